@@ -1,0 +1,56 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace Paths {
+
+QString withSlash(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString systemRoot() {
+    const QString root = qEnvironmentVariable("OVILIA_ROOT");
+    if (!root.isEmpty()) return withSlash(QDir::cleanPath(root));
+    return withSlash(QDir::homePath());
+}
+
+QString documentsFolder() {
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty()) docs = QDir::homePath() + QStringLiteral("/Documents");
+    return withSlash(docs);
+}
+
+QString programFolder() {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (exeDir.isEmpty()) return QString();
+    if (QFileInfo::exists(exeDir + QStringLiteral("/Messages.OVL"))) return withSlash(exeDir);
+    const QString shared = QDir::cleanPath(exeDir + QStringLiteral("/../share/ovilia"));
+    if (QFileInfo::exists(shared + QStringLiteral("/Messages.OVL"))) return withSlash(shared);
+    return withSlash(exeDir);
+}
+
+QString resolve(const QString& folder, const QString& name) {
+    const QString exact = withSlash(folder) + name;
+    if (QFileInfo::exists(exact)) return exact;
+    QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return withSlash(folder) + entry;
+    }
+    return exact;
+}
+
+QString userName() {
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty()) name = qEnvironmentVariable("LOGNAME");
+    return name;
+}
+
+QString hostName() { return QSysInfo::machineHostName(); }
+
+} // namespace Paths

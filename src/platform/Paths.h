@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// Where things live on this computer. The only place that knows the layout of a Linux desktop.
+namespace Paths {
+
+// The system-drive root: $OVILIA_ROOT when set (tests always set it), else the home directory.
+// Always ends with '/'.
+QString systemRoot();
+
+// The user's documents folder.
+QString documentsFolder();
+
+// The folder of the running program (catalogues, companion programs): the executable's folder
+// when it holds the catalogue, else ../share/ovilia beside it. Ends with '/'.
+QString programFolder();
+
+// Adds a final '/' when missing.
+QString withSlash(const QString& folder);
+
+// Looks a name up in a folder: the exact name when it exists, else an entry whose name differs
+// only by case (folders made on Windows). Returns the exact path when nothing matches.
+QString resolve(const QString& folder, const QString& name);
+
+// The login name and the computer name.
+QString userName();
+QString hostName();
+
+} // namespace Paths

@@ -1,0 +1,99 @@
+#pragma once
+#include "store/Catalogue.h"
+#include "store/Clock.h"
+#include "store/ConfigOvl.h"
+#include "store/Dialogs.h"
+#include "store/FileTable.h"
+#include "store/Progress.h"
+#include "store/SettingsRecord.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+
+// The user at work in this copy of the program.
+struct LoggedUser {
+    int number = 0; // 0: nobody logged in
+    QString name;
+    QString rights = QStringLiteral("NNNNNNNNNN");
+    int restrictedGroup = 0;
+    int associatedMember = 0;
+
+    bool loggedIn() const { return number > 0; }
+    bool hasRight(int n) const { return rights.mid(n - 1, 1) == QLatin1String("O"); }
+};
+
+// The program-wide values, created once by main (or by a test) and passed by reference.
+// There are no globals: several contexts can live side by side on separate folders.
+class AppContext {
+public:
+    AppContext(Dialogs& dialogs, Progress& progress, const Clock& clock, const QString& programFolder,
+               const QString& systemRoot);
+
+    Dialogs& dialogs;
+    Progress& progress;
+    const Clock& clock;
+
+    const QString programTitle = QStringLiteral("OVILIA");
+    QString versionText() const;
+
+    // "$OVILIA_ROOT/" or the home directory: the system drive of the stored formats.
+    QString systemRoot;
+    // Where "OVILIA9.INI" and the list of locations live.
+    QString computerFolder() const { return systemRoot + QStringLiteral("Velmar_Data/"); }
+    QString settingsFilePath() const { return computerFolder() + QStringLiteral("OVILIA9.INI"); }
+
+    // The folder under which "Velmar_Data/Ovilia.OVL/" lives; always ends with '/'.
+    QString dataParent;
+    QString dataFolder() const { return dataParent + QStringLiteral("Velmar_Data/Ovilia.OVL/"); }
+    // A file of the data folder by its name on disk (looked up without case on folders made on Windows).
+    QString dataPath(const QString& name) const;
+    QString configPath() const { return dataPath(QStringLiteral("Config.OVL")); }
+
+    // Where windows propose to write the user's files (exports, PDF, backups).
+    QString outputFolder;
+
+    QString todayText; // "dd/mm/yyyy", taken once at start-up
+    QString optionsText = QStringLiteral("OCO0018OO ");
+    QString openEditorFlags = QStringLiteral("NNNNNNNNNN");
+    int listRowHeight = 300; // twips
+
+    bool editInProgress() const { return openEditorFlags.contains(QLatin1Char('O')); }
+    void setEditorFlag(int n, bool on);
+    bool editorFlag(int n) const { return openEditorFlags.mid(n - 1, 1) == QLatin1String("O"); }
+
+    SettingsRecord settings;
+    ConfigOvl config;
+    LoggedUser user;
+
+    Catalogue catalogue;
+    FileTable files;
+
+    // The structure kind 1 to 9 of the settings record.
+    int structureKind() { return settings.structureKind(); }
+
+    // Shortcuts to the catalogue.
+    QString TexteCatalogue(int n, const QString& p1 = {}, const QString& p2 = {}, const QString& p3 = {}) {
+        return catalogue.TexteCatalogue(n, p1, p2, p3);
+    }
+    void AfficherMessage(int n) { catalogue.AfficherMessage(n); }
+
+    // Work that other subsystems add to shared sequences (the data initialisation, the end of a
+    // connection), keyed by the step they belong to.
+    std::multimap<int, std::function<void(AppContext&)>> hooks;
+    void runHooks(int key);
+};
+
+// Keys of `AppContext::hooks`.
+namespace Hook {
+enum : int {
+    // Data initialisation steps that later subsystems fill.
+    UpgradeFiles = 104,     // older church, member, group, planning and contact files
+    CheckMemberFiles = 107, // member codes and index against the member file
+    NormaliseGroups = 109,  // the groups' type codes
+    UpgradeEvents = 110,    // the old event file
+    MovePhotos = 112,       // photos of the folder's root into "Photos"
+    // The end of a session and of the program.
+    BeforeLogout = 200, // pack the user's notes
+};
+}

@@ -1,0 +1,72 @@
+#include "store/Compaction.h"
+
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "store/FileOps.h"
+#include "store/StoreError.h"
+
+#include <unistd.h>
+
+FamilyInfo familyInfo(Family family) {
+    switch (family) {
+    case Family::FollowUp: return {QStringLiteral("Suivi pastoral"), Slot::FollowUpOf, 260, 2, 4};
+    case Family::VisitPlans: return {QStringLiteral("Plannings visites"), Slot::VisitPlansOf, 265, 2, 4};
+    case Family::GroupReports: return {QStringLiteral("Rapports groupes"), Slot::ReportsOf, 318, 0, 266};
+    case Family::GroupPlannings:
+        return {QStringLiteral("Plannings groupes 5"), Slot::GroupPlanningsOf, 1005, 0, 267};
+    }
+    return {};
+}
+
+bool keptByCompaction(const FamilyInfo& f, const QByteArray& record) {
+    return RecordBytes::int16(record, f.firstKeyOffset) > 0 && RecordBytes::int16(record, f.secondKeyOffset) > 0;
+}
+
+void CompacterFamille(AppContext& ctx, Family family) {
+    const FamilyInfo f = familyInfo(family);
+    BusyScope busy(ctx.progress);
+    FileTable& files = ctx.files;
+
+    files.OuvrirFichier(Slot::Users);
+    const qint64 users = files.count(Slot::Users);
+    files.close(Slot::Users);
+
+    for (int user = 1; user <= users; ++user) {
+        const QString base = ctx.dataFolder() + f.stem + QLatin1Char(' ') + Basic::format000(user);
+        const QString temp = base + QStringLiteral(".$$$");
+        FileOps::SupprimerFichier(temp);
+
+        files.OuvrirFichierUtilisateur(f.givenUserSlot, user);
+        const QString familyPath = files.path(f.givenUserSlot);
+        const QByteArray all = files.readAll(f.givenUserSlot);
+        files.close(f.givenUserSlot);
+
+        QByteArray kept;
+        kept.reserve(all.size());
+        const qsizetype whole = all.size() / f.recordLength;
+        for (qsizetype i = 0; i < whole; ++i) {
+            const QByteArray rec = all.mid(i * f.recordLength, f.recordLength);
+            if (keptByCompaction(f, rec)) kept += rec;
+        }
+
+        files.openPath(Slot::Temporary, temp, f.recordLength);
+        QFile out(temp);
+        files.close(Slot::Temporary);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(kept) != kept.size() ||
+            !out.flush() || ::fsync(out.handle()) != 0) {
+            out.close();
+            FileOps::SupprimerFichier(temp);
+            throw StoreError(QStringLiteral("Le fichier « %1 » n'a pas pu être compacté : %2")
+                                 .arg(f.stem + QLatin1Char(' ') + Basic::format000(user), out.errorString()));
+        }
+        out.close();
+        if (!FileOps::RenommerFichier(temp, familyPath)) {
+            FileOps::SupprimerFichier(temp);
+            throw StoreError(QStringLiteral("Le fichier « %1 » n'a pas pu être remplacé par sa copie compactée.")
+                                 .arg(familyPath));
+        }
+        ctx.progress.set(0, users, user);
+        ctx.progress.keepResponsive();
+    }
+    ctx.progress.reset();
+}

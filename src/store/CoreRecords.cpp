@@ -1,0 +1,106 @@
+#include "store/CoreRecords.h"
+
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "store/ChurchRecord.h"
+#include "store/Cp1252.h"
+#include "store/GroupTypeRecord.h"
+#include "store/MemberCategoryRecord.h"
+#include "store/UserRecord.h"
+
+#include <QFileInfo>
+
+namespace CoreRecords {
+
+namespace {
+// Opens a slot for the length of a scope.
+struct Opened {
+    Opened(FileTable& f, int s) : files(f), slot(s) { files.OuvrirFichier(slot); }
+    ~Opened() { files.close(slot); }
+    FileTable& files;
+    int slot;
+};
+} // namespace
+
+QString LibelleCategorie(AppContext& ctx, QChar code) {
+    Opened o(ctx.files, Slot::MemberCategories);
+    for (int i = 1; i <= MemberCategoryRecord::Count; ++i) {
+        const auto rec = ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
+        if (rec.CodeCategorie.size() == 1 && rec.CodeCategorie.at(0) == code) return rec.LibelleCategorie.trimmed();
+    }
+    return QStringLiteral("0");
+}
+
+QStringList categoriesInUse(AppContext& ctx) {
+    Opened o(ctx.files, Slot::MemberCategories);
+    QList<MemberCategoryRecord> recs;
+    int last = 0;
+    for (int i = 1; i <= MemberCategoryRecord::Count; ++i) {
+        recs << ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
+        if (!recs.back().LibelleCategorie.trimmed().isEmpty()) last = i;
+    }
+    QStringList items;
+    for (int i = 0; i < last; ++i) {
+        items << recs[i].CodeCategorie + QStringLiteral(" - ") + recs[i].LibelleCategorie.trimmed();
+    }
+    return items;
+}
+
+QChar codeOfGroupType(int k) { return QChar(static_cast<char16_t>(47 + k)); }
+
+int groupTypeOfCode(QChar code) { return code < QLatin1Char('0') ? 0 : code.unicode() - 47; }
+
+QString NomTypeGroupe(AppContext& ctx, QChar code) {
+    if (code < QLatin1Char('0')) return QString();
+    Opened o(ctx.files, Slot::GroupTypes);
+    return ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, code.unicode() - 46).LibelleTypeGroupe.trimmed();
+}
+
+int NombreTypesGroupe(AppContext& ctx) {
+    const QFileInfo info(ctx.dataPath(ctx.files.fileName(Slot::GroupTypes)));
+    return static_cast<int>(info.size() / GroupTypeRecord::Length) - 1;
+}
+
+QString DesignationGroupes(AppContext& ctx, bool folderOpen) {
+    if (!folderOpen) return QStringLiteral("Engagements");
+    Opened o(ctx.files, Slot::GroupTypes);
+    const QString d = ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, 1).LibelleTypeGroupe.trimmed();
+    return d.isEmpty() ? QStringLiteral("Engagements") : d;
+}
+
+void createDefaultUsers(AppContext& ctx) {
+    Opened o(ctx.files, Slot::Users);
+    if (ctx.files.count(Slot::Users) == 0) ctx.files.write(Slot::Users, 1, UserRecord::master(QStringLiteral("MAÎTRE")));
+}
+
+void createDefaultChurches(AppContext& ctx) {
+    Opened o(ctx.files, Slot::Church);
+    if (ctx.files.count(Slot::Church) != 0) return;
+    const int k = ctx.structureKind();
+    ChurchRecord church;
+    church.Nom = Cp1252::upper(ChampTexte(ctx.TexteCatalogue(121), k));
+    ctx.files.write(Slot::Church, 1, church);
+    ChurchRecord second;
+    second.Nom = Cp1252::upper(ChampTexte(ctx.TexteCatalogue(122), k));
+    ctx.files.write(Slot::Church, 2, second);
+    ctx.files.setCount(Slot::Church, 2);
+}
+
+void createDefaultGroupTypes(AppContext& ctx) {
+    Opened o(ctx.files, Slot::GroupTypes);
+    if (ctx.files.count(Slot::GroupTypes) != 0) return;
+    const int k = ctx.structureKind();
+    GroupTypeRecord designation;
+    designation.LibelleTypeGroupe = ctx.TexteCatalogue(369 + k);
+    ctx.files.write(Slot::GroupTypes, 1, designation);
+    const QString types = ctx.TexteCatalogue(110 + k);
+    for (int i = 1; i < GroupTypeRecord::MaxRecordsAtCreation; ++i) {
+        const QString name = Basic::rightTrimmed(ChampTexte(types, i));
+        if (name.isEmpty()) break;
+        GroupTypeRecord t;
+        t.LibelleTypeGroupe = name;
+        ctx.files.write(Slot::GroupTypes, i + 1, t);
+    }
+}
+
+} // namespace CoreRecords

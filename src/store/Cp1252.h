@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252 through our own table, exact for all 256 bytes. The five bytes the code page
+// leaves undefined (81, 8D, 8F, 90, 9D) map to the C1 controls of the same value, so every
+// byte string survives a decode and encode unchanged.
+namespace Cp1252 {
+
+QString decode(const QByteArray& bytes);
+QString decode(const char* data, qsizetype size);
+// Characters outside the code page become '?'.
+QByteArray encode(const QString& text);
+char encodeChar(QChar c, bool* ok = nullptr);
+QChar decodeChar(unsigned char byte);
+bool representable(QChar c);
+
+// Upper case per character, keeping the length: a character whose capital is not in the
+// code page (or is not a single character) stays as it is.
+QString upper(const QString& text);
+
+// Byte-value comparison of two texts as stored, for codes and sort keys.
+int compare(const QString& a, const QString& b);
+
+} // namespace Cp1252

@@ -1,0 +1,124 @@
+#include "store/FileOps.h"
+
+#include "store/Dialogs.h"
+#include "store/Progress.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kWaitMs = 2000;
+
+void breathe() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    QThread::msleep(10);
+}
+
+} // namespace
+
+namespace FileOps {
+
+bool FichierExiste(const QString& path) { return QFileInfo(path).isFile(); }
+
+bool DossierExiste(const QString& path) { return QFileInfo(path).isDir(); }
+
+bool FichierAbsentOuVide(const QString& path) {
+    const QFileInfo info(path);
+    return !info.exists() || info.size() == 0;
+}
+
+bool SupprimerFichier(const QString& path) {
+    if (!QFileInfo::exists(path)) return true;
+    QFile::remove(path);
+    QElapsedTimer timer;
+    timer.start();
+    while (QFileInfo::exists(path) && timer.elapsed() <= kWaitMs) {
+        QFile::remove(path);
+        breathe();
+    }
+    return !QFileInfo::exists(path);
+}
+
+bool replaceFile(const QString& replacement, const QString& destination) {
+    return std::rename(QFile::encodeName(replacement).constData(),
+                       QFile::encodeName(destination).constData()) == 0;
+}
+
+bool RenommerFichier(const QString& source, const QString& destination) {
+    if (source == destination) return QFileInfo::exists(source);
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (replaceFile(source, destination)) return true;
+        if (!QFileInfo::exists(source) || timer.elapsed() > kWaitMs) return false;
+        breathe();
+    }
+}
+
+int CopierFichier(const QString& source, const QString& destination, Progress& progress, Dialogs& dialogs) {
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath()) return 0;
+    BusyScope busy(progress);
+
+    auto fail = [&](int err, const QString& description) {
+        progress.reset();
+        dialogs.message(Dialogs::Icon::Warning, QString(),
+                        QStringLiteral("La copie du fichier ") + source.toUpper() +
+                            QStringLiteral(" vers le fichier ") + destination.toUpper() +
+                            QStringLiteral(" s'est anormalement déroulée : ") + description);
+        return err;
+    };
+
+    QFile in(source);
+    if (!in.exists()) return fail(ENOENT, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (!in.open(QIODevice::ReadOnly)) return fail(EACCES, in.errorString());
+
+    // The copy goes to a temporary file beside the destination, which then replaces it.
+    const QString temp = destination + QStringLiteral(".copie.$$$");
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int err = errno ? errno : EIO;
+        return fail(err, out.errorString());
+    }
+    const qint64 length = in.size();
+    qint64 remaining = length;
+    char block[1024];
+    while (remaining > 0) {
+        const qint64 want = std::min<qint64>(sizeof block, remaining);
+        const qint64 got = in.read(block, want);
+        if (got <= 0 || out.write(block, got) != got) {
+            const int err = errno ? errno : EIO;
+            const QString why = got <= 0 ? in.errorString() : out.errorString();
+            out.close();
+            QFile::remove(temp);
+            return fail(err, why);
+        }
+        remaining -= got;
+        progress.setPercent(100 - static_cast<int>(remaining * 100 / length));
+        progress.keepResponsive();
+    }
+    if (!out.flush()) {
+        out.close();
+        QFile::remove(temp);
+        return fail(EIO, out.errorString());
+    }
+    out.close();
+    in.close();
+    if (!replaceFile(temp, destination)) {
+        const int err = errno ? errno : EIO;
+        QFile::remove(temp);
+        return fail(err, QString::fromLocal8Bit(std::strerror(err)));
+    }
+    progress.reset();
+    return 0;
+}
+
+} // namespace FileOps

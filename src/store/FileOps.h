@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+class Dialogs;
+class Progress;
+
+// File operations used throughout the program. All paths are absolute.
+namespace FileOps {
+
+bool FichierExiste(const QString& path);
+bool DossierExiste(const QString& path);
+// True when the file is missing or empty.
+bool FichierAbsentOuVide(const QString& path);
+
+// Deletes the file if it exists, then waits (interface kept responsive) until it is gone or
+// two seconds have passed. Returns whether the file is gone.
+bool SupprimerFichier(const QString& path);
+
+// Moves source onto destination, replacing it in one step. Retries for a bounded time while the
+// system refuses (a file briefly held elsewhere); never spins forever. Returns success.
+bool RenommerFichier(const QString& source, const QString& destination);
+
+// Copies source to destination with progress. The destination is replaced only once the whole
+// copy is written; the source is never touched. Returns 0 on success, else the system error
+// number after a warning box.
+int CopierFichier(const QString& source, const QString& destination, Progress& progress, Dialogs& dialogs);
+
+// Replaces `destination` by `replacement` atomically (POSIX rename). Returns success.
+bool replaceFile(const QString& replacement, const QString& destination);
+
+} // namespace FileOps

@@ -1,0 +1,118 @@
+#pragma once
+#include "store/RecordLayout.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class AppContext;
+
+// The file slots by which every window reaches the record files of the data folder.
+namespace Slot {
+enum : int {
+    Users = 1,
+    Church = 2,
+    Settings = 3,
+    Members = 4,
+    MemberCodes = 5,
+    MemberIndex = 6,
+    Groups = 7,
+    Membership = 8,
+    FollowUp = 9,
+    FollowUpOf = 10,
+    Reports = 11,
+    ReportsOf = 12,
+    GroupPlannings = 13,
+    GroupPlanningsOf = 14,
+    VisitPlans = 15,
+    VisitPlansOf = 16,
+    Temporary = 17,
+    Events = 19,
+    Text = 21,
+    Contacts = 22,
+    ContactCodes = 23,
+    ContactIndex = 24,
+    ContactCategories = 25,
+    MemberCategories = 26,
+    GroupTypes = 27,
+    Marker = 50,
+    CopySource = 51,
+    CopyDestination = 52,
+    LabelFormats = 61,
+    Last = 61
+};
+}
+
+// What the table says of a slot.
+struct SlotInfo {
+    enum class Naming { None, Fixed, LoggedUser, GivenUser, StructureKind, Membership };
+    enum class Count { None, Bits16, Bits32 };
+    Naming naming = Naming::None;
+    QString stem; // the fixed name, or the part before " NNN.OVL"
+    int recordLength = 0;
+    Count count = Count::None;
+};
+
+class FileTable {
+public:
+    static constexpr qint64 Max16BitRecords = 32767;
+
+    explicit FileTable(AppContext& ctx);
+    ~FileTable();
+
+    static SlotInfo info(int slot);
+
+    // The file name of a slot for the logged-in user (or the given user / group number).
+    QString fileName(int slot, int number = 0) const;
+    // Names of per-user and per-group files: stem + " " + Format(n, "000") + ".OVL".
+    static QString numberedName(const QString& stem, int number);
+
+    // OuvrirFichier: closes the slot, opens (creating) its file, sets its record count.
+    void OuvrirFichier(int slot);
+    // OuvrirFichierUtilisateur: slots 10, 12, 14, 16 for a given user.
+    void OuvrirFichierUtilisateur(int slot, int user);
+    // OuvrirAppartenance: membership file of a group, extended with spaces to the member count.
+    void OuvrirAppartenance(int group, int slot = Slot::Membership);
+    // Any file of the data folder on a slot with a given record length (compaction copies).
+    void openPath(int slot, const QString& path, int recordLength);
+
+    void close(int slot);
+    void FermerTousLesFichiers();
+    bool isOpen(int slot) const;
+
+    int LongueurEnregistrement(int slot) const;
+    qint64 count(int slot) const;
+    void setCount(int slot, qint64 n);
+    QString path(int slot) const;
+
+    // Whole records by number (from 1). Bytes past the end read as zeros.
+    QByteArray readRecord(int slot, qint64 n) const;
+    void writeRecord(int slot, qint64 n, const QByteArray& bytes);
+    // The whole file in one read, for scans.
+    QByteArray readAll(int slot) const;
+
+    template <class R> R read(int slot, qint64 n) const { return decodeRecord<R>(readRecord(slot, n)); }
+    template <class R> void write(int slot, qint64 n, const R& rec) { writeRecord(slot, n, encodeRecord(rec)); }
+
+    // Extra work after opening a slot (default contents of an empty file, and the like).
+    void setOpenHook(int slot, std::function<void(FileTable&, int slot)> hook);
+
+private:
+    struct State {
+        std::unique_ptr<QFile> file;
+        QString path;
+        int recordLength = 0;
+        qint64 count = 0;
+    };
+    void openOn(int slot, const QString& path, int recordLength);
+    State& state(int slot);
+    const State& state(int slot) const;
+    QFile& openFile(int slot) const;
+
+    AppContext& m_ctx;
+    std::array<State, Slot::Last + 1> m_slots;
+    std::array<std::function<void(FileTable&, int)>, Slot::Last + 1> m_hooks;
+};

@@ -1,0 +1,101 @@
+#include "store/FormatUpgrades.h"
+
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "store/FileOps.h"
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace FormatUpgrades {
+
+void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPath, int newLength,
+                    int position, char fill) {
+    const bool newHasRecords = QFileInfo(newPath).size() / newLength > 0;
+    if (newHasRecords) return;
+    // An empty new file is never left behind when there was nothing to carry over.
+    auto dropEmptyNewFile = [&] {
+        if (QFileInfo(newPath).isFile() && QFileInfo(newPath).size() / newLength == 0) FileOps::SupprimerFichier(newPath);
+    };
+    if (!QFileInfo(oldPath).isFile()) {
+        dropEmptyNewFile();
+        return;
+    }
+
+    QFile old(oldPath);
+    if (!old.open(QIODevice::ReadOnly)) throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(oldPath));
+    const QByteArray all = old.readAll();
+    old.close();
+
+    const qsizetype records = all.size() / oldLength;
+    QByteArray out;
+    out.reserve(records * newLength);
+    const QByteArray inserted(newLength - oldLength, fill);
+    for (qsizetype i = 0; i < records; ++i) {
+        const QByteArray rec = all.mid(i * oldLength, oldLength);
+        out += rec.left(position - 1);
+        out += inserted;
+        out += rec.mid(position - 1);
+    }
+    if (records == 0) {
+        dropEmptyNewFile();
+        return;
+    }
+
+    const QString temp = newPath + QStringLiteral(".$$$");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush()) {
+        f.close();
+        QFile::remove(temp);
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(newPath));
+    }
+    f.close();
+    if (!FileOps::RenommerFichier(temp, newPath)) {
+        QFile::remove(temp);
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(newPath));
+    }
+    FileOps::SupprimerFichier(oldPath);
+}
+
+void upgradeUserFiles(AppContext& ctx) {
+    ElargirFichier(ctx.dataPath(QStringLiteral("Utilisateurs.OVL")), 45,
+                   ctx.dataPath(QStringLiteral("Utilisateurs 01.OVL")), 47, 46, '\0');
+    ElargirFichier(ctx.dataPath(QStringLiteral("Utilisateurs 01.OVL")), 47,
+                   ctx.dataPath(QStringLiteral("Utilisat11.OVL")), 49, 48, '\0');
+}
+
+void completeOldSettings(AppContext& ctx) {
+    SettingsRecord& s = ctx.settings;
+    QByteArray raw = s.raw.left(35).leftJustified(SettingsRecord::Length, '\0', true);
+    // Reserved texts are written as spaces.
+    std::fill(raw.begin() + 20, raw.begin() + 34, ' ');
+    std::fill(raw.begin() + 35, raw.begin() + 60, ' ');
+    const QString master = s.NomDuMaitre;
+    const QString kind = s.TypeStructure;
+    s = decodeRecord<SettingsRecord>(raw);
+    s.NomDuMaitre = master;
+    s.TypeStructure = kind;
+    s.DernierUtilisateur = master;
+    s.DebutDerniereConnexion = Basic::toStoredDateTime(ctx.clock.now());
+}
+
+void upgradeDataFiles(AppContext& ctx) {
+    auto path = [&](const QString& name) { return ctx.dataPath(name); };
+    ElargirFichier(path(QStringLiteral("Associations.OVL")), 260, path(QStringLiteral("Associations 5.OVL")), 264, 126, ' ');
+    ElargirFichier(path(QStringLiteral("Membres.OVL")), 669, path(QStringLiteral("Membres 5.OVL")), 673, 172, ' ');
+    ElargirFichier(path(QStringLiteral("Groupes.OVL")), 241, path(QStringLiteral("Groupes 5.OVL")), 245, 167, ' ');
+
+    ctx.files.OuvrirFichier(Slot::Users);
+    const qint64 users = ctx.files.count(Slot::Users);
+    ctx.files.close(Slot::Users);
+    for (int u = 1; u <= users; ++u) {
+        const QString nnn = Basic::format000(u);
+        ElargirFichier(path(QStringLiteral("Plannings groupes ") + nnn + QStringLiteral(".OVL")), 1001,
+                       path(QStringLiteral("Plannings groupes 5 ") + nnn + QStringLiteral(".OVL")), 1005, 967, ' ');
+        ElargirFichier(path(QStringLiteral("Repertoire perso ") + nnn + QStringLiteral(".OVL")), 450,
+                       path(QStringLiteral("Repertoire perso 5 ") + nnn + QStringLiteral(".OVL")), 454, 163, ' ');
+    }
+}
+
+} // namespace FormatUpgrades

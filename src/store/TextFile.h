@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Text files of a data folder and of the programs: Windows-1252 with CR LF on disk.
+namespace TextFile {
+
+// The lines of a file (CR LF, or a lone LF from files edited elsewhere). False when it cannot be read.
+bool readLines(const QString& path, QStringList& lines);
+
+// Replaces the file as a whole through a temporary file and a rename: a crash leaves the old
+// file or the new one, never half of one. Each line is followed by CR LF.
+bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+} // namespace TextFile
