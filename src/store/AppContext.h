@@ -93,7 +93,8 @@ enum : int {
     NormaliseGroups = 109,  // the groups' type codes
     UpgradeEvents = 110,    // the old event file
     MovePhotos = 112,       // photos of the folder's root into "Photos"
-    // The end of a session and of the program.
-    BeforeLogout = 200, // pack the user's notes
+    // The start and end of a user's session (login, change of user, end of the program).
+    AfterLogin = 200,   // unpack the user's notes
+    BeforeLogout = 201, // pack the user's notes
 };
 }
