@@ -1,0 +1,105 @@
+#include "store/FileOps.h"
+#include "store/Progress.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QtTest>
+
+namespace {
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+QByteArray get(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestFileOps : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString p(const char* name) { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+
+private Q_SLOTS:
+    void copyCases_data() {
+        QTest::addColumn<QByteArray>("source");       // null: no source file
+        QTest::addColumn<QByteArray>("destination");  // null: no destination file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("destinationAfter");
+        QTest::addColumn<int>("boxes");
+        const QByteArray big(5000, 'b');
+        QTest::newRow("plain copy") << big << QByteArray("old") << 0 << big << 0;
+        QTest::newRow("empty source copies as empty") << QByteArray("") << QByteArray("old") << 0 << QByteArray("") << 0;
+        QTest::newRow("missing source keeps destination") << QByteArray() << QByteArray("old") << int(ENOENT)
+                                                          << QByteArray("old") << 1;
+    }
+    void copyCases() {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, destination);
+        QFETCH(int, status);
+        QFETCH(QByteArray, destinationAfter);
+        QFETCH(int, boxes);
+        QFile::remove(p("src"));
+        QFile::remove(p("dst"));
+        if (!source.isNull()) put(p("src"), source);
+        if (!destination.isNull()) put(p("dst"), destination);
+        ScriptedDialogs dialogs;
+        if (boxes) dialogs.expectMessage(QStringLiteral("s'est anormalement déroulée"));
+        SilentProgress progress;
+        QCOMPARE(FileOps::CopierFichier(p("src"), p("dst"), progress, dialogs), status);
+        QCOMPARE(get(p("dst")), destinationAfter);
+        QCOMPARE(QFileInfo::exists(p("src")), !source.isNull()); // a copy never touches its source
+        if (!source.isNull()) QCOMPARE(get(p("src")), source);
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.$$$")}).isEmpty());
+    }
+
+    void copyOntoItselfChangesNothing() {
+        put(p("same"), "abc");
+        ScriptedDialogs dialogs;
+        SilentProgress progress;
+        QCOMPARE(FileOps::CopierFichier(p("same"), p("same"), progress, dialogs), 0);
+        QCOMPARE(get(p("same")), QByteArray("abc"));
+    }
+
+    void copyIntoAMissingFolderFailsAndSaysSo() {
+        put(p("src"), "abc");
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("NOWHERE"));
+        SilentProgress progress;
+        QVERIFY(FileOps::CopierFichier(p("src"), p("nowhere/dst"), progress, dialogs) != 0);
+        QVERIFY(dialogs.problems().isEmpty());
+    }
+
+    void renameReplacesTheDestination() {
+        put(p("a"), "new");
+        put(p("b"), "old");
+        QVERIFY(FileOps::RenommerFichier(p("a"), p("b")));
+        QCOMPARE(get(p("b")), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(p("a")));
+    }
+
+    void waitsAreBounded() {
+        QElapsedTimer timer;
+        timer.start();
+        // A source that cannot be moved (its folder is missing) gives up instead of spinning.
+        QVERIFY(!FileOps::RenommerFichier(p("absent"), p("missing/x")));
+        QVERIFY(FileOps::SupprimerFichier(p("absent")));
+        QVERIFY(timer.elapsed() < 3000);
+    }
+
+    void absentOrEmpty() {
+        put(p("empty"), "");
+        put(p("full"), "x");
+        QVERIFY(FileOps::FichierAbsentOuVide(p("empty")));
+        QVERIFY(FileOps::FichierAbsentOuVide(p("nothing")));
+        QVERIFY(!FileOps::FichierAbsentOuVide(p("full")));
+        QVERIFY(FileOps::FichierExiste(p("full")));
+        QVERIFY(!FileOps::FichierExiste(dir.path()));
+        QVERIFY(FileOps::DossierExiste(dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileOps)
+#include "tst_FileOps.moc"
