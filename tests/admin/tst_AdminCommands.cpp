@@ -1,0 +1,138 @@
+#include "support/TestFolder.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList& args, const QString& root) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OVILIA_ROOT"), root);
+    env.insert(QStringLiteral("HOME"), root);
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/ovilia-cli"), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Every file under a folder with a digest of its bytes and its modification time.
+QStringList snapshot(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        QByteArray digest;
+        if (f.open(QIODevice::ReadOnly)) digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        out << path + QLatin1Char(' ') + QString::fromLatin1(digest) + QLatin1Char(' ') +
+                   QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+} // namespace
+
+class TestAdminCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initCheckAndDump() {
+        QTemporaryDir dir;
+        const Run init = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("init")}, dir.path());
+        QCOMPARE(init.status, 0);
+        QCOMPARE(init.out.trimmed(), dir.path() + QStringLiteral("/Velmar_Data/Ovilia.OVL/"));
+
+        const QStringList before = snapshot(dir.path());
+        const Run check = cli({QStringLiteral("check")}, dir.path());
+        QCOMPARE(check.status, 0);
+        QVERIFY(check.out.contains(QStringLiteral("Utilisat11.OVL\t1\n")));
+        QVERIFY(check.out.contains(QStringLiteral("Associations 5.OVL\t2\n")));
+
+        const Run users = cli({QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")}, dir.path());
+        QCOMPARE(users.status, 0);
+        QCOMPARE(users.out, QStringLiteral("#\tPseudo\tMotDePasse\tAcces\tMembreAssocie\tGroupeRestreint\n"
+                                           "1\tMAÎTRE\t\tOOOOOOOOOO\t0\t0\n"));
+        const Run settings = cli({QStringLiteral("dump"), QStringLiteral("Donnees.OVL")}, dir.path());
+        QCOMPARE(settings.status, 0);
+        const QStringList header = settings.out.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
+        QCOMPARE(header, (QStringList{"#", "NomDuMaitre", "TypeStructure", "DernierUtilisateur", "DebutDerniereConnexion",
+                                      "Nombre_maxi_destinataires", "EnvoiParMARISMails", "SeparateurAdresseMail",
+                                      "FinDerniereConnexion", "NationalitePays"}));
+        QVERIFY(settings.out.section(QLatin1Char('\n'), 1, 1).contains(QRegularExpression(
+            QStringLiteral("^1\tMAÎTRE\t1\tMAÎTRE\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\t0\t0\t;\t\tFrançaise$"))));
+
+        // Reading commands never change a file of the folder.
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    void dumpOfAFolderMadeElsewhere() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/Velmar_Data/Ovilia.OVL/");
+        QVERIFY(QDir().mkpath(data));
+        QFile f(data + QStringLiteral("UTILISAT11.OVL")); // a folder made on Windows
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray rec = QByteArray("ANDR\xC9\tX").leftJustified(20, ' ') + QByteArray("SECRET").leftJustified(15, ' ') +
+                         "ONONONONON" + QByteArray("\x05\x00\xFF\xFF", 4);
+        f.write(rec + QByteArray(49, ' ') + "xyz");
+        f.close();
+        const Run dump = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")},
+                             QStringLiteral("/nonexistent"));
+        QCOMPARE(dump.status, 0);
+        QCOMPARE(dump.out, QStringLiteral("#\tPseudo\tMotDePasse\tAcces\tMembreAssocie\tGroupeRestreint\n"
+                                          "1\tANDRÉ\\tX\t***\tONONONONON\t5\t-1\n"
+                                          "2\t\t\t\t8224\t8224\n"));
+        const Run check = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("check")}, dir.path());
+        QVERIFY(check.out.contains(QStringLiteral("UTILISAT11.OVL\t2\tfiche incomplète de 3 octets")));
+    }
+
+    void checkFindsCompanionFilesOutOfStep() {
+        QTemporaryDir dir;
+        QCOMPARE(cli({QStringLiteral("init")}, dir.path()).status, 0);
+        const QString data = dir.path() + QStringLiteral("/Velmar_Data/Ovilia.OVL/");
+        QFile members(data + QStringLiteral("Membre_5.OVL"));
+        QVERIFY(members.open(QIODevice::WriteOnly));
+        members.write(QByteArray(673 * 3, ' '));
+        members.close();
+        QFile codes(data + QStringLiteral("Codes Membres.OVL"));
+        QVERIFY(codes.open(QIODevice::WriteOnly));
+        codes.write(QByteArray(20, ' '));
+        codes.close();
+        const Run check = cli({QStringLiteral("check")}, dir.path());
+        QCOMPARE(check.status, 1);
+        QVERIFY(check.out.contains(QStringLiteral("Codes Membres.OVL\tincohérent : 2 au lieu de 3")));
+    }
+
+    void errors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("initialised");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << true << "commande inconnue";
+        QTest::newRow("no command") << QStringList{} << true << "commande manquante";
+        QTest::newRow("unknown file") << QStringList{"dump", "Rien.OVL"} << true << "fichier inconnu";
+        QTest::newRow("missing file") << QStringList{"dump", "Groupes 5.OVL"} << true << "fichier";
+        QTest::newRow("missing folder") << QStringList{"check"} << false << "dossier de données introuvable";
+    }
+    void errors() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, initialised);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        if (initialised) QCOMPARE(cli({QStringLiteral("init")}, dir.path()).status, 0);
+        const QStringList before = snapshot(dir.path());
+        const Run r = cli(args, dir.path());
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdminCommands)
+#include "tst_AdminCommands.moc"
