@@ -1,5 +1,7 @@
 #include "admin/Assembly.h"
 
+#include "events/EventRecord.h"
+#include "events/Events.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
 
@@ -7,9 +9,12 @@ namespace Assembly {
 
 void installSubsystems(AppContext& ctx) {
     // Each subsystem adds its steps here as it comes.
-    (void)ctx;
+    ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
 }
 
-void registerAllLayouts(LayoutRegistry& registry) { registerCoreLayouts(registry); }
+void registerAllLayouts(LayoutRegistry& registry) {
+    registerCoreLayouts(registry);
+    registry.add(QStringLiteral("Events11\\.OVL"), layoutOf<EventRecord>());
+}
 
 } // namespace Assembly

@@ -5,8 +5,6 @@
 #include "store/FileOps.h"
 #include "store/StoreError.h"
 
-#include <unistd.h>
-
 FamilyInfo familyInfo(Family family) {
     switch (family) {
     case Family::FollowUp: return {QStringLiteral("Suivi pastoral"), Slot::FollowUpOf, 260, 2, 4};
@@ -34,7 +32,6 @@ void CompacterFamille(AppContext& ctx, Family family) {
     for (int user = 1; user <= users; ++user) {
         const QString base = ctx.dataFolder() + f.stem + QLatin1Char(' ') + Basic::format000(user);
         const QString temp = base + QStringLiteral(".$$$");
-        FileOps::SupprimerFichier(temp);
 
         files.OuvrirFichierUtilisateur(f.givenUserSlot, user);
         const QString familyPath = files.path(f.givenUserSlot);
@@ -49,21 +46,10 @@ void CompacterFamille(AppContext& ctx, Family family) {
             if (keptByCompaction(f, rec)) kept += rec;
         }
 
-        files.openPath(Slot::Temporary, temp, f.recordLength);
-        QFile out(temp);
-        files.close(Slot::Temporary);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(kept) != kept.size() ||
-            !out.flush() || ::fsync(out.handle()) != 0) {
-            out.close();
-            FileOps::SupprimerFichier(temp);
+        QString why;
+        if (!FileOps::writeWholeFile(familyPath, kept, temp, &why)) {
             throw StoreError(QStringLiteral("Le fichier « %1 » n'a pas pu être compacté : %2")
-                                 .arg(f.stem + QLatin1Char(' ') + Basic::format000(user), out.errorString()));
-        }
-        out.close();
-        if (!FileOps::RenommerFichier(temp, familyPath)) {
-            FileOps::SupprimerFichier(temp);
-            throw StoreError(QStringLiteral("Le fichier « %1 » n'a pas pu être remplacé par sa copie compactée.")
-                                 .arg(familyPath));
+                                 .arg(f.stem + QLatin1Char(' ') + Basic::format000(user), why));
         }
         ctx.progress.set(0, users, user);
         ctx.progress.keepResponsive();

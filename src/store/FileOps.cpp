@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +52,25 @@ bool SupprimerFichier(const QString& path) {
 bool replaceFile(const QString& replacement, const QString& destination) {
     return std::rename(QFile::encodeName(replacement).constData(),
                        QFile::encodeName(destination).constData()) == 0;
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error) {
+    SupprimerFichier(tempPath);
+    QFile out(tempPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush() ||
+        ::fsync(out.handle()) != 0) {
+        if (error) *error = out.errorString();
+        out.close();
+        QFile::remove(tempPath);
+        return false;
+    }
+    out.close();
+    if (!RenommerFichier(tempPath, path)) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(tempPath);
+        return false;
+    }
+    return true;
 }
 
 bool RenommerFichier(const QString& source, const QString& destination) {

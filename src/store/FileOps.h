@@ -25,6 +25,11 @@ bool RenommerFichier(const QString& source, const QString& destination);
 // number after a warning box.
 int CopierFichier(const QString& source, const QString& destination, Progress& progress, Dialogs& dialogs);
 
+// Writes a whole file through a temporary copy (a left-over from an interrupted run is discarded
+// first), flushed to disk, which then replaces `path` in one rename: a crash at any point leaves
+// the old file or the new one whole. Returns success, with the reason otherwise.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error = nullptr);
+
 // Replaces `destination` by `replacement` atomically (POSIX rename). Returns success.
 bool replaceFile(const QString& replacement, const QString& destination);
 

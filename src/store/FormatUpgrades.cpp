@@ -43,17 +43,9 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
         return;
     }
 
-    const QString temp = newPath + QStringLiteral(".$$$");
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush()) {
-        f.close();
-        QFile::remove(temp);
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(newPath));
-    }
-    f.close();
-    if (!FileOps::RenommerFichier(temp, newPath)) {
-        QFile::remove(temp);
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(newPath));
+    QString why;
+    if (!FileOps::writeWholeFile(newPath, out, newPath + QStringLiteral(".$$$"), &why)) {
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(QFileInfo(newPath).fileName(), why));
     }
     FileOps::SupprimerFichier(oldPath);
 }

@@ -1,0 +1,179 @@
+#include "events/Events.h"
+
+#include "store/AppContext.h"
+#include "store/Cp1252.h"
+#include "store/Dates.h"
+#include "store/FileOps.h"
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace Events {
+
+namespace {
+struct Opened {
+    Opened(FileTable& f, int s) : files(f), slot(s) { files.OuvrirFichier(slot); }
+    ~Opened() { files.close(slot); }
+    FileTable& files;
+    int slot;
+};
+
+QString firstLetterUpper(const QString& s) {
+    if (s.isEmpty()) return s;
+    return Cp1252::upper(s.left(1)) + s.mid(1);
+}
+} // namespace
+
+std::vector<EventRecord> readAll(AppContext& ctx) {
+    Opened o(ctx.files, Slot::Events);
+    const QByteArray all = ctx.files.readAll(Slot::Events);
+    std::vector<EventRecord> out;
+    const qsizetype n = all.size() / EventRecord::Length;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<EventRecord>(all.mid(i * EventRecord::Length, EventRecord::Length)));
+    return out;
+}
+
+QString typeKey(const QString& type) {
+    QString k = Cp1252::upper(type);
+    for (QChar& c : k) {
+        switch (c.unicode()) {
+        case u'É':
+        case u'È':
+        case u'Ê': c = QLatin1Char('E'); break;
+        case u'À': c = QLatin1Char('A'); break;
+        case u'Ô': c = QLatin1Char('O'); break;
+        default: break;
+        }
+    }
+    return k.trimmed();
+}
+
+void addType(QStringList& items, const QString& type) {
+    const QString text = firstLetterUpper(type);
+    if (text.isEmpty()) return;
+    const QString key = typeKey(text);
+    for (QString& item : items) {
+        if (typeKey(item) == key) {
+            item = text;
+            return;
+        }
+    }
+    items << text;
+}
+
+QStringList standardTypes(AppContext& ctx) {
+    const QString all = ctx.TexteCatalogue(167 + ctx.structureKind());
+    QStringList out;
+    for (int i = 1; i <= 6; ++i) out << Cp1252::upper(ChampTexte(all, i));
+    return out;
+}
+
+QStringList RemplirTypesEvenement(AppContext& ctx) {
+    QStringList items;
+    for (const EventRecord& e : readAll(ctx)) {
+        if (e.isLive()) addType(items, e.TypeEvenement.trimmed());
+    }
+    for (const QString& t : standardTypes(ctx)) addType(items, t);
+    std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
+    return items;
+}
+
+QStringList RemplirInfos(AppContext& ctx, const QString& type) {
+    BusyScope busy(ctx.progress);
+    const QString wanted = type.trimmed();
+    const std::vector<EventRecord> events = readAll(ctx);
+    QStringList items;
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (!it->isLive()) continue;
+        const QString info = it->Info.trimmed();
+        if (info.isEmpty() || it->TypeEvenement.trimmed() != wanted) continue;
+        if (!items.contains(info, Qt::CaseInsensitive)) items << info;
+    }
+    return items;
+}
+
+int checkEntry(int member, const QString& typedDate, const QString& type) {
+    if (member <= 0) return 22;
+    if (!Dates::DateValide(typedDate)) return 200;
+    if (type.trimmed().isEmpty()) return 135;
+    return 0;
+}
+
+int save(AppContext& ctx, int number, const EventRecord& event) {
+    Opened o(ctx.files, Slot::Events);
+    if (number <= 0) number = static_cast<int>(ctx.files.count(Slot::Events)) + 1;
+    ctx.files.write(Slot::Events, number, event);
+    return number;
+}
+
+void remove(AppContext& ctx, int number) {
+    Opened o(ctx.files, Slot::Events);
+    if (number < 1 || number > ctx.files.count(Slot::Events)) return;
+    auto e = ctx.files.read<EventRecord>(Slot::Events, number);
+    e.Membre = 0;
+    ctx.files.write(Slot::Events, number, e);
+}
+
+bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
+    if (!renumberingIsSafe) return false;
+    BusyScope busy(ctx.progress);
+    FileTable& files = ctx.files;
+    const QString temp = ctx.dataFolder() + QStringLiteral("Events11.$$$");
+    files.OuvrirFichier(Slot::Events);
+    const QString path = files.path(Slot::Events);
+    const QByteArray all = files.readAll(Slot::Events);
+    files.close(Slot::Events);
+
+    QByteArray kept;
+    kept.reserve(all.size());
+    const qsizetype n = all.size() / EventRecord::Length;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
+        if (RecordBytes::int16(rec, 20) > 0) kept += rec;
+    }
+    QString why;
+    if (!FileOps::writeWholeFile(path, kept, temp, &why)) {
+        throw StoreError(QStringLiteral("Le fichier des événements n'a pas pu être compacté : %1").arg(why));
+    }
+    files.OuvrirFichier(Slot::Events);
+    files.close(Slot::Events);
+    return true;
+}
+
+void upgradeOldEventFile(AppContext& ctx) {
+    const QString current = ctx.dataPath(QStringLiteral("Events11.OVL"));
+    const QString old = ctx.dataPath(QStringLiteral("Evenements.OVL"));
+    if (QFileInfo::exists(current) || !QFileInfo(old).isFile()) return;
+    QFile in(old);
+    if (!in.open(QIODevice::ReadOnly)) throw StoreError(QStringLiteral("Le fichier « Evenements.OVL » ne peut pas être lu."));
+    const QByteArray all = in.readAll();
+    in.close();
+
+    const QString standard = ctx.TexteCatalogue(167 + ctx.structureKind());
+    QByteArray converted;
+    const qsizetype n = all.size() / 96;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QByteArray rec = all.mid(i * 96, 96);
+        EventRecord e;
+        e.TypeEvenement = Cp1252::upper(ChampTexte(standard, RecordBytes::int16(rec, 0)));
+        e.DateEvenement = RecordBytes::text(rec, 2, 10);
+        e.Membre = RecordBytes::int16(rec, 12);
+        e.Info = RecordBytes::text(rec, 16, 40);
+        e.Lieu = Cp1252::upper(RecordBytes::text(rec, 56, 40));
+        converted += encodeRecord(e);
+    }
+    // The new file appears whole or not at all; the old one goes only once it is written.
+    QString why;
+    if (!FileOps::writeWholeFile(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted,
+                                 ctx.dataFolder() + QStringLiteral("Events11.$$$"), &why)) {
+        throw StoreError(QStringLiteral("Le fichier « Events11.OVL » ne peut pas être écrit : %1").arg(why));
+    }
+    FileOps::SupprimerFichier(old);
+}
+
+} // namespace Events

@@ -1,0 +1,55 @@
+#pragma once
+#include "events/EventRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class AppContext;
+
+// The shared event file and the lists drawn from it.
+namespace Events {
+
+// Every record of the event file, in record order (deleted ones included), read in one go.
+std::vector<EventRecord> readAll(AppContext& ctx);
+
+// Two type texts are the same type when, in capitals, with É È Ê read as E, À as A and Ô as O,
+// and trimmed, they are equal.
+QString typeKey(const QString& type);
+
+// Adds a type to a list of offered types: with its first letter in capitals, replacing an equal
+// item's text rather than adding a second one. Empty texts are not added.
+void addType(QStringList& items, const QString& type);
+
+// The types offered: the live events' types in record order, then the six standard types of the
+// structure kind in capitals, merged by `addType`. Sorted as the list shows them.
+QStringList RemplirTypesEvenement(AppContext& ctx);
+
+// The informations already used with a type (exact, trimmed comparison), newest event first,
+// without repeats ignoring case.
+QStringList RemplirInfos(AppContext& ctx, const QString& type);
+
+// The six standard types of the current structure kind, in capitals.
+QStringList standardTypes(AppContext& ctx);
+
+// What the entry of an event is refused for: a catalogue message number, or 0 when it is whole.
+int checkEntry(int member, const QString& typedDate, const QString& type);
+
+// Writes an event at its number, or appends it when the number is 0. Returns the event number.
+int save(AppContext& ctx, int number, const EventRecord& event);
+
+// Marks an event deleted (its person set to 0).
+void remove(AppContext& ctx, int number);
+
+// Rewrites the event file without its deleted events, renumbering the others. Event numbers
+// are shared by every copy at work and by open windows, so the caller says whether renumbering
+// is safe now (this copy alone in the folder, no window holding event numbers); otherwise the
+// compaction is left for later and deleted events simply stay invisible. The file is replaced
+// by an atomic rename of its complete copy. Returns whether the file was compacted.
+bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe);
+
+// The old event file "Evenements.OVL" (96-byte records) converted into "Events11.OVL" when the
+// new file is missing; the old file is deleted afterwards.
+void upgradeOldEventFile(AppContext& ctx);
+
+} // namespace Events

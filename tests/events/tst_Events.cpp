@@ -1,0 +1,147 @@
+#include "events/Events.h"
+#include "store/Cp1252.h"
+#include "support/TestFolder.h"
+
+#include <QtTest>
+
+namespace {
+EventRecord makeEvent(const QString& type, qint16 member, const QString& date = QStringLiteral("01/02/2020"),
+                  const QString& info = {}) {
+    EventRecord e;
+    e.TypeEvenement = type;
+    e.Membre = member;
+    e.DateEvenement = date;
+    e.Info = info;
+    return e;
+}
+QByteArray bytesOf(const EventRecord& e) { return encodeRecord(e); }
+} // namespace
+
+class TestEvents : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void anEmptyFileOffersTheSixStandardTypes() {
+        TestFolder t;
+        t.initialise();
+        QCOMPARE(Events::RemplirTypesEvenement(t.ctx()),
+                 (QStringList{"BAPTÊME", "CONFIRMATION", "ENGAGEMENT", "MARIAGE", "OBJECTIF", "OBSÈQUES"}));
+    }
+
+    void typesMergeWhenTheyAreTheSameWord_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("trailing space") << QStringList{"RETRAITE", "RETRAITE "} << QStringList{"RETRAITE"};
+        QTest::newRow("accented capital then plain E: the newer spelling wins")
+            << QStringList{"ÉTAPE", "ETAPE"} << QStringList{"ETAPE"};
+        QTest::newRow("lower case first letter is raised") << QStringList{"voyage"} << QStringList{"Voyage"};
+        QTest::newRow("A and O accents") << QStringList{"À DÔLE", "A DOLE"} << QStringList{"A DOLE"};
+        QTest::newRow("empty is not added") << QStringList{"", "  "} << QStringList{};
+    }
+    void typesMergeWhenTheyAreTheSameWord() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, offered);
+        QStringList items;
+        for (const QString& s : typed) Events::addType(items, s.trimmed().isEmpty() ? QString() : s.trimmed());
+        QCOMPARE(items, offered);
+    }
+
+    void fileTypesAndStandardTypesMerge() {
+        TestFolder t;
+        t.initialise();
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("BAPTEME"), 1));
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("RETRAITE"), 0)); // deleted: offers nothing
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("PÈLERINAGE"), 2));
+        const QStringList types = Events::RemplirTypesEvenement(t.ctx());
+        QVERIFY(types.contains(QStringLiteral("BAPTÊME"))); // the standard spelling, added last, wins
+        QVERIFY(!types.contains(QStringLiteral("BAPTEME")));
+        QVERIFY(types.contains(QStringLiteral("PÈLERINAGE")));
+        QVERIFY(!types.contains(QStringLiteral("RETRAITE")));
+        QCOMPARE(types.size(), 7);
+    }
+
+    void informationsOfAType() {
+        TestFolder t;
+        t.initialise();
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("MARIAGE"), 1, {}, QStringLiteral("civil")));
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("MARIAGE"), 2, {}, QStringLiteral("Religieux")));
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("MARIAGE"), 3, {}, QStringLiteral("CIVIL")));
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("MARIAGE"), 0, {}, QStringLiteral("annulé")));
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("BAPTÊME"), 4, {}, QStringLiteral("adulte")));
+        QCOMPARE(Events::RemplirInfos(t.ctx(), QStringLiteral(" MARIAGE ")), (QStringList{"CIVIL", "Religieux"}));
+    }
+
+    void entryChecks_data() {
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("message");
+        QTest::newRow("whole") << 3 << "5/3/2024" << "MARIAGE" << 0;
+        QTest::newRow("nobody") << 0 << "5/3/2024" << "MARIAGE" << 22;
+        QTest::newRow("bad date") << 3 << "31/02/2024" << "MARIAGE" << 200;
+        QTest::newRow("no type") << 3 << "05/03/2024" << "   " << 135;
+    }
+    void entryChecks() {
+        QFETCH(int, member);
+        QFETCH(QString, date);
+        QFETCH(QString, type);
+        QFETCH(int, message);
+        QCOMPARE(Events::checkEntry(member, date, type), message);
+    }
+
+    void compactionDropsDeletedEventsInOrder() {
+        TestFolder t;
+        t.initialise();
+        for (int i = 1; i <= 5; ++i) Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i)));
+        Events::remove(t.ctx(), 2);
+        Events::remove(t.ctx(), 4);
+        QCOMPARE(t.ctx().files.count(Slot::Events), 5);
+
+        QVERIFY(!Events::CompacterEvenements(t.ctx(), false)); // others at work: left for later
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")).size(), 5 * 112);
+
+        QVERIFY(Events::CompacterEvenements(t.ctx(), true));
+        QCOMPARE(t.ctx().files.count(Slot::Events), 3);
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")),
+                 bytesOf(makeEvent("T1", 1)) + bytesOf(makeEvent("T3", 3)) + bytesOf(makeEvent("T5", 5)));
+        QVERIFY(!QFileInfo::exists(t.dataFile(QStringLiteral("Events11.$$$"))));
+    }
+
+    void compactionInterruptedHalfWayLosesNothing() {
+        TestFolder t;
+        t.initialise();
+        for (int i = 1; i <= 3; ++i) Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i % 2)));
+        const QByteArray before = t.readData(QStringLiteral("Events11.OVL"));
+        // A run stopped after writing part of its copy leaves the event file whole...
+        t.writeData(QStringLiteral("Events11.$$$"), before.left(50));
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")), before);
+        // ...and the next run starts over from it.
+        QVERIFY(Events::CompacterEvenements(t.ctx(), true));
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")), bytesOf(makeEvent("T1", 1)) + bytesOf(makeEvent("T3", 1)));
+    }
+
+    void oldEventFileIsConverted() {
+        TestFolder t;
+        QVERIFY(QDir().mkpath(t.ctx().dataFolder()));
+        QByteArray old(96, ' ');
+        RecordBytes::setInt16(old, 0, 2);
+        old.replace(2, 10, "12/06/1987");
+        RecordBytes::setInt16(old, 12, 7);
+        RecordBytes::setInt16(old, 14, 99);
+        old.replace(16, 8, "au temple");
+        old.replace(56, 6, "Rouen ");
+        t.writeData(QStringLiteral("Evenements.OVL"), old + old.left(10));
+        t.initialise();
+        const QByteArray converted = t.readData(QStringLiteral("Events11.OVL"));
+        QCOMPARE(converted.size(), 112);
+        const auto e = decodeRecord<EventRecord>(converted);
+        QCOMPARE(e.TypeEvenement, QStringLiteral("MARIAGE"));
+        QCOMPARE(e.DateEvenement, QStringLiteral("12/06/1987"));
+        QCOMPARE(e.Membre, qint16(7));
+        QCOMPARE(e.Info, QStringLiteral("au temple"));
+        QCOMPARE(e.Lieu, QStringLiteral("ROUEN"));
+        QVERIFY(!QFileInfo::exists(t.dataFile(QStringLiteral("Evenements.OVL"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEvents)
+#include "tst_Events.moc"
