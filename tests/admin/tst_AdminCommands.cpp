@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << true << "commande inconnue";
         QTest::newRow("no command") << QStringList{} << true << "commande manquante";
         QTest::newRow("unknown file") << QStringList{"dump", "Rien.OVL"} << true << "fichier inconnu";
-        QTest::newRow("missing file") << QStringList{"dump", "Groupes 5.OVL"} << true << "fichier";
+        QTest::newRow("missing file") << QStringList{"dump", "Appartenance 123.OVL"} << true << "fichier";
         QTest::newRow("missing folder") << QStringList{"check"} << false << "dossier de données introuvable";
     }
     void errors() {

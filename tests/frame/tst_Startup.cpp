@@ -175,7 +175,8 @@ private Q_SLOTS:
         t.writeData(QStringLiteral("Associations.OVL"), church + church);
         // A new file that already holds records keeps both files unchanged.
         t.writeData(QStringLiteral("Groupes.OVL"), QByteArray(241, 'o'));
-        t.writeData(QStringLiteral("Groupes 5.OVL"), QByteArray(245, 'n'));
+        const QByteArray group = "0" + QByteArray(244, 'N');
+        t.writeData(QStringLiteral("Groupes 5.OVL"), group);
         t.initialise();
         const QByteArray after = t.readData(QStringLiteral("Associations 5.OVL"));
         QCOMPARE(after.size(), 528);
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(after.mid(264 + 164, 20), txt("0102030405", 20));
         QVERIFY(!QFileInfo::exists(t.dataFile(QStringLiteral("Associations.OVL"))));
         QCOMPARE(t.readData(QStringLiteral("Groupes.OVL")), QByteArray(241, 'o'));
-        QCOMPARE(t.readData(QStringLiteral("Groupes 5.OVL")), QByteArray(245, 'n'));
+        QCOMPARE(t.readData(QStringLiteral("Groupes 5.OVL")), group);
     }
 
     void configFileIsReadAndRewritten() {

@@ -1,0 +1,211 @@
+#include "groups/Groups.h"
+
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "store/CoreRecords.h"
+#include "store/Cp1252.h"
+#include "store/FileOps.h"
+#include "store/GroupTypeRecord.h"
+#include "store/MemberCategoryRecord.h"
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Groups {
+
+namespace {
+struct Opened {
+    Opened(FileTable& f, int s) : files(f), slot(s) { files.OuvrirFichier(slot); }
+    ~Opened() { files.close(slot); }
+    FileTable& files;
+    int slot;
+};
+
+QString membershipName(int group) { return FileTable::numberedName(QStringLiteral("Appartenance"), group); }
+
+qint64 memberCount(AppContext& ctx) {
+    Opened o(ctx.files, Slot::Members);
+    return ctx.files.count(Slot::Members);
+}
+
+// Replaces a group's membership file as a whole.
+void writeMembership(AppContext& ctx, int group, const QByteArray& bytes) {
+    const QString path = ctx.dataPath(membershipName(group));
+    const QString temp = ctx.dataFolder() + QStringLiteral("Appartenance ") + Basic::format000(group) + QStringLiteral(".$$$");
+    QString why;
+    if (!FileOps::writeWholeFile(path, bytes, temp, &why)) {
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(membershipName(group), why));
+    }
+}
+
+// Detaches a deleted group from the reports or plannings of one user's file, record by record.
+void detachFrom(AppContext& ctx, int slot, int user, int group, int leaderOffset) {
+    const QString name = FileTable::numberedName(FileTable::info(slot).stem, user);
+    if (!QFileInfo(ctx.dataPath(name)).isFile()) return; // nothing to detach; no empty file made
+    FileTable& files = ctx.files;
+    files.OuvrirFichierUtilisateur(slot, user);
+    const int length = files.LongueurEnregistrement(slot);
+    const QByteArray all = files.readAll(slot);
+    const qint64 n = all.size() / length;
+    for (qint64 i = 0; i < n; ++i) {
+        QByteArray rec = all.mid(i * length, length);
+        if (RecordBytes::int16(rec, 0) != group) continue;
+        RecordBytes::setInt16(rec, 0, 0);
+        RecordBytes::setInt16(rec, leaderOffset, 0);
+        files.writeRecord(slot, i + 1, rec);
+    }
+    files.close(slot);
+}
+} // namespace
+
+std::vector<GroupRecord> readAll(AppContext& ctx) {
+    Opened o(ctx.files, Slot::Groups);
+    const QByteArray all = ctx.files.readAll(Slot::Groups);
+    std::vector<GroupRecord> out;
+    const qsizetype n = all.size() / GroupRecord::Length;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<GroupRecord>(all.mid(i * GroupRecord::Length, GroupRecord::Length)));
+    return out;
+}
+
+GroupRecord read(AppContext& ctx, int group) {
+    Opened o(ctx.files, Slot::Groups);
+    return ctx.files.read<GroupRecord>(Slot::Groups, group);
+}
+
+int count(AppContext& ctx) {
+    Opened o(ctx.files, Slot::Groups);
+    return static_cast<int>(ctx.files.count(Slot::Groups));
+}
+
+QString storedLabel(const QString& label) {
+    if (label.isEmpty()) return label;
+    return Cp1252::upper(label.left(1)) + label.mid(1);
+}
+
+QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash) {
+    QStringList items;
+    if (withDash) items << QStringLiteral("  -");
+    Opened o(ctx.files, Slot::GroupTypes);
+    const qint64 n = ctx.files.count(Slot::GroupTypes);
+    for (qint64 i = 2; i <= n; ++i) items << ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, i).LibelleTypeGroupe.trimmed();
+    return items;
+}
+
+QStringList RemplirCategories(AppContext& ctx, bool withDash, bool allTen) {
+    QStringList items;
+    if (withDash) items << QStringLiteral("  -");
+    Opened o(ctx.files, Slot::MemberCategories);
+    QList<MemberCategoryRecord> cats;
+    int last = MemberCategoryRecord::Count;
+    for (int i = 1; i <= MemberCategoryRecord::Count; ++i) cats << ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
+    if (!allTen) {
+        while (last > 0 && cats[last - 1].LibelleCategorie.trimmed().isEmpty()) --last;
+    }
+    for (int i = 0; i < last; ++i) items << cats[i].CodeCategorie + QStringLiteral(" - ") + cats[i].LibelleCategorie.trimmed();
+    return items;
+}
+
+QByteArray membership(AppContext& ctx, int group) {
+    ctx.files.OuvrirAppartenance(group, Slot::Membership);
+    const QByteArray bytes = ctx.files.readAll(Slot::Membership);
+    ctx.files.close(Slot::Membership);
+    return bytes.left(ctx.files.count(Slot::Members));
+}
+
+void ModifierAppartenance(AppContext& ctx, int member, int group, QChar code, int& counter) {
+    if (member == 0) return;
+    FileTable& files = ctx.files;
+    files.OuvrirAppartenance(group, Slot::Membership);
+    const QByteArray wanted(1, Cp1252::encodeChar(code));
+    if (files.readRecord(Slot::Membership, member) != wanted) ++counter;
+    files.writeRecord(Slot::Membership, member, wanted);
+    files.close(Slot::Membership);
+}
+
+int save(AppContext& ctx, int group, const GroupRecord& record, const QList<QPair<int, QChar>>* members) {
+    GroupRecord r = record;
+    r.Libelle = storedLabel(r.Libelle);
+    {
+        Opened o(ctx.files, Slot::Groups);
+        if (group <= 0) group = static_cast<int>(ctx.files.count(Slot::Groups)) + 1;
+        ctx.files.write(Slot::Groups, group, r);
+    }
+    if (members) {
+        const qint64 count = memberCount(ctx);
+        QByteArray bytes = membership(ctx, group);
+        bytes = bytes.leftJustified(count, ' ');
+        bytes.fill(' ', count);
+        for (const auto& [member, code] : *members) {
+            if (member > 0 && member <= count) bytes[member - 1] = Cp1252::encodeChar(code);
+        }
+        writeMembership(ctx, group, bytes);
+    }
+    return group;
+}
+
+void remove(AppContext& ctx, int group) {
+    GroupRecord r = read(ctx, group);
+    r.TypeGroupe = QStringLiteral(" ");
+    {
+        Opened o(ctx.files, Slot::Groups);
+        ctx.files.write(Slot::Groups, group, r);
+    }
+    const qint64 members = memberCount(ctx);
+    QByteArray bytes = membership(ctx, group);
+    bytes.fill(' ', members);
+    writeMembership(ctx, group, bytes);
+
+    BusyScope busy(ctx.progress);
+    qint64 users = 0;
+    {
+        Opened o(ctx.files, Slot::Users);
+        users = ctx.files.count(Slot::Users);
+    }
+    for (int u = 1; u <= users; ++u) {
+        detachFrom(ctx, Slot::ReportsOf, u, group, 266);
+        detachFrom(ctx, Slot::GroupPlanningsOf, u, group, 267);
+        ctx.progress.keepResponsive();
+    }
+}
+
+void CreerGroupesStandard(AppContext& ctx) {
+    const QString items = ctx.TexteCatalogue(349 + ctx.structureKind());
+    const qint64 members = memberCount(ctx);
+    for (int i = 1; i <= 100; ++i) {
+        const QString item = ChampTexte(items, i);
+        if (item.isEmpty()) break;
+        GroupRecord g;
+        g.TypeGroupe = ChampTexte(item, 1, QStringLiteral("|")).left(1);
+        g.Libelle = ChampTexte(item, 2, QStringLiteral("|")).left(40);
+        {
+            Opened o(ctx.files, Slot::Groups);
+            ctx.files.write(Slot::Groups, i, g);
+        }
+        if (QFileInfo::exists(ctx.dataPath(membershipName(i)))) writeMembership(ctx, i, QByteArray(members, ' '));
+    }
+}
+
+void NormaliserGroupes(AppContext& ctx) {
+    const int types = CoreRecords::NombreTypesGroupe(ctx);
+    Opened o(ctx.files, Slot::Groups);
+    const qint64 n = ctx.files.count(Slot::Groups);
+    for (qint64 i = 1; i <= n; ++i) {
+        GroupRecord g = ctx.files.read<GroupRecord>(Slot::Groups, i);
+        const GroupRecord before = g;
+        const QChar c = g.typeCode();
+        if (c.unicode() < 48 && c != QLatin1Char(' ')) g.TypeGroupe = QStringLiteral("0");
+        // Older files used letters; a code merely beyond today's types may belong to another
+        // structure kind and is kept.
+        if (types < g.typeCode().unicode() - 47) {
+            if (c == QLatin1Char('S')) g.TypeGroupe = QStringLiteral("0");
+            else if (c == QLatin1Char('G')) g.TypeGroupe = QStringLiteral("1");
+            else if (c == QLatin1Char('C')) g.TypeGroupe = QStringLiteral("2");
+        }
+        g.Libelle = storedLabel(g.Libelle);
+        if (g.TypeGroupe != before.TypeGroupe || g.Libelle != before.Libelle) ctx.files.write(Slot::Groups, i, g);
+    }
+}
+
+} // namespace Groups
