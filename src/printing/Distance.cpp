@@ -21,7 +21,9 @@ std::optional<double> toTwips(const QString& textIn) {
         else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
         else return std::nullopt;
     }
-    if (digits == 0 || points > 1) return std::nullopt;
+    // A lone "." is 0: the old formatting writes a width that rounds to nothing that way.
+    if (points > 1 || (digits == 0 && number != QLatin1String("."))) return std::nullopt;
+    if (digits == 0) return 0.0;
     QString normal = number;
     if (normal.endsWith(QLatin1Char('.'))) normal.chop(1);
     if (normal.startsWith(QLatin1Char('.'))) normal.prepend(QLatin1Char('0'));
