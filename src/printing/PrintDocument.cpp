@@ -42,12 +42,10 @@ protected:
     }
 };
 
-TwipsDevice& twipsDevice() {
-    static TwipsDevice device; // stateless: only answers its resolution
-    return device;
+QFontMetricsF metricsOf(const PrintFont& font) {
+    const TwipsDevice device;
+    return QFontMetricsF(font.qfont(), &device);
 }
-
-QFontMetricsF metricsOf(const PrintFont& font) { return QFontMetricsF(font.qfont(), &twipsDevice()); }
 
 // The paragraphs of a text: CR LF (or a lone LF or CR) starts a new one.
 QStringList paragraphsOf(const QString& text) {
@@ -62,7 +60,8 @@ QStringList paragraphsOf(const QString& text) {
 QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, double width, double firstWidth) {
     if (paragraph.isEmpty()) return {QString()};
     QStringList lines;
-    QTextLayout layout(paragraph, font.qfont(), &twipsDevice());
+    const TwipsDevice device;
+    QTextLayout layout(paragraph, font.qfont(), &device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
