@@ -126,6 +126,8 @@ QWidget* PrintPreviewMDI::frame() const {
 
 void PrintPreviewMDI::afficher(const PrintDocument& document, const QString& caption) {
     m_document = document;
+    // Printing and PDF act on complete documents only.
+    if (!m_document.isComplete()) m_document.FinDocument();
     setWindowTitle(caption);
     QWidget* f = frame();
     f->setWindowTitle(caption);
