@@ -149,6 +149,12 @@ private Q_SLOTS:
         QTest::keyClick(preview->preview(), Qt::Key_Enter);
         QCOMPARE(asked, 2);
         QVERIFY(pdfText(out, 1).contains(QStringLiteral("Étiquettes")));
+
+        // "Imprimer" on a printer that refuses the document says so.
+        preview->printer().setOutputFileName(folder.root() + QStringLiteral("absent/imprime.pdf"));
+        folder.dialogs().expectMessage(QStringLiteral("n'a pas pu être envoyé à l'imprimante"));
+        preview->contextMenu()->actions()[2]->trigger();
+        QCOMPARE(folder.dialogs().problems(), QStringList());
     }
 };
 
