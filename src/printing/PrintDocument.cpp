@@ -1,0 +1,657 @@
+#include "printing/PrintDocument.h"
+
+#include "printing/Distance.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double A4WidthTwips = 210.0 / 25.4 * 1440.0;
+constexpr double A4HeightTwips = 297.0 / 25.4 * 1440.0;
+constexpr double ThinLine = 10.0; // half a point
+const double MinCellPaddingX = Distance::twipsFromCm(0.05);
+const double MinCellPaddingY = Distance::twipsFromCm(0.02);
+
+// Measures fonts as if one twip were one pixel: the layout is made once, at this resolution,
+// whatever device later draws it.
+class TwipsDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return nullptr; }
+    int devType() const override { return QInternal::CustomRaster; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return int(A4HeightTwips);
+        case PdmHeight: return int(A4HeightTwips);
+        case PdmWidthMM: return 297;
+        case PdmHeightMM: return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 1440;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+};
+
+QFontMetricsF metricsOf(const PrintFont& font) {
+    const TwipsDevice device;
+    return QFontMetricsF(font.qfont(), &device);
+}
+
+// The paragraphs of a text: CR LF (or a lone LF or CR) starts a new one.
+QStringList paragraphsOf(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+// One paragraph broken into lines: the first line is `firstWidth` wide, the others `width`.
+// Lines break between words, inside a word only when it is wider than a line.
+QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, double width, double firstWidth) {
+    if (paragraph.isEmpty()) return {QString()};
+    QStringList lines;
+    const TwipsDevice device;
+    QTextLayout layout(paragraph, font.qfont(), &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    bool first = true;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max(1.0, first ? firstWidth : width));
+        lines << paragraph.mid(line.textStart(), line.textLength());
+        first = false;
+    }
+    layout.endLayout();
+    // Spaces at a break belong to no line; the last line keeps them (the flow goes on after it).
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        while (lines[i].endsWith(QLatin1Char(' '))) lines[i].chop(1);
+    }
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
+QStringList wrapText(const QString& text, const PrintFont& font, double width) {
+    QStringList lines;
+    for (const QString& p : paragraphsOf(text)) lines << wrapParagraph(p, font, width, width);
+    return lines;
+}
+
+Qt::Alignment horizontal(Qt::Alignment a) {
+    if (a & Qt::AlignRight) return Qt::AlignRight;
+    if (a & Qt::AlignHCenter) return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+PrintDocument::PrintDocument(const QString& programFont)
+    : m_programFont(programFont.trimmed().isEmpty() ? QStringLiteral("Arial") : programFont.trimmed()) {
+    PreparerDocument(QStringLiteral("2cm"), true);
+}
+
+void PrintDocument::PreparerDocument(const QString& topMargin, bool portrait) {
+    m_portrait = portrait;
+    m_left = Distance::twipsFromCm(1.0);
+    m_top = Distance::twipsOr0(topMargin);
+    m_right = Distance::twipsFromCm(portrait ? 1.0 : 1.5);
+    m_bottom = Distance::twipsFromCm(portrait ? 1.5 : 1.0);
+    m_pages.clear();
+    m_finishedPages = 0;
+    m_complete = false;
+    m_table.reset();
+    m_header.clear();
+    m_headerFont = PrintFont{m_programFont, 10, false, false, false};
+    m_borders = Borders::Grid;
+    m_spacingX = m_spacingY = 0;
+    m_x = bodyLeft();
+    m_y = bodyTop();
+    m_lineHeight = 0;
+    PoliceDeBase();
+}
+
+void PrintDocument::PoliceDeBase() {
+    m_font = PrintFont{m_programFont, 10, false, false, false};
+    m_alignment = Qt::AlignLeft;
+}
+
+double PrintDocument::pageWidth() const { return m_portrait ? A4WidthTwips : A4HeightTwips; }
+double PrintDocument::pageHeight() const { return m_portrait ? A4HeightTwips : A4WidthTwips; }
+
+void PrintDocument::startPage() {
+    finishPages();
+    PrintPage page;
+    page.orientation = m_portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    page.sizeTwips = QSizeF(pageWidth(), pageHeight());
+    m_pages.push_back(std::move(page));
+    m_x = bodyLeft();
+    m_y = bodyTop();
+    m_lineHeight = 0;
+}
+
+void PrintDocument::ensurePage() {
+    if (m_complete) {
+        // Writing after the end starts the document again rather than changing a closed one.
+        PreparerDocument(QStringLiteral("2cm"), m_portrait);
+    }
+    if (m_pages.empty()) startPage();
+}
+
+// Header and page number of every page that has ended, as they stand when it ends.
+void PrintDocument::finishPages() {
+    while (m_finishedPages < static_cast<int>(m_pages.size())) {
+        const int number = m_finishedPages + 1;
+        PrintPage& page = m_pages[m_finishedPages];
+        const QString numberText = QString::number(number);
+        if (!m_header.isEmpty()) {
+            const QFontMetricsF fm = metricsOf(m_headerFont);
+            const double h = fm.lineSpacing();
+            const double top = std::min(Distance::twipsFromCm(1.0), std::max(0.0, m_top - h));
+            const double left = bodyLeft();
+            const double width = bodyRight() - left;
+            const Qt::Alignment where[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+            for (int part = 0; part < 3; ++part) {
+                QString text = m_header.section(QLatin1Char('|'), part, part);
+                text.replace(QLatin1String("%d"), numberText);
+                if (text.isEmpty()) continue;
+                PageItem item;
+                item.kind = PageItem::Kind::Text;
+                item.rect = QRectF(left, top, width, h);
+                item.text = text;
+                item.font = m_headerFont;
+                item.alignment = where[part];
+                page.items.push_back(item);
+            }
+        }
+        if (m_pageNumbers) {
+            // The number alone, 8 pt, right-aligned in a box 1 cm by 0.5 cm near the bottom right.
+            PageItem item;
+            item.kind = PageItem::Kind::Text;
+            const double x = Distance::twipsFromCm(m_portrait ? 19.0 : 27.0);
+            const double y = Distance::twipsFromCm(m_portrait ? 28.0 : 20.0);
+            item.rect = QRectF(x, y, Distance::twipsFromCm(1.0), Distance::twipsFromCm(0.5));
+            item.text = numberText;
+            item.font = PrintFont{m_programFont, 8, false, false, false};
+            item.alignment = Qt::AlignRight;
+            page.items.push_back(item);
+        }
+        ++m_finishedPages;
+    }
+}
+
+void PrintDocument::addText(const QRectF& rect, const QString& text, const PrintFont& font,
+                            Qt::Alignment alignment, const QColor& color, const QRectF& clip) {
+    if (text.isEmpty()) return;
+    PageItem item;
+    item.kind = PageItem::Kind::Text;
+    item.rect = rect;
+    item.text = text;
+    item.font = font;
+    item.alignment = horizontal(alignment);
+    item.color = color;
+    item.clip = clip;
+    current().items.push_back(item);
+}
+
+void PrintDocument::addLine(QPointF a, QPointF b, double width, const QColor& color) {
+    PageItem item;
+    item.kind = PageItem::Kind::Line;
+    item.rect = QRectF(a, b);
+    item.penWidth = width;
+    item.color = color;
+    current().items.push_back(item);
+}
+
+void PrintDocument::newLine() {
+    m_y += std::max(m_lineHeight, metricsOf(m_font).lineSpacing());
+    m_x = bodyLeft();
+    m_lineHeight = 0;
+}
+
+void PrintDocument::breakPage() { startPage(); }
+
+void PrintDocument::EcrireTexte(const QString& text) {
+    ensurePage();
+    const QFontMetricsF fm = metricsOf(m_font);
+    const double lineHeight = fm.lineSpacing();
+    const QStringList paragraphs = paragraphsOf(text);
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) newLine();
+        const QString& paragraph = paragraphs[p];
+        // A first word that does not fit after what is already on the line goes to the next one.
+        const QString firstWord = paragraph.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (m_x > bodyLeft() && m_x + fm.horizontalAdvance(firstWord) > bodyRight()) newLine();
+        const double width = bodyRight() - bodyLeft();
+        const QStringList lines = wrapParagraph(paragraph, m_font, width, bodyRight() - m_x);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) newLine();
+            // The flow breaks at the bottom margin; a line taller than a whole page still goes
+            // on an empty page rather than waiting for room that never comes.
+            if (m_y + lineHeight > bodyBottom() && m_y > bodyTop()) breakPage();
+            const QRectF rect(m_x, m_y, bodyRight() - m_x, lineHeight);
+            addText(rect, lines[i], m_font, m_alignment, Qt::black);
+            // An empty piece adds no height: an empty line takes the font in use when it ends.
+            if (!lines[i].isEmpty()) m_lineHeight = std::max(m_lineHeight, lineHeight);
+            m_x = (m_alignment & Qt::AlignRight) ? bodyRight() : m_x + fm.horizontalAdvance(lines[i]);
+        }
+    }
+}
+
+void PrintDocument::CadreTexte(const QString& text, const QString& left, const QString& top, const QString& width,
+                               const QString& height) {
+    ensurePage();
+    const QRectF box(Distance::twipsOr0(left), Distance::twipsOr0(top), Distance::twipsOr0(width),
+                     Distance::twipsOr0(height));
+    const double lineHeight = metricsOf(m_font).lineSpacing();
+    double y = box.top();
+    for (const QString& line : wrapText(text, m_font, box.width())) {
+        // The first line always shows; the others only while they fit in the box.
+        if (y > box.top() && y + lineHeight > box.bottom() + 0.5) break;
+        addText(QRectF(box.left(), y, box.width(), lineHeight), line, m_font, m_alignment, Qt::black);
+        y += lineHeight;
+    }
+}
+
+void PrintDocument::DessinerImage(const QImage& picture, const QString& left, const QString& top,
+                                  const QString& width, const QString& height) {
+    ensurePage();
+    if (picture.isNull()) return;
+    const QRectF box(Distance::twipsOr0(left), Distance::twipsOr0(top), Distance::twipsOr0(width),
+                     Distance::twipsOr0(height));
+    QSizeF size = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    PageItem item;
+    item.kind = PageItem::Kind::Image;
+    item.rect = QRectF(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
+                       size.width(), size.height());
+    item.image = picture;
+    current().items.push_back(item);
+}
+
+void PrintDocument::DessinerLigne(const QString& x1, const QString& y1, const QString& x2, const QString& y2) {
+    ensurePage();
+    addLine(QPointF(Distance::twipsOr0(x1), Distance::twipsOr0(y1)),
+            QPointF(Distance::twipsOr0(x2), Distance::twipsOr0(y2)), ThinLine, Qt::black);
+}
+
+void PrintDocument::PositionX(const QString& distance) {
+    ensurePage();
+    m_x = Distance::twipsOr0(distance);
+}
+
+void PrintDocument::PositionY(const QString& distance) {
+    ensurePage();
+    m_y = Distance::twipsOr0(distance);
+    m_lineHeight = 0;
+}
+
+void PrintDocument::Police(const QString& name, double size, bool bold, bool italic, bool underline) {
+    m_font = PrintFont{name.trimmed().isEmpty() ? m_programFont : name.trimmed(), size > 0 ? size : 10, bold,
+                       italic, underline};
+}
+
+void PrintDocument::PoliceEnTete(const QString& name, double size, bool bold, bool italic, bool underline) {
+    m_headerFont = PrintFont{name.trimmed().isEmpty() ? m_programFont : name.trimmed(), size > 0 ? size : 10, bold,
+                             italic, underline};
+}
+
+void PrintDocument::AlignementTexte(Qt::Alignment alignment) {
+    m_alignment = (alignment & Qt::AlignRight) ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+void PrintDocument::DebutTableau() {
+    ensurePage();
+    m_table = Table{};
+}
+
+bool PrintDocument::AjouterTableau(const QString& format, const QString& header,
+                                   const std::vector<QStringList>& body) {
+    ensurePage();
+    const auto columns = TableFormat::parse(format);
+    if (!columns || columns->empty()) return false;
+    if (!m_table) m_table = Table{};
+    Table& t = *m_table;
+    t.columns = *columns;
+    const int n = static_cast<int>(t.columns.size());
+    CellData blank;
+    blank.font = m_font;
+    t.rows.assign(body.size() + 1, std::vector<CellData>(n, blank));
+    t.hasHeader = !header.isEmpty();
+    const QStringList titles = header.split(QLatin1Char('|'));
+    for (int c = 0; c < n; ++c) t.rows[0][c].text = c < titles.size() ? titles[c] : QString();
+    for (size_t r = 0; r < body.size(); ++r) {
+        for (int c = 0; c < n && c < body[r].size(); ++c) t.rows[r + 1][c].text = body[r][c];
+    }
+    return true;
+}
+
+void PrintDocument::CelluleTableau(Cell property, const QVariant& value, int firstRow, int firstColumn,
+                                   int lastRow, int lastColumn) {
+    if (!m_table || m_table->rows.empty()) return;
+    Table& t = *m_table;
+    const int rows = static_cast<int>(t.rows.size());
+    const int cols = static_cast<int>(t.columns.size());
+    int r1 = firstRow < 0 ? 0 : firstRow;
+    int r2 = firstRow < 0 ? rows - 1 : (lastRow < 0 ? r1 : lastRow);
+    int c1 = firstColumn < 0 ? 1 : firstColumn;
+    int c2 = firstColumn < 0 ? cols : (lastColumn < 0 ? c1 : lastColumn);
+    r1 = std::max(r1, 0);
+    r2 = std::min(r2, rows - 1);
+    c1 = std::max(c1, 1);
+    c2 = std::min(c2, cols);
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) {
+            CellData& cell = t.rows[r][c - 1];
+            switch (property) {
+            case Cell::Alignment: cell.alignment = horizontal(Qt::Alignment(value.toInt())); break;
+            case Cell::BackColor: cell.back = value.value<QColor>(); break;
+            case Cell::TextColor: cell.ink = value.value<QColor>(); break;
+            case Cell::FontName:
+                if (!value.toString().trimmed().isEmpty()) cell.font.family = value.toString().trimmed();
+                break;
+            case Cell::FontSize:
+                if (value.toDouble() > 0) cell.font.pointSize = value.toDouble();
+                break;
+            case Cell::Bold: cell.font.bold = value.toBool(); break;
+            case Cell::Italic: cell.font.italic = value.toBool(); break;
+            case Cell::Picture: cell.picture = value.value<QImage>(); break;
+            case Cell::PictureAlignment: cell.pictureAlignment = horizontal(Qt::Alignment(value.toInt())); break;
+            case Cell::RowHeight: cell.rowHeight = Distance::twipsOr0(value.toString()); break;
+            }
+        }
+    }
+}
+
+void PrintDocument::EspacementTableau(const QString& horizontalSpacing, const QString& verticalSpacing) {
+    m_spacingX = std::max(0.0, Distance::twipsOr0(horizontalSpacing));
+    m_spacingY = std::max(0.0, Distance::twipsOr0(verticalSpacing));
+}
+
+PrintDocument::CellLayout PrintDocument::layoutCell(const CellData& cell, double columnWidth) const {
+    CellLayout out;
+    const double padX = std::max(MinCellPaddingX, m_spacingX);
+    double inner = std::max(1.0, columnWidth - 2 * padX);
+    if (!cell.picture.isNull()) {
+        // Pictures of a list are small icons: their size on screen at 96 dpi, within the cell.
+        QSizeF size(cell.picture.width() * 15.0, cell.picture.height() * 15.0);
+        if (size.width() > inner) size = size.scaled(QSizeF(inner, inner * 10), Qt::KeepAspectRatio);
+        out.picture = size;
+        if (!cell.text.isEmpty()) inner = std::max(1.0, inner - size.width() - padX);
+    }
+    out.textWidth = inner;
+    out.lineHeight = metricsOf(cell.font).lineSpacing();
+    out.lines = cell.text.isEmpty() ? QStringList() : wrapText(cell.text, cell.font, inner);
+    return out;
+}
+
+void PrintDocument::drawRowPart(const Table& table, int row, const std::vector<CellLayout>& cells, double y,
+                                double height, const std::vector<int>& firstLine, const std::vector<int>& lineCount,
+                                bool whole) {
+    const double padX = std::max(MinCellPaddingX, m_spacingX);
+    const double padY = std::max(MinCellPaddingY, m_spacingY / 2);
+    double x = bodyLeft();
+    const int n = static_cast<int>(table.columns.size());
+    for (int c = 0; c < n; ++c) {
+        const CellData& cell = table.rows[row][c];
+        const CellLayout& lay = cells[c];
+        const double w = table.columns[c].widthTwips;
+        const QRectF box(x, y, w, height);
+        if (cell.back) {
+            PageItem fill;
+            fill.kind = PageItem::Kind::Fill;
+            fill.rect = box;
+            fill.color = *cell.back;
+            current().items.push_back(fill);
+        }
+        Qt::Alignment align = cell.alignment ? cell.alignment
+                                             : (table.columns[c].centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        QRectF textBox(x + padX, y, w - 2 * padX, height);
+        if (!lay.picture.isEmpty()) {
+            // A centred picture stays centred only in a cell without text; with text it goes left.
+            Qt::Alignment pa = cell.pictureAlignment;
+            if (pa == Qt::AlignHCenter && !cell.text.isEmpty()) pa = Qt::AlignLeft;
+            double px = x + padX;
+            if (pa == Qt::AlignRight) px = x + w - padX - lay.picture.width();
+            else if (pa == Qt::AlignHCenter) px = x + (w - lay.picture.width()) / 2;
+            const double py = whole ? y + (height - lay.picture.height()) / 2 : y + padY;
+            if (firstLine[c] == 0) {
+                PageItem image;
+                image.kind = PageItem::Kind::Image;
+                image.rect = QRectF(QPointF(px, py), lay.picture);
+                image.image = cell.picture;
+                image.clip = box;
+                current().items.push_back(image);
+            }
+            if (!cell.text.isEmpty()) {
+                if (pa == Qt::AlignRight) textBox.setRight(px - padX);
+                else textBox.setLeft(px + lay.picture.width() + padX);
+            }
+        }
+        const int count = lineCount[c];
+        const double block = count * lay.lineHeight;
+        double ty = whole ? y + (height - block) / 2 : y + padY;
+        for (int i = 0; i < count; ++i) {
+            addText(QRectF(textBox.left(), ty, textBox.width(), lay.lineHeight), lay.lines[firstLine[c] + i],
+                    cell.font, align, cell.ink, box);
+            ty += lay.lineHeight;
+        }
+        x += w;
+    }
+    // Borders.
+    const double right = x;
+    const QColor pen(Qt::black);
+    if (m_borders == Borders::Grid) {
+        addLine(QPointF(bodyLeft(), y), QPointF(right, y), ThinLine, pen);
+        addLine(QPointF(bodyLeft(), y + height), QPointF(right, y + height), ThinLine, pen);
+    } else if (row == 0) {
+        addLine(QPointF(bodyLeft(), y), QPointF(right, y), ThinLine, pen);
+        addLine(QPointF(bodyLeft(), y + height), QPointF(right, y + height), ThinLine, pen);
+    }
+    double vx = bodyLeft();
+    for (int c = 0; c <= n; ++c) {
+        addLine(QPointF(vx, y), QPointF(vx, y + height), ThinLine, pen);
+        if (c < n) vx += table.columns[c].widthTwips;
+    }
+}
+
+void PrintDocument::layOutTable(const Table& table) {
+    const int n = static_cast<int>(table.columns.size());
+    const int rows = static_cast<int>(table.rows.size());
+    if (n == 0 || rows == 0) return;
+    const double padY = std::max(MinCellPaddingY, m_spacingY / 2);
+
+    std::vector<std::vector<CellLayout>> lay(rows);
+    std::vector<double> heights(rows, 0);
+    for (int r = 0; r < rows; ++r) {
+        double h = 0;
+        double least = 0;
+        for (int c = 0; c < n; ++c) {
+            lay[r].push_back(layoutCell(table.rows[r][c], table.columns[c].widthTwips));
+            const CellLayout& cl = lay[r].back();
+            const double text = cl.lines.size() * cl.lineHeight;
+            h = std::max({h, text, cl.picture.height(), cl.lineHeight});
+            least = std::max(least, table.rows[r][c].rowHeight);
+        }
+        heights[r] = std::max(h + 2 * padY, least);
+    }
+
+    // A table starts on a line of its own.
+    if (m_x > bodyLeft() + 0.5) newLine();
+    double y = m_y;
+    double blockTop = y;
+    auto closeBlock = [&](double bottom) {
+        if (m_borders == Borders::Columns && bottom > blockTop) {
+            double right = bodyLeft();
+            for (const auto& col : table.columns) right += col.widthTwips;
+            addLine(QPointF(bodyLeft(), bottom), QPointF(right, bottom), ThinLine, Qt::black);
+        }
+    };
+    auto all = [&](int r) {
+        std::vector<int> first(n, 0), count(n, 0);
+        for (int c = 0; c < n; ++c) count[c] = static_cast<int>(lay[r][c].lines.size());
+        return std::make_pair(first, count);
+    };
+    auto header = [&] {
+        if (!table.hasHeader) return;
+        const auto [first, count] = all(0);
+        drawRowPart(table, 0, lay[0], y, heights[0], first, count, true);
+        y += heights[0];
+    };
+    auto nextPage = [&] {
+        closeBlock(y);
+        breakPage();
+        y = bodyTop();
+        blockTop = y;
+        header();
+    };
+    const double headerHeight = table.hasHeader ? heights[0] : 0;
+    // The header goes at the top of the table only with room for a first row below it.
+    if (rows > 1 && y + headerHeight + heights[1] > bodyBottom() && y > bodyTop() + 0.5 &&
+        bodyTop() + headerHeight + heights[1] <= bodyBottom()) {
+        breakPage();
+        y = bodyTop();
+        blockTop = y;
+    }
+    header();
+    const double pageRoom = bodyBottom() - bodyTop() - headerHeight;
+    for (int r = 1; r < rows; ++r) {
+        if (heights[r] <= pageRoom) {
+            if (y + heights[r] > bodyBottom() + 0.5) nextPage();
+            const auto [first, count] = all(r);
+            drawRowPart(table, r, lay[r], y, heights[r], first, count, true);
+            y += heights[r];
+            continue;
+        }
+        // A row taller than a page: its lines go on as many pages as they need, each part of
+        // the row holding the lines that fit; a single line taller than a page is clipped.
+        std::vector<int> next(n, 0);
+        auto remaining = [&] {
+            for (int c = 0; c < n; ++c) {
+                if (next[c] < static_cast<int>(lay[r][c].lines.size())) return true;
+            }
+            return false;
+        };
+        double smallestLine = 0;
+        for (int c = 0; c < n; ++c) {
+            if (!lay[r][c].lines.isEmpty())
+                smallestLine = smallestLine > 0 ? std::min(smallestLine, lay[r][c].lineHeight) : lay[r][c].lineHeight;
+        }
+        bool firstPart = true;
+        do {
+            const bool pageHasRows = y > bodyTop() + headerHeight + 0.5;
+            if (!firstPart || (pageHasRows && bodyBottom() - y < 2 * padY + smallestLine)) nextPage();
+            const double room = bodyBottom() - y - 2 * padY;
+            std::vector<int> count(n, 0);
+            double used = 0;
+            for (int c = 0; c < n; ++c) {
+                const CellLayout& cl = lay[r][c];
+                const int left = static_cast<int>(cl.lines.size()) - next[c];
+                int fit = cl.lineHeight > 0 ? static_cast<int>(std::floor(room / cl.lineHeight)) : left;
+                fit = std::clamp(fit, std::min(1, left), left);
+                count[c] = fit;
+                used = std::max(used, fit * cl.lineHeight);
+            }
+            if (firstPart) {
+                for (int c = 0; c < n; ++c) used = std::max(used, lay[r][c].picture.height());
+            }
+            const double height = std::max(2 * padY, std::min(used + 2 * padY, bodyBottom() - y));
+            drawRowPart(table, r, lay[r], y, height, next, count, false);
+            y += height;
+            for (int c = 0; c < n; ++c) next[c] += count[c];
+            firstPart = false;
+        } while (remaining());
+    }
+    closeBlock(y);
+    m_y = y;
+    m_x = bodyLeft();
+    m_lineHeight = 0;
+}
+
+void PrintDocument::FinTableau() {
+    ensurePage();
+    if (m_table) layOutTable(*m_table);
+    m_table.reset();
+}
+
+void PrintDocument::NouvellePage() {
+    ensurePage();
+    breakPage();
+}
+
+void PrintDocument::FinDocument() {
+    if (m_table) FinTableau();
+    ensurePage();
+    finishPages();
+    m_complete = true;
+}
+
+void PrintDocument::appendPages(const PrintDocument& other) {
+    for (const PrintPage& p : other.m_pages) m_pages.push_back(p);
+    m_finishedPages = static_cast<int>(m_pages.size());
+}
+
+QPageLayout PrintDocument::layoutOf(const PrintPage& page) {
+    return QPageLayout(QPageSize(QPageSize::A4), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void PrintDocument::paintPage(QPainter& painter, int index) const {
+    if (index < 0 || index >= pageCount()) return;
+    const QPaintDevice* device = painter.device();
+    const double dpiX = device ? device->logicalDpiX() : 96.0;
+    const double dpiY = device ? device->logicalDpiY() : 96.0;
+    painter.save();
+    painter.scale(dpiX / 1440.0, dpiY / 1440.0);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem& item : m_pages[index].items) {
+        if (!item.clip.isEmpty()) painter.setClipRect(item.clip);
+        else painter.setClipping(false);
+        switch (item.kind) {
+        case PageItem::Kind::Text:
+            painter.setFont(item.font.qfont(dpiY));
+            painter.setPen(item.color);
+            painter.drawText(item.rect, int(item.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+                             item.text);
+            break;
+        case PageItem::Kind::Line: {
+            QPen pen(item.color, item.penWidth, Qt::SolidLine, Qt::SquareCap);
+            painter.setPen(pen);
+            painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+            break;
+        }
+        case PageItem::Kind::Fill: painter.fillRect(item.rect, item.color); break;
+        case PageItem::Kind::Image: painter.drawImage(item.rect, item.image); break;
+        }
+    }
+    painter.restore();
+}
+
+bool PrintDocument::render(QPagedPaintDevice& device) const {
+    if (m_pages.empty()) return false;
+    device.setPageLayout(layoutOf(m_pages.front()));
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0) {
+            if (m_pages[i].orientation != m_pages[i - 1].orientation) device.setPageLayout(layoutOf(m_pages[i]));
+            if (!device.newPage()) {
+                painter.end();
+                return false;
+            }
+        }
+        paintPage(painter, i);
+    }
+    return painter.end();
+}
