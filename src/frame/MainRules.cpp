@@ -1,5 +1,6 @@
 #include "frame/MainRules.h"
 
+#include "frame/AccessMarkers.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Catalogue.h"
@@ -117,9 +118,14 @@ bool needsLogin(const QString& itemName) {
     return d && disabledWhileLoggedOut().contains(QLatin1String(d->menu));
 }
 
+bool needsToBeAlone(const QString& itemName) {
+    return itemName == QLatin1String("Mnu_ImporterRepertoire") || itemName == QLatin1String("Mnu_importer_repertoire");
+}
+
 Verdict check(AppContext& ctx, const QString& itemName, int* text) {
     const ItemDef* d = item(itemName);
     if (!d) return Verdict::Go;
+    if (needsToBeAlone(itemName) && AccessMarkers::usersAtWork(ctx.dataFolder()) >= 2) return Verdict::Crowded;
     if (d->silencedByEdit && ctx.editInProgress()) return Verdict::Silenced;
     if (needsLogin(itemName) && !ctx.user.loggedIn()) return Verdict::NotLoggedIn;
     if (d->right > 0 && !ctx.user.hasRight(d->right)) {

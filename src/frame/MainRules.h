@@ -39,8 +39,12 @@ const QStringList& disabledWhileLoggedOut();
 // The item needs a login: it is one of those, or sits in one of those menus.
 bool needsLogin(const QString& itemName);
 
-enum class Verdict { Go, Silenced, NotLoggedIn, MissingRight };
+// The item imports into shared files: it needs this copy to be the only one at work.
+bool needsToBeAlone(const QString& itemName);
+
+enum class Verdict { Go, Crowded, Silenced, NotLoggedIn, MissingRight };
 // What starting the item would meet now. `text` gets the catalogue text of a missing right.
+// Crowded: two users or more at work (catalogue message 133).
 Verdict check(AppContext& ctx, const QString& itemName, int* text = nullptr);
 
 struct SideEntry {

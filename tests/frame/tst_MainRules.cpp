@@ -1,4 +1,5 @@
 #include "frame/MainRules.h"
+#include "support/MarkerHolder.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -74,6 +75,21 @@ private Q_SLOTS:
         int got = 0;
         QCOMPARE(int(MainRules::check(ctx, item, &got)), verdict);
         QCOMPARE(got, text);
+    }
+
+    void importsNeedToBeAlone() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        ctx.user.number = 1;
+        ctx.user.rights = QStringLiteral("OOOOOOOOOO");
+        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_ImporterRepertoire")), MainRules::Verdict::Go);
+        MarkerHolder other;
+        QCOMPARE(other.start(ctx.dataFolder() + QStringLiteral("ACCESS002.DND")), QStringLiteral("held"));
+        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_ImporterRepertoire")), MainRules::Verdict::Go); // we hold none
+        QVERIFY(ctx.marker.take(ctx.dataFolder() + QStringLiteral("ACCESS001.DND")));
+        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_importer_repertoire")), MainRules::Verdict::Crowded);
+        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_Repertoire2")), MainRules::Verdict::Go);
     }
 
     void sideMenuRows() {

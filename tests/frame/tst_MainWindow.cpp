@@ -222,9 +222,9 @@ private Q_SLOTS:
         auto* password = child<QLineEdit>(&login, QStringLiteral("MotDePasse"));
         QTest::keyClicks(password, QStringLiteral("abc"));
         QCOMPARE(password->text(), QStringLiteral("ABC"));
-        QCOMPARE(password->echoMode(), QLineEdit::Normal);
-        child<QCheckBox>(&login, QStringLiteral("Check_MotDePasse"))->click();
         QCOMPARE(password->echoMode(), QLineEdit::Password);
+        child<QCheckBox>(&login, QStringLiteral("Check_MotDePasse"))->click();
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
         QTest::mouseClick(child<QPushButton>(&login, QStringLiteral("Cmd_OK")), Qt::LeftButton);
         QCOMPARE(login.result(), FrmChoixUtilisateur::Result::LoggedIn);
         QCOMPARE(t.ctx().user.number, 2);

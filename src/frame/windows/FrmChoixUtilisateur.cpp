@@ -73,6 +73,8 @@ FrmChoixUtilisateur::FrmChoixUtilisateur(AppContext& ctx, Session& session, QWid
     connect(m_hide, &QCheckBox::toggled, this, [this](bool hide) {
         m_password->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
     });
+    // A password is not shown by default; the user may show what they type.
+    m_hide->setChecked(true);
     connect(m_ok, &QPushButton::clicked, this, &FrmChoixUtilisateur::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish(Result::LoggedOut); });
     connect(m_list, &ListControl::rowActivated, this, &FrmChoixUtilisateur::rowActivated);

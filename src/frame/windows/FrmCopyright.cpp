@@ -41,13 +41,15 @@ FrmCopyright::FrmCopyright(AppContext& ctx, std::function<void(const QUrl&)> ope
     band->setObjectName(QStringLiteral("Picture1"));
     band->setAutoFillBackground(true);
     QPalette bp = band->palette();
-    bp.setColor(QPalette::Window, QColor(1, 71, 107));
+    bp.setColor(QPalette::Window, QColor(218, 227, 232));
     band->setPalette(bp);
     band->setPixmap(QPixmap::fromImage(Pictures::get(QStringLiteral("church"), 64)));
     band->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    band->setMargin(12);
     band->setFixedWidth(Twips::toPixelsX(1400, this));
 
     auto* text = new QVBoxLayout;
+    text->setContentsMargins(12, 12, 12, 12);
     text->addWidget(line(this, ctx.programTitle, 18, QColor(139, 0, 0), true));
     text->addWidget(line(this, ctx.versionText(), 8, Qt::black));
     text->addSpacing(8);
@@ -86,7 +88,7 @@ FrmCopyright::FrmCopyright(AppContext& ctx, std::function<void(const QUrl&)> ope
     m_openUrl = std::move(openUrl);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 12, 12);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(band);
     row->addLayout(text, 1);
     setFixedSize(Twips::toPixelsX(6800, this), Twips::toPixelsY(4400, this));

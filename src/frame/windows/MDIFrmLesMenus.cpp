@@ -224,6 +224,9 @@ void MDIFrmLesMenus::trigger(const QString& itemName) {
     if (!m_actions.contains(itemName)) return; // its window is not there yet
     int text = 0;
     switch (MainRules::check(m_ctx, itemName, &text)) {
+    case MainRules::Verdict::Crowded:
+        m_ctx.AfficherMessage(133);
+        return;
     case MainRules::Verdict::Silenced:
     case MainRules::Verdict::NotLoggedIn:
         return;
@@ -238,6 +241,11 @@ void MDIFrmLesMenus::trigger(const QString& itemName) {
     if (def && def->closesChildren) closeEveryChild();
     const auto action = m_actions.value(itemName);
     action();
+    // The church details may change the structure kind and the group designation.
+    if (itemName == QLatin1String("Mnu_coordonnees_eglise")) {
+        setStructureCaptions();
+        ChargementDesMenus();
+    }
 }
 
 void MDIFrmLesMenus::updateMenus() {
