@@ -18,9 +18,14 @@ int whoCommand(AppContext& ctx, QTextStream& out) {
         const int number = static_cast<int>(i + 1);
         out << number << '\t' << user.Pseudo.trimmed() << '\t';
         switch (AccessMarkers::state(ctx.dataFolder(), number)) {
-        case AccessMarkers::State::Connected: out << "connecté"; break;
-        case AccessMarkers::State::Abandoned: out << "marqueur abandonné"; break;
-        case AccessMarkers::State::None: break;
+        case AccessMarkers::State::Connected:
+            out << "connecté";
+            break;
+        case AccessMarkers::State::Abandoned:
+            out << "marqueur abandonné";
+            break;
+        case AccessMarkers::State::None:
+            break;
         }
         out << '\n';
     }

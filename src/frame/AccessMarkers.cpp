@@ -10,7 +10,9 @@
 
 namespace AccessMarkers {
 
-QString fileName(int user) { return QStringLiteral("ACCESS") + Basic::format000(user) + QStringLiteral(".DND"); }
+QString fileName(int user) {
+    return QStringLiteral("ACCESS") + Basic::format000(user) + QStringLiteral(".DND");
+}
 
 QStringList markerNames(const QString& folder) {
     // Folders made on Windows may hold "access001.dnd".
@@ -27,14 +29,16 @@ QStringList markerNames(const QString& folder) {
 int usersAtWork(const QString& folder) {
     if (!QFileInfo(folder).isDir()) return 100;
     const QDir dir(folder);
-    for (const QString& name : markerNames(folder)) LockedFile::removeIfStale(dir.filePath(name));
+    for (const QString& name : markerNames(folder))
+        LockedFile::removeIfStale(dir.filePath(name));
     return static_cast<int>(markerNames(folder).size());
 }
 
 bool take(AppContext& ctx, int user) {
     const QString folder = ctx.dataFolder();
     const QDir dir(folder);
-    for (const QString& name : markerNames(folder)) LockedFile::removeIfStale(dir.filePath(name));
+    for (const QString& name : markerNames(folder))
+        LockedFile::removeIfStale(dir.filePath(name));
     ctx.files.close(Slot::Marker);
     // A marker of another case (made on Windows) that survived is held by someone.
     const QString existing = ctx.dataPath(fileName(user));

@@ -49,12 +49,13 @@ Verdict check(AppContext& ctx, const QString& itemName, int* text = nullptr);
 
 struct SideEntry {
     QString caption;
-    QString code;     // empty on title rows
-    QString icon;     // "member", "directory", "group", "calendar", "cake", "followup", "church", "backup", "door"
+    QString code; // empty on title rows
+    QString
+        icon; // "member", "directory", "group", "calendar", "cake", "followup", "church", "backup", "door"
     unsigned rgb = 0; // 0xRRGGBB: the section colour of a title, the entry colour of an entry
     bool bold = false;
     int heightTwips = 750;
-    QString item;     // the menu item the entry acts as
+    QString item; // the menu item the entry acts as
     bool title() const { return code.isEmpty(); }
 };
 QList<SideEntry> sideMenu(AppContext& ctx);

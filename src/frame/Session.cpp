@@ -16,9 +16,13 @@ const QString kNoRights = QStringLiteral("NNNNNNNNNN");
 
 Session::Session(AppContext& ctx) : m_ctx(ctx) {}
 
-QString Session::typedKeys(const QString& text) { return Cp1252::upper(text.left(15)); }
+QString Session::typedKeys(const QString& text) {
+    return Cp1252::upper(text.left(15));
+}
 
-QString Session::anonymousName() { return Paths::userName() + QLatin1Char('/') + Paths::hostName(); }
+QString Session::anonymousName() {
+    return Paths::userName() + QLatin1Char('/') + Paths::hostName();
+}
 
 QList<Session::Row> Session::rows() {
     QList<Row> out;
@@ -26,7 +30,8 @@ QList<Session::Row> Session::rows() {
     folder.mkpath(Users::taskFolderName(0));
     for (const Users::Entry& e : Users::listed(m_ctx)) {
         folder.mkpath(Users::taskFolderName(e.number));
-        out << Row{e.number, e.record.Pseudo.trimmed(), e.number == 1, !e.record.MotDePasse.trimmed().isEmpty()};
+        out << Row{e.number, e.record.Pseudo.trimmed(), e.number == 1,
+                   !e.record.MotDePasse.trimmed().isEmpty()};
     }
     return out;
 }
@@ -44,7 +49,8 @@ int Session::preselectedRow(const QList<Row>& rows) const {
 
 QString Session::lastAccessText() {
     const SettingsRecord& s = m_ctx.settings;
-    const QString when = Basic::fromStoredDateTime(s.DebutDerniereConnexion).toString(QStringLiteral("dd/MM/yy hh:mm:ss"));
+    const QString when =
+        Basic::fromStoredDateTime(s.DebutDerniereConnexion).toString(QStringLiteral("dd/MM/yy hh:mm:ss"));
     return m_ctx.TexteCatalogue(101, s.DernierUtilisateur.trimmed(), when);
 }
 
@@ -54,8 +60,9 @@ bool Session::openLoginWindow() {
     m_ctx.files.close(Slot::Settings);
     const SettingsRecord& s = m_ctx.settings;
     if (s.FinDerniereConnexion == s.DebutDerniereConnexion && s.DebutDerniereConnexion != 0) {
-        const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Error, m_ctx.programTitle,
-                                                   m_ctx.TexteCatalogue(435, s.DernierUtilisateur.trimmed()), true);
+        const auto answer =
+            m_ctx.dialogs.question(Dialogs::Icon::Error, m_ctx.programTitle,
+                                   m_ctx.TexteCatalogue(435, s.DernierUtilisateur.trimmed()), true);
         if (answer != Dialogs::Answer::Yes) return false;
     }
     logOut();
@@ -82,9 +89,9 @@ Session::Outcome Session::logIn(int number, const QString& typedPassword) {
     }
     if (!AccessMarkers::take(m_ctx, number)) {
         m_ctx.user = LoggedUser{};
-        const auto answer = m_ctx.dialogs.question(
-            Dialogs::Icon::Question, m_ctx.programTitle,
-            m_ctx.TexteCatalogue(93, m_ctx.dataParent, user.Pseudo.trimmed()), true);
+        const auto answer =
+            m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                   m_ctx.TexteCatalogue(93, m_ctx.dataParent, user.Pseudo.trimmed()), true);
         return answer == Dialogs::Answer::Yes ? Outcome::StayLoggedOut : Outcome::Stop;
     }
     m_ctx.user.number = number;

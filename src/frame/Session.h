@@ -32,9 +32,9 @@ public:
 
     enum class Outcome {
         LoggedIn,
-        WrongPassword,  // catalogue message 9 shown: try again
-        Stop,           // third failure, or the user chose to stop the program
-        StayLoggedOut,  // the user is at work elsewhere and the user chose another one
+        WrongPassword, // catalogue message 9 shown: try again
+        Stop,          // third failure, or the user chose to stop the program
+        StayLoggedOut, // the user is at work elsewhere and the user chose another one
     };
     // OK on a user with the typed password (upper-cased here as the keys were).
     Outcome logIn(int number, const QString& typedPassword);

@@ -12,7 +12,9 @@ constexpr int kImpliedByDirectory[] = {3, 4, 5, 6, 9};
 constexpr int kDirectory = 1, kGroups = 2, kRestriction = 10;
 } // namespace
 
-UserEditor::UserEditor(AppContext& ctx) : m_ctx(ctx) { goIdle(); }
+UserEditor::UserEditor(AppContext& ctx) : m_ctx(ctx) {
+    goIdle();
+}
 
 UserEditor::~UserEditor() {
     if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
@@ -50,7 +52,8 @@ void UserEditor::startEditing(int user) {
     m_ctx.setEditorFlag(EditorFlag, true);
     nameEnabled = !isMaster();
     // Right 1 stays with user 1 alone; user 1's name and rights are not changed here.
-    for (int box = 1; box < Boxes; ++box) enabled[box] = !isMaster();
+    for (int box = 1; box < Boxes; ++box)
+        enabled[box] = !isMaster();
 }
 
 bool UserEditor::mayAct() {
@@ -69,7 +72,8 @@ bool UserEditor::mayAct() {
 bool UserEditor::add() {
     if (m_editing || !mayAct()) return false;
     startEditing(0);
-    for (int box : {3, 4, 6, 9}) checked[box] = true; // addresses, telephones, mails, events
+    for (int box : {3, 4, 6, 9})
+        checked[box] = true; // addresses, telephones, mails, events
     return true;
 }
 
@@ -82,7 +86,8 @@ bool UserEditor::modify(int user) {
     password = record.MotDePasse.trimmed();
     confirmation = password;
     associatedMember = record.MembreAssocie;
-    for (int box = 0; box < 10; ++box) checked[box] = record.hasRight(box + 1);
+    for (int box = 0; box < 10; ++box)
+        checked[box] = record.hasRight(box + 1);
     if (record.GroupeRestreint != 0) {
         restrictedGroup.number = record.GroupeRestreint;
         restrictedGroup.label = groupLabel ? groupLabel(record.GroupeRestreint)
@@ -100,10 +105,11 @@ bool UserEditor::remove(int user) {
     }
     const UserRecord record = Users::read(m_ctx, user);
     if (record.isDeleted()) return false;
-    const auto answer = m_ctx.dialogs.question(
-        Dialogs::Icon::Question, m_ctx.programTitle,
-        QStringLiteral("Voulez-vous réellement supprimer l'utilisateur « ") + record.Pseudo.trimmed() + QStringLiteral(" » ?"),
-        true);
+    const auto answer =
+        m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                               QStringLiteral("Voulez-vous réellement supprimer l'utilisateur « ") +
+                                   record.Pseudo.trimmed() + QStringLiteral(" » ?"),
+                               true);
     if (answer != Dialogs::Answer::Yes) return false;
     Users::remove(m_ctx, user);
     goIdle();
@@ -162,7 +168,8 @@ UserEditor::Refusal UserEditor::validate() {
     record.Pseudo = cut;
     record.MotDePasse = Cp1252::upper(Basic::rightTrimmed(password).left(15));
     QString rights;
-    for (int box = 0; box < 10; ++box) rights += checked[box] ? QLatin1Char('O') : QLatin1Char('N');
+    for (int box = 0; box < 10; ++box)
+        rights += checked[box] ? QLatin1Char('O') : QLatin1Char('N');
     record.Acces = rights;
     record.MembreAssocie = static_cast<qint16>(associatedMember);
     record.GroupeRestreint = static_cast<qint16>(checked[kRestriction] ? restrictedGroup.number : 0);
@@ -183,4 +190,6 @@ UserEditor::Refusal UserEditor::validate() {
     return Refusal::None;
 }
 
-void UserEditor::abandon() { goIdle(); }
+void UserEditor::abandon() {
+    goIdle();
+}

@@ -42,8 +42,8 @@ public:
     // logged-in user holds right 1 (text 344).
     bool mayAct();
     bool add();
-    bool modify(int user);  // the user chosen in the picker; 0: nothing
-    bool remove(int user);  // asks first; user 1 cannot go (message 13)
+    bool modify(int user); // the user chosen in the picker; 0: nothing
+    bool remove(int user); // asks first; user 1 cannot go (message 13)
 
     // The user typed in the first password box: the confirmation is emptied.
     void passwordTyped(const QString& text);

@@ -15,7 +15,9 @@ struct UserFile {
     AppContext& ctx;
 };
 
-QString comparable(const QString& name) { return Cp1252::upper(Basic::rightTrimmed(Basic::fitted(name, 20))); }
+QString comparable(const QString& name) {
+    return Cp1252::upper(Basic::rightTrimmed(Basic::fitted(name, 20)));
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ QList<Entry> listed(AppContext& ctx) {
     const QByteArray all = ctx.files.readAll(Slot::Users);
     QList<Entry> out;
     for (int n = 1; n <= file.count(); ++n) {
-        Entry e{n, decodeRecord<UserRecord>(all.mid(qsizetype(n - 1) * UserRecord::Length, UserRecord::Length))};
+        Entry e{n,
+                decodeRecord<UserRecord>(all.mid(qsizetype(n - 1) * UserRecord::Length, UserRecord::Length))};
         if (!e.record.isDeleted()) out << e;
     }
     return out;
@@ -50,7 +53,9 @@ int numberForNewUser(AppContext& ctx) {
     UserFile file(ctx);
     const QByteArray all = ctx.files.readAll(Slot::Users);
     for (int n = 1; n <= file.count(); ++n) {
-        if (decodeRecord<UserRecord>(all.mid(qsizetype(n - 1) * UserRecord::Length, UserRecord::Length)).isDeleted()) return n;
+        if (decodeRecord<UserRecord>(all.mid(qsizetype(n - 1) * UserRecord::Length, UserRecord::Length))
+                .isDeleted())
+            return n;
     }
     return file.count() + 1;
 }
@@ -89,6 +94,8 @@ void remove(AppContext& ctx, int number) {
     }
 }
 
-QString taskFolderName(int number) { return Basic::zeroPadded(number, 2) + QStringLiteral("-TachesMsg"); }
+QString taskFolderName(int number) {
+    return Basic::zeroPadded(number, 2) + QStringLiteral("-TachesMsg");
+}
 
 } // namespace Users

@@ -34,14 +34,17 @@ bool lockExclusive(int fd) {
 
 // The descriptor still names the file at that path (nobody deleted or replaced it meanwhile).
 bool samePath(int fd, const QByteArray& path) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::fstat(fd, &a) != 0 || ::stat(path.constData(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
 
-LockedFile::~LockedFile() { release(); }
+LockedFile::~LockedFile() {
+    release();
+}
 
 bool LockedFile::take(const QString& path) {
     release();

@@ -32,15 +32,16 @@ ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new List
     applyRowHeight();
 }
 
-void ListControl::setUp(int columns, const QString& titles, const QString& alignments, const QString& widthsTwips,
-                        const QString& backgrounds) {
+void ListControl::setUp(int columns, const QString& titles, const QString& alignments,
+                        const QString& widthsTwips, const QString& backgrounds) {
     auto setup = ListSetup::parse(columns, titles, alignments, widthsTwips, backgrounds);
     // An empty width keeps the column's current width.
     std::vector<int> keep(setup.size(), -1);
     for (size_t c = 0; c < setup.size(); ++c) {
         if (setup[c].widthTwips < 0 && static_cast<int>(c) < m_model->columnCount()) {
-            keep[c] = m_model->columns()[c].widthTwips >= 0 ? m_model->columns()[c].widthTwips
-                                                            : Twips::fromPixelsX(columnWidth(static_cast<int>(c)), this);
+            keep[c] = m_model->columns()[c].widthTwips >= 0
+                          ? m_model->columns()[c].widthTwips
+                          : Twips::fromPixelsX(columnWidth(static_cast<int>(c)), this);
             setup[c].widthTwips = keep[c];
         }
     }
@@ -53,7 +54,9 @@ void ListControl::setUp(int columns, const QString& titles, const QString& align
     applyRowHeight();
 }
 
-void ListControl::setTitlesVisible(bool visible) { horizontalHeader()->setVisible(visible); }
+void ListControl::setTitlesVisible(bool visible) {
+    horizontalHeader()->setVisible(visible);
+}
 
 void ListControl::setRowHeightTwips(int twips) {
     m_rowHeightTwips = twips;
@@ -94,7 +97,9 @@ void ListControl::clearRows() {
     applyRowHeight();
 }
 
-int ListControl::addRow(const QStringList& texts) { return m_model->addRow(texts); }
+int ListControl::addRow(const QStringList& texts) {
+    return m_model->addRow(texts);
+}
 
 void ListControl::setBold(int row, int column, bool bold) {
     ListCellFormat f = format(row, column);
@@ -148,9 +153,10 @@ void ListControl::setHoverOutline(bool on) {
 
 int ListControl::currentRow() const {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    if (!rows.isEmpty()) return currentIndex().isValid() && selectionModel()->isRowSelected(currentIndex().row(), {})
-                                   ? currentIndex().row()
-                                   : rows.first().row();
+    if (!rows.isEmpty())
+        return currentIndex().isValid() && selectionModel()->isRowSelected(currentIndex().row(), {})
+                   ? currentIndex().row()
+                   : rows.first().row();
     return -1;
 }
 
@@ -160,7 +166,8 @@ void ListControl::selectRow(int row) {
         return;
     }
     int column = 0;
-    while (column < columnCount() - 1 && isColumnHidden(column)) ++column;
+    while (column < columnCount() - 1 && isColumnHidden(column))
+        ++column;
     const QModelIndex i = m_model->index(row, column);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(i);
@@ -168,7 +175,8 @@ void ListControl::selectRow(int row) {
 
 QList<int> ListControl::selectedRowNumbers() const {
     QList<int> out;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) out << i.row();
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        out << i.row();
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -256,7 +264,8 @@ ListSnapshot ListControl::snapshot() const {
         const auto& col = m_model->columns()[static_cast<size_t>(c)];
         const size_t cc = static_cast<size_t>(c);
         s.hidden[cc] = isColumnHidden(c);
-        s.widthsTwips[cc] = s.hidden[cc] ? std::max(col.widthTwips, 0) : Twips::fromPixelsX(columnWidth(c), this);
+        s.widthsTwips[cc] =
+            s.hidden[cc] ? std::max(col.widthTwips, 0) : Twips::fromPixelsX(columnWidth(c), this);
         const Qt::Alignment h = col.textAlignment() & Qt::AlignHorizontal_Mask;
         ListCellStyle& title = s.styles[0][cc];
         s.texts[0][cc] = col.title;

@@ -38,7 +38,9 @@ public:
     QString text(int row, int column) const { return m_model->text(row, column); }
     void setText(int row, int column, const QString& text) { m_model->setText(row, column, text); }
     ListCellFormat format(int row, int column) const { return m_model->format(row, column); }
-    void setFormat(int row, int column, const ListCellFormat& format) { m_model->setFormat(row, column, format); }
+    void setFormat(int row, int column, const ListCellFormat& format) {
+        m_model->setFormat(row, column, format);
+    }
     // Shortcuts for the usual looks.
     void setBold(int row, int column, bool bold = true);
     void setLink(int row, int column, bool link = true);

@@ -47,7 +47,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(m_columns.size())) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(m_columns.size()))
+        return {};
     if (role == Qt::DisplayRole) return m_columns[static_cast<size_t>(section)].title;
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(m_columns[static_cast<size_t>(section)].textAlignment());
@@ -83,7 +84,8 @@ void ListModel::clearRows() {
 void ListModel::setRowCount(int rows) {
     beginUpdate();
     m_rows.resize(static_cast<size_t>(std::max(rows, 0)));
-    for (Row& row : m_rows) row.texts.resize(m_columns.size());
+    for (Row& row : m_rows)
+        row.texts.resize(m_columns.size());
     endUpdate();
 }
 
@@ -92,7 +94,8 @@ int ListModel::addRow(const QStringList& texts) {
     if (!m_updating) beginInsertRows({}, row, row);
     Row r;
     r.texts.resize(m_columns.size());
-    for (size_t c = 0; c < r.texts.size() && c < static_cast<size_t>(texts.size()); ++c) r.texts[c] = texts[c];
+    for (size_t c = 0; c < r.texts.size() && c < static_cast<size_t>(texts.size()); ++c)
+        r.texts[c] = texts[c];
     m_rows.push_back(std::move(r));
     if (!m_updating) endInsertRows();
     return row;
@@ -146,7 +149,8 @@ void ListModel::changed(int row, int column) {
 QColor ListModel::backgroundAt(int row, int column) const {
     const ListCellFormat& f = format(row, column);
     if (f.background.isValid()) return f.background;
-    if (column >= 0 && column < static_cast<int>(m_columns.size())) return m_columns[static_cast<size_t>(column)].background;
+    if (column >= 0 && column < static_cast<int>(m_columns.size()))
+        return m_columns[static_cast<size_t>(column)].background;
     return Qt::white;
 }
 

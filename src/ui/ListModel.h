@@ -11,10 +11,10 @@ struct ListCellFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool link = false;     // underlined in the link colour, hand pointer, a click opens the row
-    double pointSize = 0;  // 0: the list's font size
-    QColor text;           // invalid: black (or the link colour)
-    QColor background;     // invalid: the column's background
+    bool link = false;    // underlined in the link colour, hand pointer, a click opens the row
+    double pointSize = 0; // 0: the list's font size
+    QColor text;          // invalid: black (or the link colour)
+    QColor background;    // invalid: the column's background
     QImage picture;
 
     bool operator==(const ListCellFormat& o) const {

@@ -2,9 +2,12 @@
 
 Qt::Alignment ListColumnSetup::textAlignment() const {
     switch (alignment.toUpper().unicode()) {
-    case 'R': return Qt::AlignRight | Qt::AlignVCenter;
-    case 'C': return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 'R':
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 'C':
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -12,14 +15,20 @@ namespace ListSetup {
 
 QColor backgroundOf(QChar letter) {
     switch (letter.toUpper().unicode()) {
-    case 'P': return QColor(247, 242, 181);
-    case 'M': return QColor(255, 255, 235);
-    case 'L': return QColor(218, 227, 232);
-    default: return Qt::white;
+    case 'P':
+        return QColor(247, 242, 181);
+    case 'M':
+        return QColor(255, 255, 235);
+    case 'L':
+        return QColor(218, 227, 232);
+    default:
+        return Qt::white;
     }
 }
 
-QString columnKey(int column) { return QStringLiteral("T") + QString::number(column + 1); }
+QString columnKey(int column) {
+    return QStringLiteral("T") + QString::number(column + 1);
+}
 
 std::vector<ListColumnSetup> parse(int columns, const QString& titles, const QString& alignments,
                                    const QString& widthsTwips, const QString& backgrounds) {

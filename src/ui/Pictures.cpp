@@ -34,8 +34,11 @@ QImage get(const QString& name, int size) {
     } else if (name == QLatin1String("master")) {
         person(p, 0, s * 0.12, s * 0.88, kInk);
         p.setBrush(QColor(212, 160, 23));
-        QPolygonF crown{{s * 0.55, s * 0.22}, {s * 0.62, s * 0.02}, {s * 0.74, s * 0.14},
-                        {s * 0.86, s * 0.02}, {s * 0.93, s * 0.22}};
+        QPolygonF crown{{s * 0.55, s * 0.22},
+                        {s * 0.62, s * 0.02},
+                        {s * 0.74, s * 0.14},
+                        {s * 0.86, s * 0.02},
+                        {s * 0.93, s * 0.22}};
         p.drawPolygon(crown);
     } else if (name == QLatin1String("group")) {
         person(p, s * 0.28, 0, s * 0.72, QColor(79, 129, 188));
@@ -45,7 +48,8 @@ QImage get(const QString& name, int size) {
         p.setBrush(QColor(255, 255, 235));
         p.drawRoundedRect(QRectF(s * 0.18, s * 0.08, s * 0.66, s * 0.84), s * 0.06, s * 0.06);
         p.drawLine(QPointF(s * 0.3, s * 0.08), QPointF(s * 0.3, s * 0.92));
-        for (double y : {0.32, 0.5, 0.68}) p.drawLine(QPointF(s * 0.4, s * y), QPointF(s * 0.74, s * y));
+        for (double y : {0.32, 0.5, 0.68})
+            p.drawLine(QPointF(s * 0.4, s * y), QPointF(s * 0.74, s * y));
     } else if (name == QLatin1String("calendar")) {
         p.setPen(pen);
         p.setBrush(Qt::white);
@@ -53,7 +57,8 @@ QImage get(const QString& name, int size) {
         p.setBrush(QColor(192, 80, 78));
         p.drawRect(QRectF(s * 0.1, s * 0.16, s * 0.8, s * 0.2));
         for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 2; ++j) p.drawPoint(QPointF(s * (0.3 + 0.2 * i), s * (0.52 + 0.2 * j)));
+            for (int j = 0; j < 2; ++j)
+                p.drawPoint(QPointF(s * (0.3 + 0.2 * i), s * (0.52 + 0.2 * j)));
         }
     } else if (name == QLatin1String("cake")) {
         p.setPen(pen);
@@ -74,7 +79,11 @@ QImage get(const QString& name, int size) {
     } else if (name == QLatin1String("church")) {
         p.setPen(pen);
         p.setBrush(QColor(205, 192, 218));
-        QPolygonF house{{s * 0.15, s * 0.92}, {s * 0.15, s * 0.5}, {s * 0.5, s * 0.28}, {s * 0.85, s * 0.5}, {s * 0.85, s * 0.92}};
+        QPolygonF house{{s * 0.15, s * 0.92},
+                        {s * 0.15, s * 0.5},
+                        {s * 0.5, s * 0.28},
+                        {s * 0.85, s * 0.5},
+                        {s * 0.85, s * 0.92}};
         p.drawPolygon(house);
         p.drawLine(QPointF(s * 0.5, s * 0.28), QPointF(s * 0.5, s * 0.02));
         p.drawLine(QPointF(s * 0.38, s * 0.12), QPointF(s * 0.62, s * 0.12));

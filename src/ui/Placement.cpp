@@ -13,7 +13,8 @@ namespace Placement {
 void centreInArea(QMdiSubWindow* child, const QMdiArea* area) {
     if (!child || !area || child->isMaximized() || child->isMinimized()) return;
     const QSize inner = area->viewport()->size();
-    child->move(std::max(0, (inner.width() - child->width()) / 2), std::max(0, (inner.height() - child->height()) / 2));
+    child->move(std::max(0, (inner.width() - child->width()) / 2),
+                std::max(0, (inner.height() - child->height()) / 2));
 }
 
 void centreOnScreen(QWidget* window) {

@@ -7,7 +7,8 @@
 class UnattendedDialogs : public Dialogs {
 public:
     void message(Icon icon, const QString& title, const QString& text) override;
-    Answer question(Icon icon, const QString& title, const QString& text, bool defaultNo, bool withCancel) override;
+    Answer question(Icon icon, const QString& title, const QString& text, bool defaultNo,
+                    bool withCancel) override;
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }

@@ -15,7 +15,8 @@ class TestAccessMarkers : public QObject {
         QProcess cli;
         cli.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/ovilia-cli"),
                   {QStringLiteral("--root"), root, QStringLiteral("who")});
-        if (!cli.waitForFinished(10000) || cli.exitCode() != 0) return QStringLiteral("failed: ") + cli.readAllStandardError();
+        if (!cli.waitForFinished(10000) || cli.exitCode() != 0)
+            return QStringLiteral("failed: ") + cli.readAllStandardError();
         return QString::fromUtf8(cli.readAllStandardOutput());
     }
 
@@ -59,7 +60,9 @@ private Q_SLOTS:
         QCOMPARE(AccessMarkers::usersAtWork(folder), 1);
     }
 
-    void missingFolderCountsAsCrowded() { QCOMPARE(AccessMarkers::usersAtWork(QStringLiteral("/nonexistent/ovilia/")), 100); }
+    void missingFolderCountsAsCrowded() {
+        QCOMPARE(AccessMarkers::usersAtWork(QStringLiteral("/nonexistent/ovilia/")), 100);
+    }
 
     void whoListsUsersAndMarkersWithoutChangingThem() {
         TestFolder t;

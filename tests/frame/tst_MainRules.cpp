@@ -11,8 +11,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("inner");
         QTest::addColumn<int>("height");
         QTest::newRow("small") << 8999 << 300;
-        QTest::newRow("lower bound") << 9000 << 328; // 328.125
-        QTest::newRow("half to even") << 12000 << 338; // 337.5
+        QTest::newRow("lower bound") << 9000 << 328;         // 328.125
+        QTest::newRow("half to even") << 12000 << 338;       // 337.5
         QTest::newRow("half to even, down") << 13440 << 342; // 342.0
         QTest::newRow("upper bound") << 16000 << 350;
         QTest::newRow("tall") << 20000 << 350;
@@ -47,17 +47,23 @@ private Q_SLOTS:
         const QString all = QStringLiteral("OOOOOOOOOO"), none = QStringLiteral("NNNNNNNNNN");
         QTest::newRow("quit while editing") << "Mnu_quitter" << true << all << int(V::Silenced) << 0;
         QTest::newRow("close all while editing") << "Mnu_tout_fermer" << true << all << int(V::Silenced) << 0;
-        QTest::newRow("F2 while editing") << "Mnu_changer_utilisateur" << true << all << int(V::Silenced) << 0;
+        QTest::newRow("F2 while editing")
+            << "Mnu_changer_utilisateur" << true << all << int(V::Silenced) << 0;
         QTest::newRow("backup while editing") << "Mnu_sauvegarde" << true << all << int(V::Silenced) << 0;
         QTest::newRow("directory while editing") << "Mnu_Repertoire2" << true << all << int(V::Go) << 0;
         QTest::newRow("quit") << "Mnu_quitter" << false << QString() << int(V::Go) << 0;
-        QTest::newRow("backup logged out") << "Mnu_sauvegarde" << false << QString() << int(V::NotLoggedIn) << 0;
-        QTest::newRow("members logged out") << "Mnu_gestion_membres" << false << QString() << int(V::NotLoggedIn) << 0;
-        QTest::newRow("users without right 1") << "mnu_gerer_utilisateurs" << false << none << int(V::MissingRight) << 345;
-        QTest::newRow("members without right 2") << "Mnu_gestion_membres" << false << none << int(V::MissingRight) << 344;
-        QTest::newRow("groups without right 3") << "Frm_gestion_groupes" << false << QStringLiteral("OONNNNNNNN")
-                                                << int(V::MissingRight) << 344;
-        QTest::newRow("groups with right 3") << "Frm_gestion_groupes" << false << QStringLiteral("NNONNNNNNN") << int(V::Go) << 0;
+        QTest::newRow("backup logged out")
+            << "Mnu_sauvegarde" << false << QString() << int(V::NotLoggedIn) << 0;
+        QTest::newRow("members logged out")
+            << "Mnu_gestion_membres" << false << QString() << int(V::NotLoggedIn) << 0;
+        QTest::newRow("users without right 1")
+            << "mnu_gerer_utilisateurs" << false << none << int(V::MissingRight) << 345;
+        QTest::newRow("members without right 2")
+            << "Mnu_gestion_membres" << false << none << int(V::MissingRight) << 344;
+        QTest::newRow("groups without right 3")
+            << "Frm_gestion_groupes" << false << QStringLiteral("OONNNNNNNN") << int(V::MissingRight) << 344;
+        QTest::newRow("groups with right 3")
+            << "Frm_gestion_groupes" << false << QStringLiteral("NNONNNNNNN") << int(V::Go) << 0;
     }
     void verdicts() {
         QFETCH(QString, item);
@@ -86,9 +92,11 @@ private Q_SLOTS:
         QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_ImporterRepertoire")), MainRules::Verdict::Go);
         MarkerHolder other;
         QCOMPARE(other.start(ctx.dataFolder() + QStringLiteral("ACCESS002.DND")), QStringLiteral("held"));
-        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_ImporterRepertoire")), MainRules::Verdict::Go); // we hold none
+        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_ImporterRepertoire")),
+                 MainRules::Verdict::Go); // we hold none
         QVERIFY(ctx.marker.take(ctx.dataFolder() + QStringLiteral("ACCESS001.DND")));
-        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_importer_repertoire")), MainRules::Verdict::Crowded);
+        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_importer_repertoire")),
+                 MainRules::Verdict::Crowded);
         QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_Repertoire2")), MainRules::Verdict::Go);
     }
 
@@ -99,8 +107,10 @@ private Q_SLOTS:
         QStringList codes;
         for (const auto& r : rows) {
             codes << (r.title() ? QStringLiteral("-") : r.code);
-            if (r.title()) QCOMPARE(r.heightTwips, 450);
-            else QVERIFY(MainRules::item(r.item)); // every entry acts as a menu item
+            if (r.title())
+                QCOMPARE(r.heightTwips, 450);
+            else
+                QVERIFY(MainRules::item(r.item)); // every entry acts as a menu item
         }
         QCOMPARE(codes.join(QLatin1Char(' ')), QStringLiteral("- GM RP GRM VG - EG LE AN - SP - CO SV QU"));
         QCOMPARE(rows[3].heightTwips, 900);

@@ -27,7 +27,10 @@ class TestMainWindow : public QObject {
         Fixture() {
             folder.initialise();
             window = std::make_unique<MDIFrmLesMenus>(folder.ctx(), startup);
-            window->loginWindow = [this] { ++logins; return true; };
+            window->loginWindow = [this] {
+                ++logins;
+                return true;
+            };
             window->openUrl = [](const QUrl&) {};
             window->resize(1000, 700);
             window->show();
@@ -64,9 +67,10 @@ private Q_SLOTS:
         QCOMPARE(f.item("Mnu_Importer_fiches")->text(), QStringLiteral("Importer fiches  et plannings"));
         QCOMPARE(f.item("Mnu_coordonnees_eglise")->text(), QStringLiteral("Coordonnées de l'&église"));
         QVERIFY(!f.item("Mnu_gestion_membres")->isEnabled()); // its window comes later
-        const char* gated[] = {"Mnu_Racine_Repertoire", "Mnu_Racine_Groupes", "Mnu_evenements", "Mnu_Racine_Suivi_pastoral",
-                               "Mnu_rapports_groupes", "Mnu_Perso"};
-        for (const char* name : gated) QVERIFY2(!f.menu(name)->menuAction()->isEnabled(), name);
+        const char* gated[] = {"Mnu_Racine_Repertoire",     "Mnu_Racine_Groupes",   "Mnu_evenements",
+                               "Mnu_Racine_Suivi_pastoral", "Mnu_rapports_groupes", "Mnu_Perso"};
+        for (const char* name : gated)
+            QVERIFY2(!f.menu(name)->menuAction()->isEnabled(), name);
         int backups = 0;
         f.window->provide(QStringLiteral("Mnu_sauvegarde"), [&] { ++backups; });
         QVERIFY(!f.item("Mnu_sauvegarde")->isEnabled());
@@ -74,7 +78,8 @@ private Q_SLOTS:
         QCOMPARE(backups, 0);
 
         f.logIn(1, QStringLiteral("OOOOOOOOOO"));
-        for (const char* name : gated) QVERIFY2(f.menu(name)->menuAction()->isEnabled(), name);
+        for (const char* name : gated)
+            QVERIFY2(f.menu(name)->menuAction()->isEnabled(), name);
         QVERIFY(f.item("Mnu_sauvegarde")->isEnabled());
         f.window->trigger(QStringLiteral("Mnu_sauvegarde"));
         QCOMPARE(backups, 1);
@@ -92,8 +97,8 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(manager, QStringLiteral("Ajouter")), Qt::LeftButton);
         QVERIFY(f.ctx().editorFlag(3));
 
-        f.item("Mnu_quitter")->trigger();        // no question asked: nothing scripted
-        QVERIFY(!f.window->close());             // the close box
+        f.item("Mnu_quitter")->trigger(); // no question asked: nothing scripted
+        QVERIFY(!f.window->close());      // the close box
         f.item("Mnu_tout_fermer")->trigger();
         f.item("Mnu_changer_utilisateur")->trigger();
         auto* side = child<ListControl>(f.window.get(), QStringLiteral("ListeDesMenus"));
@@ -102,17 +107,20 @@ private Q_SLOTS:
             if (side->text(row, 0) == QLatin1String("Sauvegarder")) sv = row;
         }
         QVERIFY(sv > 0);
-        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(sv, 0)).center());
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {},
+                          side->visualRect(side->model()->index(sv, 0)).center());
         QCOMPARE(backups, 0);
         QCOMPARE(f.logins, 0);
         QVERIFY(!f.window->ended());
         QVERIFY(f.userManager());
-        QVERIFY(!f.window->findChildWindow(QStringLiteral("FrmGestionUtilisateur"))->close()); // nor its own close box
+        QVERIFY(!f.window->findChildWindow(QStringLiteral("FrmGestionUtilisateur"))
+                     ->close()); // nor its own close box
         QCOMPARE(f.folder.dialogs().problems(), QStringList{});
 
         // Once the edit is abandoned, they act again.
         QTest::mouseClick(child<QPushButton>(manager, QStringLiteral("Abandonner")), Qt::LeftButton);
-        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(sv, 0)).center());
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {},
+                          side->visualRect(side->model()->index(sv, 0)).center());
         QCOMPARE(backups, 1);
         QVERIFY(!f.userManager()); // backup closes the child windows first
         f.item("Mnu_changer_utilisateur")->trigger();
@@ -141,10 +149,12 @@ private Q_SLOTS:
         QCOMPARE(side->rowHeight(0), Twips::toPixelsY(450, side));
         QCOMPARE(side->rowHeight(3), Twips::toPixelsY(900, side));
         // A title row does nothing; "QU" quits as the menu does (after the question).
-        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(0, 0)).center());
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {},
+                          side->visualRect(side->model()->index(0, 0)).center());
         QVERIFY(!f.window->ended());
         f.folder.dialogs().expectQuestion(QStringLiteral("Quitter OVILIA"), Dialogs::Answer::No);
-        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(14, 0)).center());
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {},
+                          side->visualRect(side->model()->index(14, 0)).center());
         QVERIFY(!f.window->ended());
         QCOMPARE(f.folder.dialogs().problems(), QStringList{});
         QVERIFY(side->selectedRowNumbers().isEmpty());
@@ -161,7 +171,8 @@ private Q_SLOTS:
         f.item("Mnu_a_propos")->trigger();
         f.item("mnu_gerer_utilisateurs")->trigger();
         QCOMPARE(f.window->mdiArea()->subWindowList().size(), 1); // the about window went when left
-        QCOMPARE(f.window->mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("FrmGestionUtilisateur"));
+        QCOMPARE(f.window->mdiArea()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("FrmGestionUtilisateur"));
     }
 
     void userManagerWindow() {
@@ -185,7 +196,9 @@ private Q_SLOTS:
         QVERIFY(!f.ctx().editorFlag(3));
 
         // Modify with a confirmation that differs: message 10, the first box emptied.
-        w->pickUser = [](const QString& caption) { return caption.contains(QLatin1String("modifier")) ? 2 : 0; };
+        w->pickUser = [](const QString& caption) {
+            return caption.contains(QLatin1String("modifier")) ? 2 : 0;
+        };
         QTest::mouseClick(child<QPushButton>(w, QStringLiteral("Modifier")), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(w, QStringLiteral("Pseudo"))->text(), QStringLiteral("Paul"));
         auto* first = child<QLineEdit>(w, QStringLiteral("MotDePasse(0)"));
@@ -216,7 +229,7 @@ private Q_SLOTS:
         login.activate();
         auto* list = child<ListControl>(&login, QStringLiteral("TListUtilisateur"));
         QCOMPARE(list->rowCount(), 2);
-        QCOMPARE(list->currentRow(), 1); // the last user
+        QCOMPARE(list->currentRow(), 1);                             // the last user
         QVERIFY(list->format(0, 1).bold && list->format(0, 1).link); // the master, without password
         QVERIFY(!list->format(1, 1).link);
         auto* password = child<QLineEdit>(&login, QStringLiteral("MotDePasse"));

@@ -41,21 +41,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loggedIn");
 
         const QString wrong = QStringLiteral("m:incorrect");
-        QTest::newRow("no password") << "" << QStringList{""} << "none" << false << QStringList{} << "LoggedIn" << true;
+        QTest::newRow("no password") << "" << QStringList{""} << "none" << false << QStringList{}
+                                     << "LoggedIn" << true;
         QTest::newRow("wrong twice then right") << "ABC" << QStringList{"x", "ab", "ABC"} << "none" << false
                                                 << QStringList{wrong, wrong} << "LoggedIn" << true;
         QTest::newRow("three failures stop") << "ABC" << QStringList{"x", "y", "z"} << "none" << false
                                              << QStringList{wrong, wrong, wrong} << "Stop" << false;
-        QTest::newRow("typed lower case") << "ABC" << QStringList{"abc"} << "none" << false << QStringList{}
-                                          << "LoggedIn" << true;
-        QTest::newRow("accented lower case") << "ÉTÉ" << QStringList{"été"} << "none" << false << QStringList{}
-                                             << "LoggedIn" << true;
-        QTest::newRow("held elsewhere, choose again") << "" << QStringList{""} << "holds" << false
-                                                      << QStringList{"q:travaille déjà:yes"} << "StayLoggedOut" << false;
+        QTest::newRow("typed lower case")
+            << "ABC" << QStringList{"abc"} << "none" << false << QStringList{} << "LoggedIn" << true;
+        QTest::newRow("accented lower case")
+            << "ÉTÉ" << QStringList{"été"} << "none" << false << QStringList{} << "LoggedIn" << true;
+        QTest::newRow("held elsewhere, choose again")
+            << "" << QStringList{""} << "holds" << false << QStringList{"q:travaille déjà:yes"}
+            << "StayLoggedOut" << false;
         QTest::newRow("held elsewhere, stop") << "" << QStringList{""} << "holds" << false
                                               << QStringList{"q:travaille déjà:no"} << "Stop" << false;
-        QTest::newRow("stale marker of a crash") << "" << QStringList{""} << "crashed" << true
-                                                 << QStringList{"q:n'a pas été fermée:yes"} << "LoggedIn" << true;
+        QTest::newRow("stale marker of a crash")
+            << "" << QStringList{""} << "crashed" << true << QStringList{"q:n'a pas été fermée:yes"}
+            << "LoggedIn" << true;
         QTest::newRow("never closed, stop") << "" << QStringList{""} << "none" << true
                                             << QStringList{"q:n'a pas été fermée:no"} << "stopped" << false;
     }
@@ -80,8 +83,11 @@ private Q_SLOTS:
         }
         for (const QString& box : boxes) {
             const QStringList p = box.split(QLatin1Char(':'));
-            if (p[0] == QLatin1String("m")) t.dialogs().expectMessage(p[1]);
-            else t.dialogs().expectQuestion(p[1], p[2] == QLatin1String("yes") ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+            if (p[0] == QLatin1String("m"))
+                t.dialogs().expectMessage(p[1]);
+            else
+                t.dialogs().expectQuestion(p[1], p[2] == QLatin1String("yes") ? Dialogs::Answer::Yes
+                                                                              : Dialogs::Answer::No);
         }
 
         Session session(ctx);
@@ -89,10 +95,18 @@ private Q_SLOTS:
         if (session.openLoginWindow()) {
             for (const QString& keys : typed) {
                 switch (session.logIn(2, keys)) {
-                case Session::Outcome::LoggedIn: got = QStringLiteral("LoggedIn"); break;
-                case Session::Outcome::WrongPassword: got = QStringLiteral("WrongPassword"); break;
-                case Session::Outcome::Stop: got = QStringLiteral("Stop"); break;
-                case Session::Outcome::StayLoggedOut: got = QStringLiteral("StayLoggedOut"); break;
+                case Session::Outcome::LoggedIn:
+                    got = QStringLiteral("LoggedIn");
+                    break;
+                case Session::Outcome::WrongPassword:
+                    got = QStringLiteral("WrongPassword");
+                    break;
+                case Session::Outcome::Stop:
+                    got = QStringLiteral("Stop");
+                    break;
+                case Session::Outcome::StayLoggedOut:
+                    got = QStringLiteral("StayLoggedOut");
+                    break;
                 }
             }
         }
@@ -183,8 +197,10 @@ private Q_SLOTS:
         t.initialise();
         AppContext& ctx = t.ctx();
         QStringList seen;
-        ctx.hooks.emplace(Hook::AfterLogin, [&](AppContext& c) { seen << QStringLiteral("in %1").arg(c.user.number); });
-        ctx.hooks.emplace(Hook::BeforeLogout, [&](AppContext& c) { seen << QStringLiteral("out %1").arg(c.user.number); });
+        ctx.hooks.emplace(Hook::AfterLogin,
+                          [&](AppContext& c) { seen << QStringLiteral("in %1").arg(c.user.number); });
+        ctx.hooks.emplace(Hook::BeforeLogout,
+                          [&](AppContext& c) { seen << QStringLiteral("out %1").arg(c.user.number); });
         Session session(ctx);
         QVERIFY(session.openLoginWindow());
         QCOMPARE(session.logIn(1, QString()), Session::Outcome::LoggedIn);

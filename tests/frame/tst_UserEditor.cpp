@@ -18,7 +18,8 @@ class TestUserEditor : public QObject {
     }
     static QString names(AppContext& ctx) {
         QStringList out;
-        for (const auto& e : Users::listed(ctx)) out << QStringLiteral("%1:%2").arg(e.number).arg(e.record.Pseudo);
+        for (const auto& e : Users::listed(ctx))
+            out << QStringLiteral("%1:%2").arg(e.number).arg(e.record.Pseudo);
         return out.join(QLatin1Char(' '));
     }
     static void addUser(TestFolder& t, UserEditor& editor, const QString& name) {
@@ -38,7 +39,8 @@ private Q_SLOTS:
 
         QVERIFY(editor.add());
         QVERIFY(ctx.editorFlag(3));
-        QCOMPARE(editor.checked, (std::array<bool, 11>{false, false, false, true, true, false, true, false, false, true, false}));
+        QCOMPARE(editor.checked, (std::array<bool, 11>{false, false, false, true, true, false, true, false,
+                                                       false, true, false}));
         QVERIFY(editor.nameEnabled && !editor.enabled[0] && editor.enabled[1]);
         editor.name = QStringLiteral("Élise");
         editor.passwordTyped(QStringLiteral("secret"));
@@ -61,8 +63,9 @@ private Q_SLOTS:
 
         // Deleting user 3 frees number 3 and its sheets, reports and group plannings; the visit
         // plannings and the personal directory stay and go to the next user of that number.
-        for (const char* name : {"Suivi pastoral 003.OVL", "Rapports groupes 003.OVL", "Plannings groupes 5 003.OVL",
-                                 "Plannings visites 003.OVL", "Repertoire perso 5 003.OVL"}) {
+        for (const char* name :
+             {"Suivi pastoral 003.OVL", "Rapports groupes 003.OVL", "Plannings groupes 5 003.OVL",
+              "Plannings visites 003.OVL", "Repertoire perso 5 003.OVL"}) {
             t.writeData(QString::fromUtf8(name), QByteArray("x"));
         }
         t.dialogs().expectQuestion(QStringLiteral("supprimer l'utilisateur « Paul »"), Dialogs::Answer::Yes);
@@ -90,10 +93,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank name") << "   " << "" << "" << "ne peut pas rester vide";
-        QTest::newRow("name of another, other case") << "élise " << "" << "" << "porte déjà ce nom";
-        QTest::newRow("master's name") << "maître" << "" << "" << "porte déjà ce nom";
-        QTest::newRow("passwords differ") << "Paul" << "abc" << "abd" << "pas identiques";
+        QTest::newRow("blank name") << "   "
+                                    << ""
+                                    << ""
+                                    << "ne peut pas rester vide";
+        QTest::newRow("name of another, other case") << "élise "
+                                                     << ""
+                                                     << ""
+                                                     << "porte déjà ce nom";
+        QTest::newRow("master's name") << "maître"
+                                       << ""
+                                       << ""
+                                       << "porte déjà ce nom";
+        QTest::newRow("passwords differ") << "Paul"
+                                          << "abc"
+                                          << "abd"
+                                          << "pas identiques";
     }
     void validateRefusals() {
         QFETCH(QString, name);
@@ -130,9 +145,11 @@ private Q_SLOTS:
         // Managing the directory brings the consultation rights along, and warns once.
         t.dialogs().expectMessage(QStringLiteral("Ne l'accordez"));
         editor.toggled(1, true);
-        for (int b : {3, 4, 5, 6, 9}) QVERIFY(editor.checked[b] && !editor.enabled[b]);
+        for (int b : {3, 4, 5, 6, 9})
+            QVERIFY(editor.checked[b] && !editor.enabled[b]);
         editor.toggled(1, false);
-        for (int b : {3, 4, 5, 6, 9}) QVERIFY(editor.checked[b] && editor.enabled[b]);
+        for (int b : {3, 4, 5, 6, 9})
+            QVERIFY(editor.checked[b] && editor.enabled[b]);
 
         // A restriction asks for a group; nothing chosen leaves it unticked.
         editor.toggled(10, true, [] { return UserEditor::Group{}; });
@@ -161,7 +178,8 @@ private Q_SLOTS:
         UserEditor editor(ctx);
         QVERIFY(editor.modify(1));
         QVERIFY(!editor.nameEnabled);
-        for (bool on : editor.enabled) QVERIFY(!on);
+        for (bool on : editor.enabled)
+            QVERIFY(!on);
         QVERIFY(editor.info().contains(QStringLiteral("premier utilisateur")));
         editor.password = editor.confirmation = QStringLiteral("clé");
         QCOMPARE(editor.validate(), UserEditor::Refusal::None);

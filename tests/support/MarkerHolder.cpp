@@ -1,6 +1,8 @@
 #include "support/MarkerHolder.h"
 
-MarkerHolder::~MarkerHolder() { kill(); }
+MarkerHolder::~MarkerHolder() {
+    kill();
+}
 
 QString MarkerHolder::start(const QString& markerPath) {
     m_process.start(QStringLiteral(OVILIA_TEST_BIN_DIR "/marker_holder"), {markerPath});

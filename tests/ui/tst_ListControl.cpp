@@ -17,11 +17,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("widths");
         QTest::addColumn<QString>("backgrounds");
         QTest::addColumn<QString>("expected"); // title/alignment/width/RGB per column, ";" between
-        QTest::newRow("three columns") << 3 << "Nom|Âge|N°" << "LRI" << "3000|800|0" << "PMX"
+        QTest::newRow("three columns") << 3 << "Nom|Âge|N°"
+                                       << "LRI"
+                                       << "3000|800|0"
+                                       << "PMX"
                                        << "Nom/L/3000/247,242,181;Âge/R/800/255,255,235;N°/I/0/255,255,255";
-        QTest::newRow("empty width, lower case") << 2 << "A|B" << "cl" << "|1200" << "lp"
+        QTest::newRow("empty width, lower case") << 2 << "A|B"
+                                                 << "cl"
+                                                 << "|1200"
+                                                 << "lp"
                                                  << "A/C/-1/218,227,232;B/L/1200/247,242,181";
-        QTest::newRow("short strings") << 3 << "A" << "R" << "500" << ""
+        QTest::newRow("short strings") << 3 << "A"
+                                       << "R"
+                                       << "500"
+                                       << ""
                                        << "A/R/500/255,255,255;/L/-1/255,255,255;/L/-1/255,255,255";
     }
     void setupStrings() {
@@ -79,7 +88,8 @@ private Q_SLOTS:
         QFETCH(int, expected);
         ListControl list;
         list.setUp(2, QStringLiteral("N°|Nom"), QStringLiteral("IL"), QString(), QString());
-        for (const char* name : {"Alice", "bob", "Anne", "Carl", "Émile"}) list.addRow({QString(), QString::fromUtf8(name)});
+        for (const char* name : {"Alice", "bob", "Anne", "Carl", "Émile"})
+            list.addRow({QString(), QString::fromUtf8(name)});
         list.setSearchColumn(1);
         list.selectRow(current);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
@@ -89,7 +99,8 @@ private Q_SLOTS:
 
     void linksAndDoubleClicksActivateTheRow() {
         ListControl list;
-        list.setUp(2, QStringLiteral("Nom|Ville"), QStringLiteral("LL"), QStringLiteral("2000|2000"), QString());
+        list.setUp(2, QStringLiteral("Nom|Ville"), QStringLiteral("LL"), QStringLiteral("2000|2000"),
+                   QString());
         list.addRow({QStringLiteral("Paul"), QStringLiteral("Lyon")});
         list.addRow({QStringLiteral("Marie"), QStringLiteral("Nîmes")});
         list.setLink(1, 0);
@@ -97,12 +108,15 @@ private Q_SLOTS:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QSignalSpy activated(&list, &ListControl::rowActivated);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 0)).center());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(0, 0)).center());
         QCOMPARE(activated.size(), 0); // a plain cell only selects
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(1, 0)).center());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(1, 0)).center());
         QCOMPARE(activated.size(), 1);
         QCOMPARE(activated.at(0).at(0).toInt(), 1);
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(0, 1)).center());
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
+                           list.visualRect(list.model()->index(0, 1)).center());
         QCOMPARE(activated.last().at(0).toInt(), 0);
         const QModelIndex link = list.model()->index(1, 0);
         QVERIFY(link.data(Qt::FontRole).value<QFont>().underline());
@@ -172,9 +186,10 @@ private Q_SLOTS:
         list.beginUpdate();
         for (int i = 0; i < 32767; ++i) {
             const QString n = QString::number(i);
-            const int row = list.addRow({QStringLiteral("NOM") + n, QStringLiteral("Prénom"), QStringLiteral("Ville"),
-                                         QStringLiteral("01 23 45 67 89"), QStringLiteral("a@b.fr"), n,
-                                         QStringLiteral("%1").arg(32767 - i, 5, 10, QLatin1Char('0')), n});
+            const int row =
+                list.addRow({QStringLiteral("NOM") + n, QStringLiteral("Prénom"), QStringLiteral("Ville"),
+                             QStringLiteral("01 23 45 67 89"), QStringLiteral("a@b.fr"), n,
+                             QStringLiteral("%1").arg(32767 - i, 5, 10, QLatin1Char('0')), n});
             if (i % 3 == 0) list.setLink(row, 0);
         }
         list.endUpdate();

@@ -32,8 +32,9 @@ FrmChoixUtilisateur::FrmChoixUtilisateur(AppContext& ctx, Session& session, QWid
 
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TListUtilisateur"));
-    m_list->setUp(3, QStringLiteral("|Nom|N°"), QStringLiteral("LLI"), QStringLiteral("500|3500|0"), QString());
-    m_list->setRowHeightTwips(std::max(ctx.listRowHeight, 400));
+    m_list->setUp(3, QStringLiteral("|Nom|N°"), QStringLiteral("LLI"), QStringLiteral("500|3500|0"),
+                  QString());
+    m_list->setRowHeightTwips(ctx.listRowHeight);
     m_list->horizontalHeader()->setStretchLastSection(true);
 
     m_password = new QLineEdit(this);
@@ -70,9 +71,8 @@ FrmChoixUtilisateur::FrmChoixUtilisateur(AppContext& ctx, Session& session, QWid
         m_password->setText(Session::typedKeys(text));
         m_password->setCursorPosition(at);
     });
-    connect(m_hide, &QCheckBox::toggled, this, [this](bool hide) {
-        m_password->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
-    });
+    connect(m_hide, &QCheckBox::toggled, this,
+            [this](bool hide) { m_password->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal); });
     // A password is not shown by default; the user may show what they type.
     m_hide->setChecked(true);
     connect(m_ok, &QPushButton::clicked, this, &FrmChoixUtilisateur::okClicked);
@@ -137,8 +137,10 @@ void FrmChoixUtilisateur::okClicked() {
 
 void FrmChoixUtilisateur::rowActivated(int row) {
     if (row < 0 || row >= m_rows.size()) return;
-    if (!m_rows[row].hasPassword) logInRow(row, QString());
-    else m_password->setFocus();
+    if (!m_rows[row].hasPassword)
+        logInRow(row, QString());
+    else
+        m_password->setFocus();
 }
 
 void FrmChoixUtilisateur::logInRow(int row, const QString& typed) {
@@ -163,8 +165,10 @@ void FrmChoixUtilisateur::finish(Result result) {
     if (m_finished) return;
     m_finished = true;
     m_result = result;
-    if (result == Result::LoggedIn) accept();
-    else reject();
+    if (result == Result::LoggedIn)
+        accept();
+    else
+        reject();
 }
 
 bool FrmChoixUtilisateur::eventFilter(QObject* watched, QEvent* event) {

@@ -16,8 +16,9 @@ FrmChoixUtilisateur2::FrmChoixUtilisateur2(AppContext& ctx, QWidget* parent) : Q
     setModal(true);
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TListUtilisateur"));
-    m_list->setUp(3, QStringLiteral("|Nom|N°"), QStringLiteral("LLI"), QStringLiteral("500|3500|0"), QString());
-    m_list->setRowHeightTwips(std::max(ctx.listRowHeight, 400));
+    m_list->setUp(3, QStringLiteral("|Nom|N°"), QStringLiteral("LLI"), QStringLiteral("500|3500|0"),
+                  QString());
+    m_list->setRowHeightTwips(ctx.listRowHeight);
     m_list->horizontalHeader()->setStretchLastSection(true);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_list);

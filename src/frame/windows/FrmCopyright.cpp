@@ -26,7 +26,9 @@ QLabel* line(QWidget* parent, const QString& text, int points, const QColor& col
 }
 } // namespace
 
-QString FrmCopyright::creditLine() { return QStringLiteral("Velmar - logiciels pour les églises"); }
+QString FrmCopyright::creditLine() {
+    return QStringLiteral("Velmar - logiciels pour les églises");
+}
 
 FrmCopyright::FrmCopyright(AppContext& ctx, std::function<void(const QUrl&)> openUrl, QWidget* parent)
     : QWidget(parent), m_ctx(ctx) {
@@ -54,7 +56,8 @@ FrmCopyright::FrmCopyright(AppContext& ctx, std::function<void(const QUrl&)> ope
     text->addWidget(line(this, ctx.versionText(), 8, Qt::black));
     text->addSpacing(8);
     text->addWidget(line(this, creditLine(), 12, Qt::blue));
-    for (int n : {1, 2}) text->addWidget(line(this, ctx.TexteCatalogue(n), 10, Qt::black));
+    for (int n : {1, 2})
+        text->addWidget(line(this, ctx.TexteCatalogue(n), 10, Qt::black));
     text->addSpacing(8);
     text->addWidget(line(this, ctx.TexteCatalogue(3), 10, Qt::black));
     auto* rule = new QFrame(this);

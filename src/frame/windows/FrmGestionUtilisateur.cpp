@@ -91,7 +91,8 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
     m_info->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
-    for (QPushButton* b : {m_add, m_modify, m_delete}) top->addWidget(b);
+    for (QPushButton* b : {m_add, m_modify, m_delete})
+        top->addWidget(b);
     top->addStretch(1);
     top->addWidget(m_close);
     auto* form = new QGridLayout;
@@ -124,14 +125,16 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
         m_editor.passwordTyped(t);
         m_password[1]->clear();
     });
-    connect(m_password[1], &QLineEdit::textEdited, this, [this](const QString& t) { m_editor.confirmation = t; });
+    connect(m_password[1], &QLineEdit::textEdited, this,
+            [this](const QString& t) { m_editor.confirmation = t; });
     connect(m_findMember, &QToolButton::clicked, this, [this] {
         if (!pickMember) return;
         const int member = pickMember();
         if (member > 0) m_editor.associatedMember = member;
         showState();
     });
-    auto* plus = new QShortcut(QKeySequence(Qt::Key_Plus), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto* plus =
+        new QShortcut(QKeySequence(Qt::Key_Plus), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(plus, &QShortcut::activated, this, [this] {
         if (m_add->isEnabled()) addClicked();
     });
@@ -140,7 +143,8 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
 
 void FrmGestionUtilisateur::showState() {
     const bool editing = m_editor.editing();
-    for (QPushButton* b : {m_add, m_modify, m_delete, m_close}) b->setEnabled(!editing);
+    for (QPushButton* b : {m_add, m_modify, m_delete, m_close})
+        b->setEnabled(!editing);
     m_validate->setEnabled(editing);
     m_abandon->setEnabled(editing);
     m_add->setDefault(!editing);
@@ -149,13 +153,15 @@ void FrmGestionUtilisateur::showState() {
     m_name->setText(m_editor.name);
     m_name->setEnabled(editing && m_editor.nameEnabled);
     const int member = m_editor.associatedMember;
-    m_member->setText(member == 0 ? QString()
-                                  : memberName ? memberName(member) : QStringLiteral("Membre n° %1").arg(member));
+    m_member->setText(member == 0  ? QString()
+                      : memberName ? memberName(member)
+                                   : QStringLiteral("Membre n° %1").arg(member));
     m_member->setEnabled(editing);
     m_findMember->setEnabled(editing && static_cast<bool>(pickMember));
     m_password[0]->setText(m_editor.password);
     m_password[1]->setText(m_editor.confirmation);
-    for (QLineEdit* p : m_password) p->setEnabled(editing);
+    for (QLineEdit* p : m_password)
+        p->setEnabled(editing);
     for (int i = 0; i < UserEditor::Boxes; ++i) {
         m_boxes[i]->setChecked(m_editor.checked[i]);
         bool on = m_editor.enabled[i];
@@ -215,14 +221,18 @@ void FrmGestionUtilisateur::abandonClicked() {
 }
 
 void FrmGestionUtilisateur::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 void FrmGestionUtilisateur::closeEvent(QCloseEvent* event) {
     // Not while an edit is open: Valider or Abandonner first.
-    if (m_editor.editing()) event->ignore();
-    else event->accept();
+    if (m_editor.editing())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void FrmGestionUtilisateur::keyPressEvent(QKeyEvent* event) {

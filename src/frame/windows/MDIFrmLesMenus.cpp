@@ -82,8 +82,8 @@ void MDIFrmLesMenus::buildLayout() {
         return label;
     };
     m_copyright = linkLabel("Label_copyright");
-    m_copyright->setText(m_ctx.programTitle + QStringLiteral(" - ") + m_ctx.versionText() + QStringLiteral(" - ") +
-                         FrmCopyright::creditLine());
+    m_copyright->setText(m_ctx.programTitle + QStringLiteral(" - ") + m_ctx.versionText() +
+                         QStringLiteral(" - ") + FrmCopyright::creditLine());
     m_drive = linkLabel("Lbl_Drive");
     m_drive->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_quit = new QToolButton(strip);
@@ -131,7 +131,8 @@ void MDIFrmLesMenus::buildLayout() {
     m_mdi->viewport()->installEventFilter(this);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         // The about window goes as soon as another window is active.
-        if (QMdiSubWindow* about = findChildWindow(QStringLiteral("FrmCopyright")); about && about != active) {
+        if (QMdiSubWindow* about = findChildWindow(QStringLiteral("FrmCopyright"));
+            about && about != active) {
             about->close();
         }
     });
@@ -209,7 +210,8 @@ void MDIFrmLesMenus::installOwnActions() {
     provide(QStringLiteral("Mnu_tout_fermer"), [this] { closeEveryChild(); });
     provide(QStringLiteral("Mnu_Aide"), [this] { openUrl(QUrl(QString::fromLatin1(kHelpPage))); });
     provide(QStringLiteral("Mnu_DernierMessage"), [this] {
-        Programs::startIfPresent(m_ctx.catalogue.programFolder(), QStringLiteral("Pelivo"), {QStringLiteral("OVN")});
+        Programs::startIfPresent(m_ctx.catalogue.programFolder(), QStringLiteral("Pelivo"),
+                                 {QStringLiteral("OVN")});
     });
     provide(QStringLiteral("Mnu_divers_internet"), [this] { openUrl(QUrl(m_ctx.TexteCatalogue(81))); });
     provide(QStringLiteral("Mnu_a_propos"), [this] { openAbout(); });
@@ -251,7 +253,8 @@ void MDIFrmLesMenus::trigger(const QString& itemName) {
 void MDIFrmLesMenus::updateMenus() {
     const bool in = m_ctx.user.loggedIn();
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        it.value()->setEnabled(m_actions.contains(it.key()) && (in || !MainRules::disabledWhileLoggedOut().contains(it.key())));
+        it.value()->setEnabled(m_actions.contains(it.key()) &&
+                               (in || !MainRules::disabledWhileLoggedOut().contains(it.key())));
     }
     for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
         if (MainRules::disabledWhileLoggedOut().contains(it.key())) it.value()->menuAction()->setEnabled(in);
@@ -260,8 +263,8 @@ void MDIFrmLesMenus::updateMenus() {
     for (int row = 0; row < m_sideItems.size() && row < m_sideList->rowCount(); ++row) {
         const QString& item = m_sideItems[row];
         if (item.isEmpty()) continue;
-        const bool on = m_items.contains(item) && m_items[item]->isEnabled() &&
-                        (!MainRules::needsLogin(item) || in);
+        const bool on =
+            m_items.contains(item) && m_items[item]->isEnabled() && (!MainRules::needsLogin(item) || in);
         ListCellFormat f = m_sideList->format(row, 0);
         f.text = on ? QColor(Qt::black) : QColor(110, 110, 110);
         f.italic = !on;
@@ -294,9 +297,11 @@ void MDIFrmLesMenus::ChargementDesMenus() {
 
 void MDIFrmLesMenus::setStructureCaptions() {
     for (const char* name : {"Mnu_coordonnees_eglise", "Mnu_Historique"}) {
-        m_items.value(QString::fromLatin1(name))->setText(MainRules::caption(m_ctx, QString::fromLatin1(name)));
+        m_items.value(QString::fromLatin1(name))
+            ->setText(MainRules::caption(m_ctx, QString::fromLatin1(name)));
     }
-    m_menus.value(QStringLiteral("Mnu_Racine_Groupes"))->setTitle(MainRules::caption(m_ctx, QStringLiteral("Mnu_Racine_Groupes")));
+    m_menus.value(QStringLiteral("Mnu_Racine_Groupes"))
+        ->setTitle(MainRules::caption(m_ctx, QStringLiteral("Mnu_Racine_Groupes")));
 }
 
 void MDIFrmLesMenus::sideClicked(int row) {
@@ -306,7 +311,9 @@ void MDIFrmLesMenus::sideClicked(int row) {
     trigger(m_sideItems[row]);
 }
 
-void MDIFrmLesMenus::setStatusText(const QString& text) { m_panel2->setText(text); }
+void MDIFrmLesMenus::setStatusText(const QString& text) {
+    m_panel2->setText(text);
+}
 
 QMdiSubWindow* MDIFrmLesMenus::findChildWindow(const QString& name) const {
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
@@ -389,8 +396,8 @@ void MDIFrmLesMenus::changeUser() {
 void MDIFrmLesMenus::applyPlacement() {
     const WindowPlacement& w = m_startup.settingsFile().window;
     if (w.state == 0 && w.width > 0 && w.height > 0) {
-        setGeometry(Twips::toPixelsX(w.left, this), Twips::toPixelsY(w.top, this), Twips::toPixelsX(w.width, this),
-                    Twips::toPixelsY(w.height, this));
+        setGeometry(Twips::toPixelsX(w.left, this), Twips::toPixelsY(w.top, this),
+                    Twips::toPixelsX(w.width, this), Twips::toPixelsY(w.height, this));
         showNormal();
     } else {
         showMaximized();
@@ -402,8 +409,8 @@ bool MDIFrmLesMenus::openDataFolderAsking() {
         const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
                                                    m_ctx.TexteCatalogue(92, m_ctx.dataParent), true);
         if (answer != Dialogs::Answer::Yes) return false;
-        const QString chosen = m_ctx.dialogs.chooseFolder(QStringLiteral("Emplacement du dossier de données"),
-                                                          m_ctx.systemRoot);
+        const QString chosen =
+            m_ctx.dialogs.chooseFolder(QStringLiteral("Emplacement du dossier de données"), m_ctx.systemRoot);
         if (chosen.isEmpty()) return false;
         m_ctx.dataParent = chosen;
     }
@@ -415,7 +422,8 @@ bool MDIFrmLesMenus::firstActivation() {
     m_panel1->setText(m_ctx.TexteCatalogue(11));
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    m_startup.computerSetup(Twips::fromPixelsX(avail.width(), this), Twips::fromPixelsY(avail.height(), this));
+    m_startup.computerSetup(Twips::fromPixelsX(avail.width(), this),
+                            Twips::fromPixelsY(avail.height(), this));
     applyPlacement();
     if (!openDataFolderAsking()) return false;
     try {
@@ -506,8 +514,8 @@ void MDIFrmLesMenus::applySizes() {
     const bool wideEnough = windowWidth > 11360;
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
         if (sub->isMaximized()) continue;
-        const bool sizable = !(sub->windowFlags() & Qt::FramelessWindowHint) &&
-                             sub->minimumSize() != sub->maximumSize();
+        const bool sizable =
+            !(sub->windowFlags() & Qt::FramelessWindowHint) && sub->minimumSize() != sub->maximumSize();
         if (sizable) {
             if (sub->height() > inner.height() && tallEnough) sub->resize(sub->width(), inner.height());
             if (sub->width() > inner.width() && wideEnough) sub->resize(inner.width(), sub->height());
