@@ -127,6 +127,24 @@ private Q_SLOTS:
         QCOMPARE(f.logins, 1);
     }
 
+    // Choosing to stop at the login of a change of user ends the program properly.
+    void stoppingAtTheLoginEndsTheProgram() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        QVERIFY(f.ctx().marker.take(f.ctx().dataFolder() + QStringLiteral("ACCESS001.DND")));
+        int packed = 0;
+        f.ctx().hooks.emplace(Hook::BeforeLogout, [&](AppContext&) { ++packed; });
+        f.window->loginWindow = [&] {
+            f.window->session().logOut(); // what the login window does first
+            return false;
+        };
+        f.item("Mnu_changer_utilisateur")->trigger();
+        QVERIFY(f.window->ended());
+        QCOMPARE(packed, 1);
+        QVERIFY(!f.ctx().marker.held());
+        QVERIFY(QFileInfo::exists(f.ctx().settingsFilePath()));
+    }
+
     void rightsAreCheckedWhereActionsStart() {
         Fixture f;
         UserRecord u;

@@ -116,7 +116,7 @@ void MDIFrmLesMenus::buildLayout() {
     m_sideList->setWordWrap(true);
     m_sideList->setHoverOutline(true);
     m_sideList->setPointerColumn(1);
-    m_sideList->setIconSize(QSize(32, 32));
+    m_sideList->setIconSize(QSize(24, 24));
     m_sideList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sideList->horizontalHeader()->setStretchLastSection(true);
     connect(m_sideList, &ListControl::cellClicked, this, [this](int row, int) { sideClicked(row); });
@@ -286,7 +286,7 @@ void MDIFrmLesMenus::ChargementDesMenus() {
             f.text = Qt::white;
             f.pointSize = m_sideList->font().pointSizeF() + 1;
         } else {
-            f.picture = Pictures::get(e.icon, 32);
+            f.picture = Pictures::get(e.icon, 24);
         }
         m_sideList->setFormat(row, 0, f);
         m_sideList->setRowHeightOf(row, e.heightTwips);
@@ -400,6 +400,8 @@ void MDIFrmLesMenus::applyPlacement() {
                     Twips::toPixelsX(w.width, this), Twips::toPixelsY(w.height, this));
         showNormal();
     } else {
+        // Fill the screen first: without a window manager a maximised window keeps its size.
+        if (const QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
         showMaximized();
     }
 }
