@@ -1,5 +1,10 @@
 #include "ui/ListControl.h"
 
+#include "ui/ListPrintHost.h"
+
+#include <QMdiSubWindow>
+#include <QMetaMethod>
+
 #include "ui/Twips.h"
 
 #include <QHeaderView>
@@ -183,7 +188,11 @@ QList<int> ListControl::selectedRowNumbers() const {
 
 void ListControl::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_K && (event->modifiers() & Qt::ControlModifier)) {
-        Q_EMIT printRequested();
+        if (isSignalConnected(QMetaMethod::fromSignal(&ListControl::printRequested))) {
+            Q_EMIT printRequested();
+        } else if (auto* host = dynamic_cast<ListPrintHost*>(window())) {
+            host->printList(*this);
+        }
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
@@ -288,4 +297,13 @@ ListSnapshot ListControl::snapshot() const {
         }
     }
     return s;
+}
+
+QString ListControl::printTitle() const {
+    if (!m_printTitle.isEmpty()) return m_printTitle;
+    // The caption of the child window the list stands in.
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow*>(w) || w->isWindow()) return w->windowTitle();
+    }
+    return QString();
 }

@@ -66,13 +66,24 @@ public:
     QList<int> selectedRowNumbers() const;
 
     ListSnapshot snapshot() const;
+    // What Ctrl+K prints: columns first..last (from 1; 0 for the last column) and the title
+    // (empty: the caption of the list's window).
+    void setPrintRange(int first, int last) {
+        m_printFirst = first;
+        m_printLast = last;
+    }
+    void setPrintTitle(const QString& title) { m_printTitle = title; }
+    int printFirst() const { return m_printFirst; }
+    int printLast() const { return m_printLast > 0 ? m_printLast : columnCount(); }
+    QString printTitle() const;
     ListModel* listModel() const { return m_model; }
 
 Q_SIGNALS:
     // A double click on a row, Enter on it, or a click on one of its link cells.
     void rowActivated(int row);
     void cellClicked(int row, int column);
-    // Ctrl+K: the window hands the list to the print engine.
+    // Ctrl+K. A window that connects it prints the list itself; otherwise the list goes to the
+    // print host (the main window) with its print range and title.
     void printRequested();
 
 protected:
@@ -88,6 +99,9 @@ private:
 
     ListModel* m_model;
     int m_rowHeightTwips = 300;
+    int m_printFirst = 1;
+    int m_printLast = 0;
+    QString m_printTitle;
     int m_searchColumn = -1;
     int m_pointerColumn = -1;
     bool m_hoverOutline = false;

@@ -3,6 +3,7 @@
 #include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmGestionUtilisateur.h"
 #include "frame/windows/MDIFrmLesMenus.h"
+#include "store/TextFile.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 #include "ui/Twips.h"
@@ -273,6 +274,49 @@ private Q_SLOTS:
         QCOMPARE(login.result(), FrmChoixUtilisateur::Result::LoggedIn);
         QCOMPARE(t.ctx().user.number, 1);
         QCOMPARE(t.dialogs().problems(), QStringList{});
+    }
+    // Quitting after Yes ends the program and writes "Config.OVL" and the settings file.
+    void quittingWritesTheSettings() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        f.ctx().config.printFont = QStringLiteral("Courier New");
+        QVERIFY(!QFileInfo::exists(f.ctx().configPath()));
+        f.folder.dialogs().expectQuestion(QStringLiteral("Quitter OVILIA"), Dialogs::Answer::Yes);
+        QVERIFY(f.window->close());
+        QVERIFY(f.window->ended());
+        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+        QCOMPARE(f.folder.dialogs().asked().at(0).defaultNo, false);
+        QStringList config;
+        QVERIFY(TextFile::readLines(f.ctx().configPath(), config));
+        QCOMPARE(config.value(0), QStringLiteral("Courier New"));
+        QStringList ini;
+        QVERIFY(TextFile::readLines(f.ctx().settingsFilePath(), ini));
+        QCOMPARE(ini.size(), 11);
+        QCOMPARE(ini.value(0), f.ctx().dataParent);
+        QCOMPARE(ini.value(3), f.ctx().versionText());
+    }
+
+    // Ctrl+K on a list of a child window puts the list into the preview, titled as the window.
+    void ctrlKPrintsAListIntoThePreview() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        auto* page = new QWidget;
+        page->setWindowTitle(QStringLiteral("Liste d'essai"));
+        auto* list = new ListControl(page);
+        list->setUp(3, QStringLiteral("N°|Nom|Ville"), QStringLiteral("ILL"), QStringLiteral("0|2000|2000"),
+                    QStringLiteral("WWW"));
+        list->addRow({QStringLiteral("1"), QStringLiteral("DUPRÉ Élodie"), QStringLiteral("Besançon")});
+        list->addRow({QStringLiteral("2"), QStringLiteral("ŒILLET Béatrice"), QStringLiteral("Mâcon")});
+        list->setPrintRange(2, 3);
+        f.window->mdiArea()->addSubWindow(page)->show();
+        list->setFocus();
+        // The export format is ".csv" by default: the list is also offered as a file.
+        f.folder.dialogs().expectQuestion(QStringLiteral("Liste d'essai"), Dialogs::Answer::No);
+        QTest::keyClick(list, Qt::Key_K, Qt::ControlModifier);
+        QMdiSubWindow* preview = f.window->findChildWindow(QStringLiteral("PrintPreviewMDI"));
+        QVERIFY(preview);
+        QCOMPARE(preview->widget()->windowTitle(), QStringLiteral("Liste d'essai"));
+        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
     }
 };
 

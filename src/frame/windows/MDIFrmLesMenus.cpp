@@ -1,5 +1,8 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
+#include "printing/windows/PrintPreviewMDI.h"
+#include "ui/ListControl.h"
+
 #include "frame/MainRules.h"
 #include "frame/Startup.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
@@ -543,4 +546,8 @@ bool MDIFrmLesMenus::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIFrmLesMenus::printList(ListControl& list) {
+    PrintPreviewMDI::ImprimerListe(m_ctx, m_mdi, list.snapshot(), list.printFirst(), list.printLast(), list.printTitle());
 }

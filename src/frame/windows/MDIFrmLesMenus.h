@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/Session.h"
+#include "ui/ListPrintHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -20,7 +21,7 @@ class FrmGestionUtilisateur;
 
 // The frame of the whole program: menus, side menu, top strip, status bar, and every other window
 // opened inside it as a child window.
-class MDIFrmLesMenus : public QMainWindow {
+class MDIFrmLesMenus : public QMainWindow, public ListPrintHost {
     Q_OBJECT
 public:
     MDIFrmLesMenus(AppContext& ctx, Startup& startup, QWidget* parent = nullptr);
@@ -34,6 +35,9 @@ public:
     bool ended() const { return m_ended; }
 
     QMdiArea* mdiArea() const { return m_mdi; }
+
+    // Ctrl+K on a list of a child window: the list into the preview.
+    void printList(ListControl& list) override;
     QProgressBar* progressBar() const { return m_progress; }
     Session& session() { return m_session; }
 
