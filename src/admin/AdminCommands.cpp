@@ -1,6 +1,7 @@
 #include "admin/AdminCommands.h"
 
 #include "admin/Assembly.h"
+#include "admin/DemoCommand.h"
 #include "frame/Startup.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
@@ -56,6 +57,7 @@ int AdminCommands::run(const QStringList& argsIn) {
     const QString command = args[0];
     try {
         if (command == QLatin1String("init")) return init(ctx);
+        if (command == QLatin1String("demo")) return runDemoCommand(ctx, args.mid(1), m_out, m_err);
         if (command == QLatin1String("check") || command == QLatin1String("dump")) {
             // Read-only commands: find the folder through the settings file without writing anything.
             SettingsFile sf;
