@@ -6,13 +6,14 @@ build_dir=${1:-build}
 bin="$build_dir/bin/ovilia"
 
 if [ -n "${DEMO:-}" ]; then
-    # A demo parish in a folder of its own, generated once.
+    # A demo parish in a folder of its own, generated on the first run only: `demo` refuses a
+    # folder that already holds members, and that refusal is expected on later runs.
     export OVILIA_ROOT=${OVILIA_ROOT:-$PWD/$build_dir/demo-root}
     mkdir -p "$OVILIA_ROOT"
-    if "$build_dir/bin/ovilia-cli" help 2>/dev/null | grep -q '^  demo'; then
-        "$build_dir/bin/ovilia-cli" init >/dev/null
-        "$build_dir/bin/ovilia-cli" demo >/dev/null 2>&1 || true
-    fi
+    "$build_dir/bin/ovilia-cli" init >/dev/null
+    members=()
+    if [ "$DEMO" -gt 1 ] 2>/dev/null; then members=(--members "$DEMO"); fi
+    "$build_dir/bin/ovilia-cli" demo "${members[@]}" 2>/dev/null || true
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -1,6 +1,7 @@
 #include "admin/AdminCommands.h"
 
 #include "admin/Assembly.h"
+#include "admin/DemoCommand.h"
 #include "admin/PrintSampleCommand.h"
 #include "admin/WhoCommand.h"
 #include "frame/Startup.h"
@@ -58,6 +59,7 @@ int AdminCommands::run(const QStringList& argsIn) {
     const QString command = args[0];
     try {
         if (command == QLatin1String("init")) return init(ctx);
+        if (command == QLatin1String("demo")) return runDemoCommand(ctx, args.mid(1), m_out, m_err);
         if (command == QLatin1String("print-sample")) return PrintSampleCommand(m_out, m_err).run(ctx, args.mid(1));
         if (command == QLatin1String("check") || command == QLatin1String("dump") ||
             command == QLatin1String("who")) {

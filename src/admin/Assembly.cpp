@@ -1,5 +1,10 @@
 #include "admin/Assembly.h"
 
+#include "directory/MemberFiles.h"
+#include "directory/MemberRecord.h"
+#include "directory/MemberUpgrade.h"
+#include "directory/Notes.h"
+#include "directory/Photos.h"
 #include "events/EventRecord.h"
 #include "events/Events.h"
 #include "groups/GroupRecord.h"
@@ -9,14 +14,32 @@
 
 namespace Assembly {
 
+namespace {
+
+// Notes work at the edge of a session: a failure leaves the notes where they were, and says so.
+void notesStep(AppContext& ctx, bool (*step)(AppContext&, QString*)) {
+    QString error;
+    if (!step(ctx, &error)) ctx.dialogs.message(Dialogs::Icon::Warning, ctx.programTitle, error);
+}
+
+} // namespace
+
 void installSubsystems(AppContext& ctx) {
-    // Each subsystem adds its steps here as it comes.
+    // Directory: the member file's older name, its companion files, photos and notes.
+    ctx.hooks.emplace(Hook::UpgradeFiles, [](AppContext& c) { MemberUpgrade::renommerFichierMembres(c); });
+    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).verifierAuDemarrage(); });
     ctx.hooks.emplace(Hook::NormaliseGroups, &Groups::NormaliserGroupes);
     ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
+    ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
+    ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
+    ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
 }
 
 void registerAllLayouts(LayoutRegistry& registry) {
     registerCoreLayouts(registry);
+    registry.add(QStringLiteral("Membre_5\\.OVL"), layoutOf<MemberRecord>());
+    registry.add(QStringLiteral("Codes Membres\\.OVL"), layoutOf<MemberCodeRecord>());
+    registry.add(QStringLiteral("Index Membres\\.OVL"), layoutOf<MemberIndexRecord>());
     registry.add(QStringLiteral("Events11\\.OVL"), layoutOf<EventRecord>());
     registry.add(QStringLiteral("Groupes 5\\.OVL"), layoutOf<GroupRecord>());
     registry.add(QStringLiteral("Appartenance \\d{3,}\\.OVL"), layoutOf<MembershipRecord>());

@@ -1,0 +1,229 @@
+#include "directory/DirectorySearch.h"
+
+#include "directory/MemberOps.h"
+#include "directory/Notes.h"
+#include "events/Events.h"
+#include "groups/Groups.h"
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "store/Cp1252.h"
+#include "store/Like.h"
+
+#include <set>
+
+namespace DirectorySearch {
+
+namespace {
+
+QString folded(const QString& s) {
+    QString k = Cp1252::upper(s.trimmed());
+    for (QChar& c : k) {
+        switch (c.unicode()) {
+        case u'É':
+        case u'È':
+        case u'Ê': c = QLatin1Char('E'); break;
+        case u'À': c = QLatin1Char('A'); break;
+        case u'Ô': c = QLatin1Char('O'); break;
+        default: break;
+        }
+    }
+    return k;
+}
+
+QString patternOf(const QString& search) {
+    QString p = search;
+    p.replace(QLatin1Char(' '), QLatin1Char('*'));
+    return QLatin1Char('*') + p + QLatin1Char('*');
+}
+
+bool filled(const QString& s) { return !s.trimmed().isEmpty(); }
+
+bool adultFollowedBy(const MemberFields& m, int manager, const QString& today) {
+    return m.ResponsablePastoral == manager &&
+           (m.Date_de_naissance.trimmed().isEmpty() || AgeEnAnnees(m.Date_de_naissance, today) > 17);
+}
+
+// Keeps the scan order and lists nobody twice.
+struct Found {
+    std::vector<int> list;
+    std::set<int> seen;
+    void add(int member) {
+        if (seen.insert(member).second) list.push_back(member);
+    }
+};
+
+} // namespace
+
+bool RechercheSouple(const QString& text, const QString& search) {
+    const QString s = folded(search);
+    if (s.isEmpty()) return true;
+    const QString t = folded(text);
+    if (const auto m = Like::match(t, patternOf(s))) return *m;
+    return Like::match(t, patternOf(Like::escaped(s))).value_or(false);
+}
+
+QString texteRecherche(const MemberFields& m) {
+    const QStringList parts{NomAffiche(m, NameOrder::SurnameFirst), NomAffiche(m, NameOrder::FirstNameFirst), m.Nom,
+                            m.Nom_de_naissance, m.Prenom, m.Adresse1, m.Adresse2, m.CodePostal, m.Adresse3};
+    QStringList trimmed;
+    for (const QString& p : parts) {
+        QString t = p;
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        trimmed << t;
+    }
+    return trimmed.join(QLatin1Char('\t'));
+}
+
+Scan::Scan(AppContext& c) : ctx(c), mask(c) {
+    c.files.OuvrirFichier(Slot::Members);
+    const QByteArray all = c.files.readAll(Slot::Members);
+    c.files.close(Slot::Members);
+    const qsizetype n = all.size() / MemberRecord::Length;
+    members.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto rec = decodeRecord<MemberRecord>(all.mid(i * MemberRecord::Length, MemberRecord::Length));
+        members.push_back(mask.mask(rec, static_cast<int>(i + 1)));
+        c.progress.set(0, n, i + 1);
+    }
+    c.progress.reset();
+}
+
+bool current(const MemberFields& m, bool withFormers) { return withFormers || !EstAncien(m); }
+
+std::vector<int> rechercher(AppContext& ctx, const QString& search, bool withFormers, bool inNotes) {
+    Scan scan(ctx);
+    Found found;
+    for (int n = 1; n <= scan.count(); ++n) {
+        const MaskedMember& m = scan.member(n);
+        if (!m.inUse() || !current(m, withFormers)) continue;
+        if (RechercheSouple(texteRecherche(m), search)) {
+            found.add(n);
+        } else if (inNotes) {
+            const QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
+            if (!note.isEmpty() && RechercheSouple(note, search)) found.add(n);
+        }
+    }
+    return found.list;
+}
+
+std::vector<int> parGroupe(AppContext& ctx, int group) {
+    Scan scan(ctx);
+    const QByteArray bytes = Groups::membership(ctx, group);
+    Found found;
+    for (int n = 1; n <= scan.count() && n <= bytes.size(); ++n) {
+        if (bytes[n - 1] != ' ' && scan.member(n).inUse()) found.add(n);
+    }
+    return found.list;
+}
+
+std::vector<int> parTypeEtCategorie(AppContext& ctx, int typeIndex, QChar category) {
+    Scan scan(ctx);
+    const std::vector<GroupRecord> groups = Groups::readAll(ctx);
+    const char wanted = Cp1252::encodeChar(category);
+    Found found;
+    for (int g = 1; g <= static_cast<int>(groups.size()); ++g) {
+        const GroupRecord& group = groups[g - 1];
+        if (group.isDeleted()) continue;
+        if (typeIndex > 0 && group.typeCode() != QChar(char16_t(47 + typeIndex))) continue;
+        const QByteArray bytes = Groups::membership(ctx, g);
+        for (int n = 1; n <= scan.count() && n <= bytes.size(); ++n) {
+            const char c = bytes[n - 1];
+            const bool match = category == QLatin1Char(' ') ? c != ' ' : c == wanted;
+            if (match && scan.member(n).inUse()) found.add(n);
+        }
+    }
+    return found.list;
+}
+
+std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QString& info, int yearMin, int yearMax) {
+    if (yearMax < yearMin) std::swap(yearMin, yearMax);
+    Scan scan(ctx);
+    Found found;
+    const QString wantedType = Basic::rightTrimmed(type);
+    for (const EventRecord& e : Events::readAll(ctx)) {
+        if (e.Membre <= 0 || e.Membre > scan.count()) continue;
+        MemberFields copy = scan.member(e.Membre);
+        if (!scan.mask.filtrerGroupeRestreint(copy, e.Membre)) continue;
+        if (Basic::rightTrimmed(e.TypeEvenement) != wantedType) continue;
+        if (!info.isEmpty() && e.Info != info) continue;
+        const int year = e.DateEvenement.mid(6, 4).toInt();
+        if (year < yearMin || year > yearMax) continue;
+        found.add(e.Membre);
+    }
+    return found.list;
+}
+
+std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male, bool female, bool withFormers) {
+    if (ageMax < ageMin) std::swap(ageMin, ageMax);
+    if (!male && !female) male = female = true;
+    Scan scan(ctx);
+    Found found;
+    for (int n = 1; n <= scan.count(); ++n) {
+        const MaskedMember& m = scan.member(n);
+        if (!m.inUse() || !current(m, withFormers) || m.Date_de_naissance.trimmed().isEmpty()) continue;
+        const int age = AgeEnAnnees(m.Date_de_naissance, ctx.todayText);
+        if (age < ageMin || age > ageMax) continue;
+        if ((m.Sexe == QLatin1String("M") && male) || (m.Sexe == QLatin1String("F") && female)) found.add(n);
+    }
+    return found.list;
+}
+
+std::vector<int> parSituation(AppContext& ctx, int chosen, int listLength, bool withFormers) {
+    Scan scan(ctx);
+    Found found;
+    for (int n = 1; n <= scan.count(); ++n) {
+        const MaskedMember& m = scan.member(n);
+        if (!m.inUse() || !current(m, withFormers)) continue;
+        const int c = m.situationCode();
+        bool listed;
+        if (c == 99) listed = chosen == listLength - 1;
+        else if (c <= listLength - 2) listed = chosen == c;
+        else listed = chosen == 0; // a code the present list does not hold
+        if (listed) found.add(n);
+    }
+    return found.list;
+}
+
+bool EstContact(const Scan& scan, int member, bool mayReadConfidential) {
+    const MaskedMember& m = scan.member(member);
+    if (m.confidential(10) && !mayReadConfidential) return false;
+    if (EstAncien(m)) return false;
+    if ((filled(m.Particip_Entree) && !filled(m.Particip_Sortie)) || m.Est_Membre[0]) return false;
+    const int head = m.ChefDuFoyer;
+    if (head <= 0 || head > scan.count()) return true;
+    if (!m.Date_de_naissance.trimmed().isEmpty() && AgeEnAnnees(m.Date_de_naissance, scan.ctx.todayText) > 17) return true;
+    return !scan.member(head).Est_Membre[0];
+}
+
+std::vector<int> parCategorie(AppContext& ctx, Categorie categorie, bool withFormers, int manager) {
+    Scan scan(ctx);
+    Found found;
+    const bool right6 = ctx.user.hasRight(6);
+    for (int n = 1; n <= scan.count(); ++n) {
+        const MaskedMember& m = scan.member(n);
+        if (!m.inUse()) continue;
+        const bool cur = current(m, withFormers);
+        const bool baptised = filled(m.Baptiseur) || filled(m.Lieu_de_bapteme) || filled(m.Date_de_bapteme);
+        bool listed = false;
+        switch (categorie) {
+        case Categorie::Membres1905: listed = m.Est_Membre[0]; break;
+        case Categorie::Membres1901: listed = m.Est_Membre[1]; break;
+        case Categorie::ParticipantsNonMembres:
+            listed = cur && filled(m.Particip_Entree) && !filled(m.Particip_Sortie) && !m.Est_Membre[0];
+            break;
+        case Categorie::Contacts: listed = cur && EstContact(scan, n, right6); break;
+        case Categorie::ChefsDeFoyer: listed = cur && m.ChefDuFoyer == 0; break;
+        case Categorie::Dirigeants1905: listed = m.Est_dirigeant[0]; break;
+        case Categorie::Dirigeants1901: listed = m.Est_dirigeant[1]; break;
+        case Categorie::Baptises: listed = cur && (baptised || m.Bapteme_dans_eglise); break;
+        case Categorie::BaptisesDansEglise: listed = cur && m.Bapteme_dans_eglise; break;
+        case Categorie::NonBaptises: listed = cur && !m.confidential(10) && !baptised && !m.Bapteme_dans_eglise; break;
+        case Categorie::SuivisPar: listed = cur && manager > 0 && adultFollowedBy(m, manager, ctx.todayText); break;
+        case Categorie::SansResponsable: listed = cur && adultFollowedBy(m, 0, ctx.todayText); break;
+        }
+        if (listed) found.add(n);
+    }
+    return found.list;
+}
+
+} // namespace DirectorySearch

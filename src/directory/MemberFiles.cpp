@@ -1,0 +1,245 @@
+#include "directory/MemberFiles.h"
+
+#include "directory/MemberOps.h"
+#include "directory/Notes.h"
+#include "directory/Photos.h"
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "store/StoreError.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+// Years and months of a "dd/mm/yyyy" text as the allocation counts them (blank: 0).
+int countedDays(const QString& date) {
+    const QString d = Basic::fitted(date, 10);
+    return static_cast<int>(Basic::val(d.mid(6, 4))) * 360 + static_cast<int>(Basic::val(d.mid(3, 2))) * 30;
+}
+
+// Runs `work` with the slot open and closes it whatever happens.
+template <class F> auto withSlot(FileTable& files, int slot, F work) {
+    files.OuvrirFichier(slot);
+    struct Closer {
+        FileTable& f;
+        int s;
+        ~Closer() { f.close(s); }
+    } closer{files, slot};
+    return work();
+}
+
+} // namespace
+
+int MemberFiles::count() {
+    return static_cast<int>(withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.count(Slot::Members); }));
+}
+
+MemberRecord MemberFiles::read(int member) {
+    return withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.read<MemberRecord>(Slot::Members, member); });
+}
+
+std::vector<qint16> MemberFiles::lireIndex() {
+    const QByteArray all = withSlot(m_ctx.files, Slot::MemberIndex, [&] { return m_ctx.files.readAll(Slot::MemberIndex); });
+    std::vector<qint16> out(all.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = qFromLittleEndian<qint16>(all.constData() + 2 * i);
+    return out;
+}
+
+QByteArray MemberFiles::lireCodes() {
+    return withSlot(m_ctx.files, Slot::MemberCodes, [&] { return m_ctx.files.readAll(Slot::MemberCodes); });
+}
+
+QByteArray MemberFiles::codesCalcules() {
+    const QByteArray all = withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.readAll(Slot::Members); });
+    const qsizetype n = all.size() / MemberRecord::Length;
+    QByteArray codes;
+    codes.reserve(n * 10);
+    for (qsizetype i = 0; i < n; ++i) codes += codeMembreBytes(all.constData() + i * MemberRecord::Length);
+    return codes;
+}
+
+int MemberFiles::AttribuerNumero() {
+    const int members = count();
+    const std::vector<qint16> index = lireIndex();
+    const int today = countedDays(m_ctx.todayText);
+    m_ctx.files.OuvrirFichier(Slot::Members);
+    int chosen = members + 1;
+    try {
+        for (const qint16 n : index) {
+            if (n < 1 || n > members) continue; // a damaged index entry names nobody
+            const MemberRecord rec = m_ctx.files.read<MemberRecord>(Slot::Members, n);
+            if (rec.inUse()) break; // free records sort first: the walk is over
+            if (today - countedDays(rec.DateMaj) > ReuseAfterDays) {
+                chosen = n;
+                break;
+            }
+        }
+    } catch (...) {
+        m_ctx.files.close(Slot::Members);
+        throw;
+    }
+    m_ctx.files.close(Slot::Members);
+    if (chosen <= members) {
+        // Nobody may inherit the notes or the photo of the person who had the number before.
+        Notes::oublierMembre(m_ctx, chosen);
+        Photos::supprimerPhoto(m_ctx, chosen);
+    }
+    return chosen;
+}
+
+int MemberFiles::AjouterMembre(const MemberRecord& recIn, bool& indexModifie) {
+    MemberRecord rec = recIn;
+    if (!rec.inUse()) rec.Actif = -1;
+    const int n = AttribuerNumero();
+    FileTable& files = m_ctx.files;
+    const bool appended = withSlot(files, Slot::Members, [&] {
+        const qint64 before = files.count(Slot::Members);
+        files.write(Slot::Members, n, rec);
+        return n > before;
+    });
+    if (appended) {
+        withSlot(files, Slot::MemberIndex, [&] {
+            MemberIndexRecord idx;
+            idx.Membre = static_cast<qint16>(n);
+            files.write(Slot::MemberIndex, n, idx);
+            return 0;
+        });
+    }
+    withSlot(files, Slot::MemberCodes, [&] {
+        MemberCodeRecord code;
+        code.Code = CodeMembre(rec);
+        files.write(Slot::MemberCodes, n, code);
+        return 0;
+    });
+    indexModifie = true;
+    return n;
+}
+
+void MemberFiles::EnregistrerMembre(int member, const MemberRecord& rec, bool& indexModifie) {
+    FileTable& files = m_ctx.files;
+    withSlot(files, Slot::Members, [&] {
+        files.write(Slot::Members, member, rec);
+        return 0;
+    });
+    withSlot(files, Slot::MemberCodes, [&] {
+        MemberCodeRecord code;
+        code.Code = CodeMembre(rec);
+        files.write(Slot::MemberCodes, member, code);
+        return 0;
+    });
+    indexModifie = true;
+}
+
+void MemberFiles::LibererMembre(int member, bool& indexModifie) {
+    MemberRecord freed;
+    freed.Actif = 0;
+    freed.Sexe = QStringLiteral("M");
+    freed.Confidentialite = QStringLiteral("NNNNNNNNNNNNNNN");
+    freed.DateMaj = m_ctx.todayText;
+    EnregistrerMembre(member, freed, indexModifie);
+}
+
+void MemberFiles::trier(std::vector<Code>& codes, std::vector<qint16>& numbers) {
+    const qint64 count = static_cast<qint64>(codes.size());
+    // 1-based as the order of equal codes depends on the exact passes.
+    auto greater = [&](qint64 a, qint64 b) { return std::memcmp(codes[a - 1].data(), codes[b - 1].data(), 10) > 0; };
+    for (qint64 gap = count / 2; gap > 0; gap /= 2) {
+        qint64 limit = count - gap;
+        for (;;) {
+            qint64 lastSwap = 0;
+            for (qint64 i = 1; i <= limit; ++i) {
+                if (greater(i, i + gap)) {
+                    std::swap(codes[i - 1], codes[i + gap - 1]);
+                    std::swap(numbers[i - 1], numbers[i + gap - 1]);
+                    lastSwap = i;
+                }
+            }
+            if (lastSwap == 0) break;
+            limit = lastSwap - gap;
+        }
+    }
+}
+
+bool MemberFiles::indexValide(const std::vector<qint16>& index, int members) const {
+    if (static_cast<int>(index.size()) < members) return false;
+    std::vector<bool> seen(members + 1, false);
+    for (int i = 0; i < members; ++i) {
+        const int n = index[i];
+        if (n < 1 || n > members || seen[n]) return false;
+        seen[n] = true;
+    }
+    return true;
+}
+
+void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
+    if (!indexModifie) return;
+    BusyScope busy(m_ctx.progress);
+    const int members = count();
+    const QByteArray codeBytes = lireCodes();
+    std::vector<qint16> numbers;
+    if (mode == SortPresent) {
+        numbers = lireIndex();
+        if (!indexValide(numbers, members)) mode = FromRecords;
+        else numbers.resize(members);
+    }
+    if (mode != SortPresent) {
+        numbers.resize(members);
+        for (int i = 0; i < members; ++i) numbers[i] = static_cast<qint16>(i + 1);
+    }
+    std::vector<Code> codes(members);
+    for (int i = 0; i < members; ++i) {
+        Code& c = codes[i];
+        c.fill(' ');
+        const qsizetype at = (numbers[i] - 1) * qsizetype(10);
+        if (at + 10 <= codeBytes.size()) std::memcpy(c.data(), codeBytes.constData() + at, 10);
+    }
+    trier(codes, numbers);
+
+    QByteArray out(members * 2, '\0');
+    for (int i = 0; i < members; ++i) qToLittleEndian<qint16>(numbers[i], out.data() + 2 * i);
+    writeWhole(Slot::MemberIndex, out);
+    indexModifie = false;
+}
+
+void MemberFiles::ReconstruireCodes() {
+    BusyScope busy(m_ctx.progress);
+    writeWhole(Slot::MemberCodes, codesCalcules());
+    bool dirty = true;
+    TrierIndexMembres(dirty, FromRecords);
+}
+
+void MemberFiles::verifierAuDemarrage() {
+    const int members = count();
+    // Both companion files exist afterwards, even for an empty member file.
+    const QByteArray codes = lireCodes();
+    const std::vector<qint16> index = lireIndex();
+    if (codes.size() != qsizetype(members) * 10 || codes != codesCalcules()) {
+        ReconstruireCodes();
+        return;
+    }
+    bool dirty = true;
+    if (static_cast<int>(index.size()) != members || !indexValide(index, members)) {
+        TrierIndexMembres(dirty, FromRecords);
+        return;
+    }
+    for (int i = 1; i < members; ++i) {
+        if (std::memcmp(codes.constData() + (index[i - 1] - 1) * 10, codes.constData() + (index[i] - 1) * 10, 10) > 0) {
+            TrierIndexMembres(dirty, SortPresent);
+            return;
+        }
+    }
+}
+
+void MemberFiles::writeWhole(int slot, const QByteArray& bytes) {
+    m_ctx.files.close(slot);
+    const QString path = m_ctx.dataPath(FileTable::info(slot).stem);
+    // The new file replaces the old one only once it is complete.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
+                             .arg(QFileInfo(path).fileName(), f.errorString()));
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include "directory/MemberRecord.h"
+
+#include <QByteArray>
+
+class AppContext;
+class MemberMask;
+
+// A copy of a person made to be shown, printed, exported or mailed, with what the logged-in
+// user may not see blanked. It has no layout: it can never be written to the member file.
+class MaskedMember : public MemberFields {
+public:
+    int number() const { return m_number; }
+
+private:
+    friend class MemberMask;
+    MaskedMember(const MemberFields& fields, int number) : MemberFields(fields), m_number(number) {}
+    int m_number = 0;
+};
+
+// The masking of the logged-in user, set up once for a scan: the user's rights and, for a
+// user restricted to a group, that group's membership.
+class MemberMask {
+public:
+    explicit MemberMask(AppContext& ctx);
+
+    // MasquerPourUtilisateur: rights 4 to 7, the person's confidentiality flags, the restricted group.
+    MaskedMember mask(const MemberRecord& rec, int member) const;
+
+    // FiltrerGroupeRestreint: false, with the person's details blanked, when the user is
+    // restricted to a group the person does not belong to. Always true for member 0.
+    bool filtrerGroupeRestreint(MemberFields& copy, int member) const;
+
+private:
+    QString m_rights;
+    int m_group = 0;
+    QByteArray m_membership; // one character per member number, from number 1
+};
+
+// One-off forms, for a single person.
+MaskedMember MasquerPourUtilisateur(AppContext& ctx, const MemberRecord& rec, int member);
+bool FiltrerGroupeRestreint(AppContext& ctx, MemberFields& copy, int member);

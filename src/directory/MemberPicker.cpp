@@ -1,0 +1,60 @@
+#include "directory/MemberPicker.h"
+
+#include "directory/MemberFiles.h"
+#include "directory/MemberOps.h"
+#include "store/AppContext.h"
+
+namespace MemberPicker {
+
+std::vector<Row> lignesOnglet(AppContext& ctx, int tab) {
+    MemberFiles members(ctx);
+    const int count = members.count();
+    const std::vector<qint16> index = members.lireIndex();
+    const QByteArray codes = members.lireCodes();
+    const unsigned char letter = static_cast<unsigned char>(64 + tab);
+
+    std::vector<int> listed;
+    for (const qint16 n : index) {
+        if (n < 1 || n > count || qsizetype(n) * 10 > codes.size()) continue;
+        const char* code = codes.constData() + (n - 1) * 10;
+        const unsigned char c = static_cast<unsigned char>(code[0]);
+        if (tab != StarTab) {
+            if (c > letter) break; // the index is in code order: the letter is over
+            if (c == letter) listed.push_back(n);
+        } else if (QByteArray(code, 10) != QByteArray(10, ' ') && (c < 'A' || c > 'Z')) {
+            listed.push_back(n);
+        }
+    }
+
+    std::vector<Row> rows;
+    rows.reserve(listed.size());
+    FileTable& files = ctx.files;
+    files.OuvrirFichier(Slot::Members);
+    try {
+        for (const int n : listed) {
+            const MemberRecord rec = files.read<MemberRecord>(Slot::Members, n);
+            rows.push_back({n, rec.Nom, rec.Prenom, rec.Sexe, AgeEnAnnees(rec.Date_de_naissance, ctx.todayText)});
+        }
+    } catch (...) {
+        files.close(Slot::Members);
+        throw;
+    }
+    files.close(Slot::Members);
+    return rows;
+}
+
+int ongletDuCaractere(QChar c) {
+    if (c == QLatin1Char('*')) return StarTab;
+    const int t = c.toUpper().unicode() - 64;
+    return t >= 1 && t <= TabCount ? t : 0;
+}
+
+int ongletDeLaLettre(QChar letter) {
+    if (letter.unicode() == 0) return 1;
+    const int t = letter.unicode() - 64;
+    return t >= 1 && t <= TabCount ? t : StarTab;
+}
+
+QChar lettreDeLOnglet(int tab) { return QChar(char16_t(64 + tab)); }
+
+} // namespace MemberPicker

@@ -1,0 +1,52 @@
+#include "directory/MemberUpgrade.h"
+
+#include "directory/MemberRecord.h"
+#include "store/AppContext.h"
+#include "store/FileOps.h"
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace MemberUpgrade {
+
+namespace {
+constexpr int kFlagsOffset = 585;
+constexpr int kFlagsWidth = 15;
+} // namespace
+
+QByteArray convertirConfidentialite(const QByteArray& old) {
+    const QByteArray o = old.leftJustified(kFlagsWidth, 'N', true);
+    QByteArray out(kFlagsWidth, 'N');
+    for (int i = 0; i < 7; ++i) out[i] = o[i];
+    out[7] = o[12];
+    for (int i = 8; i <= 11; ++i) {
+        if (o[i] == 'O') out[9] = 'O';
+    }
+    return out;
+}
+
+void renommerFichierMembres(AppContext& ctx) {
+    const QString newPath = ctx.dataPath(QStringLiteral("Membre_5.OVL"));
+    const QString oldPath = ctx.dataPath(QStringLiteral("Membres 5.OVL"));
+    if (!FileOps::FichierAbsentOuVide(newPath) || !FileOps::FichierExiste(oldPath)) return;
+
+    QFile old(oldPath);
+    if (!old.open(QIODevice::ReadOnly)) {
+        throw StoreError(QStringLiteral("Le fichier « Membres 5.OVL » ne peut pas être lu : ") + old.errorString());
+    }
+    QByteArray all = old.readAll();
+    old.close();
+    const qsizetype records = all.size() / MemberRecord::Length;
+    for (qsizetype i = 0; i < records; ++i) {
+        const qsizetype at = i * MemberRecord::Length + kFlagsOffset;
+        all.replace(at, kFlagsWidth, convertirConfidentialite(all.mid(at, kFlagsWidth)));
+    }
+    QSaveFile f(newPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(all) != all.size() || !f.commit()) {
+        throw StoreError(QStringLiteral("Le fichier « Membre_5.OVL » ne peut pas être écrit : ") + f.errorString());
+    }
+    FileOps::SupprimerFichier(oldPath);
+}
+
+} // namespace MemberUpgrade
