@@ -1,0 +1,111 @@
+#include "groups/windows/FrmChoixGroupe.h"
+
+#include "groups/Groups.h"
+#include "store/AppContext.h"
+#include "ui/ListControl.h"
+#include "ui/Pictures.h"
+#include "ui/Placement.h"
+#include "ui/Twips.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FrmChoixGroupe::FrmChoixGroupe(AppContext& ctx, int& rememberedType, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_remembered(rememberedType) {
+    setObjectName(QStringLiteral("FrmChoixGroupe"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("Type"), this);
+    m_types = new QComboBox(this);
+    m_types->setObjectName(QStringLiteral("Combo_TypeGroupe"));
+    label->setBuddy(m_types);
+    m_list = new ListControl(this);
+    m_list->setObjectName(QStringLiteral("TList1"));
+    m_list->setUp(3, QStringLiteral("||"), QStringLiteral("CLI"), QStringLiteral("800||"), QStringLiteral("WWW"));
+    m_list->setTitlesVisible(false);
+    m_list->setSearchColumn(1);
+    m_list->setPointerColumn(-1);
+    layout->addWidget(label);
+    layout->addWidget(m_types);
+    layout->addWidget(m_list, 1);
+
+    connect(m_types, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0) listType(i);
+    });
+    connect(m_list, &ListControl::rowActivated, this, &FrmChoixGroupe::chooseRow);
+}
+
+void FrmChoixGroupe::fillTypes() {
+    const QSignalBlocker block(m_types);
+    m_types->clear();
+    m_types->addItems(Groups::RemplirTypesGroupe(m_ctx, false));
+    if (m_remembered < 0 || m_remembered >= m_types->count()) m_remembered = 0;
+}
+
+void FrmChoixGroupe::listType(int index) {
+    m_remembered = index;
+    const QChar code(char16_t(48 + index));
+    const int rowTwips = m_ctx.listRowHeight + 25;
+    m_list->beginUpdate();
+    m_list->clearRows();
+    const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);
+    for (int g = 1; g <= static_cast<int>(groups.size()); ++g) {
+        if (groups[g - 1].typeCode() != code) continue;
+        const int row = m_list->addRow({QString(), groups[g - 1].Libelle.trimmed(), QString::number(g)});
+        m_list->setPicture(row, 0, Pictures::get(QStringLiteral("group"), 16));
+        m_list->setLink(row, 1);
+    }
+    m_list->setRowHeightTwips(rowTwips);
+    m_list->sortAscending(1);
+    m_list->endUpdate();
+    m_list->setColumnWidth(1, std::max(0, m_list->width() - Twips::toPixelsX(1050, this)));
+
+    // The window is no taller than its rows need, within 0.88 of the main window.
+    const int cap = parentWidget() ? int(parentWidget()->window()->height() * 0.88) : height();
+    const int wanted = Twips::toPixelsY(m_list->rowCount() * rowTwips + 1500, this);
+    resize(width(), std::max(Twips::toPixelsY(4600, this), std::min(cap, wanted)));
+}
+
+void FrmChoixGroupe::chooseRow(int row) {
+    if (row < 0 || row >= m_list->rowCount()) return;
+    GroupeSelectionne = m_list->text(row, 2).toInt();
+    accept();
+}
+
+void FrmChoixGroupe::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        chooseRow(m_list->currentRow());
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        GroupeSelectionne = 0;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmChoixGroupe::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_list->setFocus();
+}
+
+int FrmChoixGroupe::choose(const QString& caption) {
+    prepare(caption);
+    exec();
+    return GroupeSelectionne;
+}
+
+void FrmChoixGroupe::prepare(const QString& caption) {
+    setWindowTitle(caption);
+    GroupeSelectionne = 0;
+    fillTypes();
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const int mainHeight = main ? main->height() : Twips::toPixelsY(9000, this);
+    resize(Twips::toPixelsX(8000, this), std::max(Twips::toPixelsY(4600, this), int(mainHeight * 0.88)));
+    m_types->setCurrentIndex(m_remembered);
+    listType(m_remembered);
+    if (main) Placement::centreOver(this, main);
+}
