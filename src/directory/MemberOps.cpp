@@ -27,11 +27,12 @@ const std::array<char, 256>& upperBytes() {
 } // namespace
 
 QByteArray codeMembreBytes(const char* rec) {
-    if (rec[0] == 0 && rec[1] == 0) return QByteArray(10, ' ');
+    using namespace MemberOffsets;
+    if (rec[Actif] == 0 && rec[Actif + 1] == 0) return QByteArray(10, ' ');
     const auto& up = upperBytes();
     QByteArray code(10, ' ');
-    for (int i = 0; i < 6; ++i) code[i] = up[static_cast<unsigned char>(rec[7 + i])];
-    for (int i = 0; i < 4; ++i) code[6 + i] = up[static_cast<unsigned char>(rec[57 + i])];
+    for (int i = 0; i < 6; ++i) code[i] = up[static_cast<unsigned char>(rec[Nom + i])];
+    for (int i = 0; i < 4; ++i) code[6 + i] = up[static_cast<unsigned char>(rec[Prenom + i])];
     return code;
 }
 

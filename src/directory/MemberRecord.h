@@ -120,6 +120,16 @@ struct MemberRecord : MemberFields {
     static MemberRecord blank();
 };
 
+// Offsets of the fields that scans read straight from the bytes (checked against the layout by
+// the tests).
+namespace MemberOffsets {
+constexpr int Actif = 0;
+constexpr int Sexe = 2;
+constexpr int Nom = 7;
+constexpr int Prenom = 57;
+constexpr int Date_de_naissance = 269;
+} // namespace MemberOffsets
+
 // "Codes Membres.OVL" (slot 5): the `CodeMembre` of the member with the same record number.
 struct MemberCodeRecord {
     static constexpr int Length = 10;

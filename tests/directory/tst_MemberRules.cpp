@@ -30,6 +30,11 @@ private Q_SLOTS:
             }
             return FieldDef{};
         };
+        QCOMPARE(field("Actif").offset, MemberOffsets::Actif);
+        QCOMPARE(field("Sexe").offset, MemberOffsets::Sexe);
+        QCOMPARE(field("Nom").offset, MemberOffsets::Nom);
+        QCOMPARE(field("Prenom").offset, MemberOffsets::Prenom);
+        QCOMPARE(field("Date_de_naissance").offset, MemberOffsets::Date_de_naissance);
         QCOMPARE(field("CodePostal").offset, 166);
         QCOMPARE(field("Est_Membre(1)").offset, 463);
         QCOMPARE(field("Raison_Sortie(0)").offset, 549);
