@@ -2,6 +2,7 @@
 
 #include "admin/Assembly.h"
 #include "admin/DemoCommand.h"
+#include "admin/WhoCommand.h"
 #include "frame/Startup.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
@@ -46,7 +47,7 @@ int AdminCommands::run(const QStringList& argsIn) {
         root = args[1];
         args = args.mid(2);
     }
-    if (args.isEmpty()) return usage(QStringLiteral("commande manquante (init, check, dump NOM)"));
+    if (args.isEmpty()) return usage(QStringLiteral("commande manquante (init, check, dump NOM, who)"));
 
     HeadlessDialogs dialogs(m_err);
     SilentProgress progress;
@@ -58,7 +59,8 @@ int AdminCommands::run(const QStringList& argsIn) {
     try {
         if (command == QLatin1String("init")) return init(ctx);
         if (command == QLatin1String("demo")) return runDemoCommand(ctx, args.mid(1), m_out, m_err);
-        if (command == QLatin1String("check") || command == QLatin1String("dump")) {
+        if (command == QLatin1String("check") || command == QLatin1String("dump") ||
+            command == QLatin1String("who")) {
             // Read-only commands: find the folder through the settings file without writing anything.
             SettingsFile sf;
             sf.dataParent = ctx.systemRoot;
@@ -68,6 +70,7 @@ int AdminCommands::run(const QStringList& argsIn) {
                 return usage(QStringLiteral("dossier de données introuvable : ") + ctx.dataFolder());
             }
             if (command == QLatin1String("check")) return check(ctx);
+            if (command == QLatin1String("who")) return whoCommand(ctx, m_out);
             if (args.size() < 2) return usage(QStringLiteral("dump : nom de fichier manquant"));
             return dump(ctx, args[1]);
         }

@@ -1,5 +1,6 @@
 #include "frame/Startup.h"
 
+#include "frame/Session.h"
 #include "platform/Paths.h"
 #include "platform/Programs.h"
 #include "store/AppContext.h"
@@ -8,6 +9,7 @@
 #include "store/CoreRecords.h"
 #include "store/FileOps.h"
 #include "store/FormatUpgrades.h"
+#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,8 +141,17 @@ void Startup::initialiseData() {
 }
 
 bool Startup::endProgram(const WindowPlacement& window, QString* error) {
-    m_ctx.runHooks(Hook::BeforeLogout);
-    m_ctx.files.FermerTousLesFichiers();
+    // The session's end: the user's own end work, then the end of the connection, recorded while
+    // this copy's marker still counts it among the users at work.
+    if (m_ctx.user.loggedIn()) m_ctx.runHooks(Hook::BeforeLogout);
+    if (m_sessionStarted) {
+        try {
+            Session(m_ctx).recordEndOfConnection();
+        } catch (const StoreError&) {
+            // the folder went away: nothing to record in it
+        }
+    }
+    m_ctx.files.FermerTousLesFichiers(); // lets the marker go
     bool ok = m_ctx.config.write(m_ctx.configPath(), error);
     m_settingsFile.dataParent = m_ctx.dataParent;
     m_settingsFile.optionsText = Basic::fitted(m_ctx.optionsText, 10);

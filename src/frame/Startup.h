@@ -36,6 +36,9 @@ public:
 
     SettingsFile& settingsFile() { return m_settingsFile; }
 
+    // A login window has run on the folder: the end of the program records the end of the connection.
+    void setSessionStarted(bool started) { m_sessionStarted = started; }
+
 private:
     void initialiseSettingsRecord();
 
@@ -43,4 +46,5 @@ private:
     SettingsFile m_settingsFile;
     QString m_caption;
     QStringList m_categories;
+    bool m_sessionStarted = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/LockedFile.h"
 #include "store/Catalogue.h"
 #include "store/Clock.h"
 #include "store/ConfigOvl.h"
@@ -66,6 +67,9 @@ public:
     ConfigOvl config;
     LoggedUser user;
 
+    // The access marker of the logged-in user (file slot 50): closing that slot releases it.
+    // Declared before the file table, which may close its slots as it goes.
+    LockedFile marker;
     Catalogue catalogue;
     FileTable files;
 
@@ -94,6 +98,7 @@ enum : int {
     UpgradeEvents = 110,    // the old event file
     MovePhotos = 112,       // photos of the folder's root into "Photos"
     // The start and end of a user's session (login, change of user, end of the program).
+    // Both run only while a user is logged in (ctx.user is that user).
     AfterLogin = 200,   // unpack the user's notes
     BeforeLogout = 201, // pack the user's notes
 };

@@ -144,6 +144,7 @@ void FileTable::OuvrirAppartenance(int group, int slot) {
 void FileTable::openPath(int slot, const QString& path, int recordLength) { openOn(slot, path, recordLength); }
 
 void FileTable::close(int slot) {
+    if (slot == Slot::Marker) m_ctx.marker.release();
     State& s = state(slot);
     if (s.file) {
         s.file->close();

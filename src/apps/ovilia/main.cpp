@@ -5,17 +5,24 @@
 #include "store/AppContext.h"
 #include "ui/BarProgress.h"
 #include "ui/QtDialogs.h"
+#include "ui/UnattendedDialogs.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
-// OVILIA_SCREENSHOT=FILE: a run that proves the program starts anywhere. After the start-up it
-// saves a picture of the main window to FILE and ends the program normally.
+// OVILIA_SCREENSHOT=FILE: a run that proves the program starts anywhere. After the start-up and
+// the login it saves a picture of the main window to FILE and ends the program normally. Nobody
+// watches such a run: boxes are written to the error output, and a window that would wait for a
+// click (a login needing a password) is given up after a while.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("OVILIA"));
 
-    QtDialogs dialogs;
+    const QString screenshot = qEnvironmentVariable("OVILIA_SCREENSHOT");
+    QtDialogs realDialogs;
+    UnattendedDialogs unattended;
+    Dialogs& dialogs = screenshot.isEmpty() ? static_cast<Dialogs&>(realDialogs) : unattended;
     BarProgress progress;
     SystemClock clock;
     AppContext ctx(dialogs, progress, clock, Paths::programFolder(), Paths::systemRoot());
@@ -23,14 +30,21 @@ int main(int argc, char** argv) {
     Startup startup(ctx);
 
     MDIFrmLesMenus window(ctx, startup);
-    dialogs.setParent(&window);
+    realDialogs.setParent(&window);
     progress.setBar(window.progressBar());
     window.show();
 
-    const QString screenshot = qEnvironmentVariable("OVILIA_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        auto* watchdog = new QTimer(&app);
+        QObject::connect(watchdog, &QTimer::timeout, &app, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        QTimer::singleShot(15000, &app, [watchdog] { watchdog->start(1000); });
+    }
+
     QTimer::singleShot(0, &window, [&] {
         if (!window.firstActivation()) {
-            app.exit(1);
+            app.exit(window.ended() ? 0 : 1);
             return;
         }
         if (screenshot.isEmpty()) return;

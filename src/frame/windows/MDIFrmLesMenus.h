@@ -1,57 +1,121 @@
 #pragma once
+#include "frame/Session.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QUrl>
+#include <functional>
 
 class AppContext;
 class Startup;
+class ListControl;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QAction;
 class QToolButton;
 class QProgressBar;
+class FrmGestionUtilisateur;
 
-// The frame of the whole program: every other window opens inside it as a child window.
+// The frame of the whole program: menus, side menu, top strip, status bar, and every other window
+// opened inside it as a child window.
 class MDIFrmLesMenus : public QMainWindow {
     Q_OBJECT
 public:
     MDIFrmLesMenus(AppContext& ctx, Startup& startup, QWidget* parent = nullptr);
 
-    // The first activation: computer set-up, opening of the data folder, data initialisation.
-    // Returns false when the program must end (the user refused another location).
+    // The first activation: computer set-up, data folder, data initialisation, then the login.
+    // Returns false when the program must end.
     bool firstActivation();
 
     // Ends the program without the question (the user already agreed, or a scripted run).
     void endWithoutAsking();
+    bool ended() const { return m_ended; }
 
     QMdiArea* mdiArea() const { return m_mdi; }
     QProgressBar* progressBar() const { return m_progress; }
+    Session& session() { return m_session; }
 
     // Status bar panel 2, written by the windows of the directory.
     void setStatusText(const QString& text);
 
+    // A menu item whose window comes with its own module: the module hands its action here and
+    // the item (and its side-menu entry) becomes available. Rights, login and the open-editor
+    // flags are checked before `action` runs, and children are closed first where the item asks.
+    void provide(const QString& itemName, std::function<void()> action);
+    // Runs a menu item (or side-menu entry) as a click on it would.
+    void trigger(const QString& itemName);
+
+    // Opens a child window, or brings it to the front when one of that name is open.
+    QMdiSubWindow* openChild(const QString& name, const std::function<QWidget*()>& make);
+    QMdiSubWindow* findChildWindow(const QString& name) const;
+    // Unloads every child window, unless an edit is in progress.
+    void closeEveryChild();
+
+    // The side menu and the captions that depend on the church's structure kind.
+    void ChargementDesMenus();
+    void setStructureCaptions();
+
+    // The login window, between the end of one session and the start of the next.
+    // Returns false when the user chose to stop the program.
+    bool runLogin();
+    // The menus follow the logged-in state.
+    void updateMenus();
+
+    // Web addresses and mail go through here (tests replace it).
+    std::function<void(const QUrl&)> openUrl;
+    // The login window, replaceable in tests; returns false when the program must stop.
+    std::function<bool()> loginWindow;
+    // Pickers the user manager needs, handed in by the directory and group modules.
+    std::function<int()> memberPicker;
+    std::function<QString(int)> memberName;
+    std::function<QString(int)> groupLabel;
+
 Q_SIGNALS:
     void programEnded();
+    // The active list window reloads (after a bulk change made elsewhere).
+    void refreshRequested();
+
+public Q_SLOTS:
+    void requestRefresh() { Q_EMIT refreshRequested(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
     void buildMenus();
+    void buildWindowsMenu();
+    void installOwnActions();
     void applyPlacement();
     void recordPlacement();
     bool openDataFolderAsking();
-    void closeEveryChild();
     bool finish();
+    void changeUser();
+    void openUserManager();
+    void openAbout();
+    void sideClicked(int row);
+    void applySizes();
 
     AppContext& m_ctx;
     Startup& m_startup;
+    Session m_session;
     QMdiArea* m_mdi = nullptr;
+    QWidget* m_side = nullptr;
+    ListControl* m_sideList = nullptr;
     QLabel* m_copyright = nullptr;
     QLabel* m_drive = nullptr;
     QToolButton* m_quit = nullptr;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
     QProgressBar* m_progress = nullptr;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, QAction*> m_items;
+    QHash<QString, std::function<void()>> m_actions;
+    QStringList m_sideItems; // per side row: the item it acts as (empty on titles)
     bool m_ended = false;
+    bool m_loggingIn = false;
 };

@@ -1,0 +1,248 @@
+#include "frame/windows/FrmGestionUtilisateur.h"
+
+#include "frame/windows/FrmChoixUtilisateur2.h"
+#include "store/AppContext.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kRights[10] = {
+    "Gestion des utilisateurs",
+    "Gestion du répertoire / des événements",
+    "Gestion des groupes",
+    "Consultation des adresses",
+    "Consultation des numéros de téléphone",
+    "Consultation des informations confidentielles",
+    "Consultation des mails",
+    "Consultation de toutes les fiches de suivi pastoral",
+    "Consultation de tous les rapports de groupes",
+    "Consultation des événements (membres)",
+};
+} // namespace
+
+FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_editor(ctx) {
+    setObjectName(QStringLiteral("FrmGestionUtilisateur"));
+    setWindowTitle(QStringLiteral("Gérer les utilisateurs"));
+    pickUser = [this](const QString& caption) { return FrmChoixUtilisateur2::choose(m_ctx, caption, this); };
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    m_add = button("Ajouter", QStringLiteral("Ajouter (+)"));
+    m_modify = button("Modifier", QStringLiteral("&Modifier"));
+    m_delete = button("Supprimer", QStringLiteral("Supprimer"));
+    m_close = button("Quitter", QStringLiteral("&Fermer"));
+    m_validate = button("Valider", QStringLiteral("&Valider"));
+    m_abandon = button("Abandonner", QStringLiteral("A&bandonner"));
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Pseudo"));
+    m_name->setMaxLength(20);
+    m_member = new QLabel(this);
+    m_member->setObjectName(QStringLiteral("NomMembre"));
+    m_member->setFrameShape(QFrame::StyledPanel);
+    m_member->setToolTip(QStringLiteral("Double-cliquez pour retirer le membre associé"));
+    m_member->installEventFilter(this);
+    m_findMember = new QToolButton(this);
+    m_findMember->setObjectName(QStringLiteral("InterroMembre"));
+    m_findMember->setText(QStringLiteral("?"));
+
+    auto* passwords = new QGroupBox(QStringLiteral("Mot de passe"), this);
+    auto* pg = new QGridLayout(passwords);
+    const QString captions[2] = {QStringLiteral("Mot de passe"), QStringLiteral("Confirmer le mot de passe")};
+    for (int i = 0; i < 2; ++i) {
+        m_password[i] = new QLineEdit(passwords);
+        m_password[i]->setObjectName(QStringLiteral("MotDePasse(%1)").arg(i));
+        m_password[i]->setMaxLength(15);
+        m_password[i]->setEchoMode(QLineEdit::Password);
+        pg->addWidget(new QLabel(captions[i], passwords), i, 0);
+        pg->addWidget(m_password[i], i, 1);
+    }
+
+    auto* rights = new QGroupBox(QStringLiteral("Niveau d'accès"), this);
+    auto* rg = new QVBoxLayout(rights);
+    for (int i = 0; i < UserEditor::Boxes; ++i) {
+        m_boxes[i] = new QCheckBox(i < 10 ? QString::fromUtf8(kRights[i]) : QString(), rights);
+        m_boxes[i]->setObjectName(QStringLiteral("CheckAcces(%1)").arg(i));
+        rg->addWidget(m_boxes[i]);
+        connect(m_boxes[i], &QCheckBox::clicked, this, [this, i](bool on) {
+            m_editor.toggled(i, on, pickGroup);
+            showState();
+        });
+    }
+
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("Label_Info"));
+    m_info->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    for (QPushButton* b : {m_add, m_modify, m_delete}) top->addWidget(b);
+    top->addStretch(1);
+    top->addWidget(m_close);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Nom de l'utilisateur"), this), 0, 0);
+    form->addWidget(m_name, 0, 1, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("Membre associé"), this), 1, 0);
+    form->addWidget(m_member, 1, 1);
+    form->addWidget(m_findMember, 1, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_validate);
+    bottom->addWidget(m_abandon);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addLayout(form);
+    column->addWidget(passwords);
+    column->addWidget(rights);
+    column->addWidget(m_info);
+    column->addLayout(bottom);
+    setMinimumSize(Twips::toPixelsX(6600, this), Twips::toPixelsY(7000, this));
+
+    connect(m_add, &QPushButton::clicked, this, &FrmGestionUtilisateur::addClicked);
+    connect(m_modify, &QPushButton::clicked, this, &FrmGestionUtilisateur::modifyClicked);
+    connect(m_delete, &QPushButton::clicked, this, &FrmGestionUtilisateur::deleteClicked);
+    connect(m_validate, &QPushButton::clicked, this, &FrmGestionUtilisateur::validateClicked);
+    connect(m_abandon, &QPushButton::clicked, this, &FrmGestionUtilisateur::abandonClicked);
+    connect(m_close, &QPushButton::clicked, this, &FrmGestionUtilisateur::closeWindow);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_editor.name = t; });
+    connect(m_password[0], &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_editor.passwordTyped(t);
+        m_password[1]->clear();
+    });
+    connect(m_password[1], &QLineEdit::textEdited, this, [this](const QString& t) { m_editor.confirmation = t; });
+    connect(m_findMember, &QToolButton::clicked, this, [this] {
+        if (!pickMember) return;
+        const int member = pickMember();
+        if (member > 0) m_editor.associatedMember = member;
+        showState();
+    });
+    auto* plus = new QShortcut(QKeySequence(Qt::Key_Plus), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(plus, &QShortcut::activated, this, [this] {
+        if (m_add->isEnabled()) addClicked();
+    });
+    showState();
+}
+
+void FrmGestionUtilisateur::showState() {
+    const bool editing = m_editor.editing();
+    for (QPushButton* b : {m_add, m_modify, m_delete, m_close}) b->setEnabled(!editing);
+    m_validate->setEnabled(editing);
+    m_abandon->setEnabled(editing);
+    m_add->setDefault(!editing);
+    m_validate->setDefault(editing);
+
+    m_name->setText(m_editor.name);
+    m_name->setEnabled(editing && m_editor.nameEnabled);
+    const int member = m_editor.associatedMember;
+    m_member->setText(member == 0 ? QString()
+                                  : memberName ? memberName(member) : QStringLiteral("Membre n° %1").arg(member));
+    m_member->setEnabled(editing);
+    m_findMember->setEnabled(editing && static_cast<bool>(pickMember));
+    m_password[0]->setText(m_editor.password);
+    m_password[1]->setText(m_editor.confirmation);
+    for (QLineEdit* p : m_password) p->setEnabled(editing);
+    for (int i = 0; i < UserEditor::Boxes; ++i) {
+        m_boxes[i]->setChecked(m_editor.checked[i]);
+        bool on = m_editor.enabled[i];
+        if (i == 10 && !pickGroup && !m_editor.checked[i]) on = false; // no group to choose from yet
+        m_boxes[i]->setEnabled(editing && on);
+    }
+    m_boxes[10]->setText(m_editor.restrictionCaption());
+    m_info->setText(m_editor.info());
+}
+
+void FrmGestionUtilisateur::addClicked() {
+    if (m_editor.add()) {
+        showState();
+        m_name->setFocus();
+    }
+}
+
+void FrmGestionUtilisateur::modifyClicked() {
+    if (!m_editor.mayAct()) return;
+    const int user = pickUser ? pickUser(QStringLiteral("Choisissez l'utilisateur à modifier")) : 0;
+    if (m_editor.modify(user)) {
+        showState();
+        (m_name->isEnabled() ? static_cast<QWidget*>(m_name) : m_password[0])->setFocus();
+    }
+}
+
+void FrmGestionUtilisateur::deleteClicked() {
+    if (!m_editor.mayAct()) return;
+    const int user = pickUser ? pickUser(QStringLiteral("Choisissez l'utilisateur à supprimer")) : 0;
+    if (user > 0) m_editor.remove(user);
+    showState();
+}
+
+void FrmGestionUtilisateur::validateClicked() {
+    m_editor.name = m_name->text();
+    m_editor.password = m_password[0]->text();
+    m_editor.confirmation = m_password[1]->text();
+    const auto refusal = m_editor.validate();
+    showState();
+    switch (refusal) {
+    case UserEditor::Refusal::BlankName:
+    case UserEditor::Refusal::NameTaken:
+        m_name->setFocus();
+        break;
+    case UserEditor::Refusal::PasswordsDiffer:
+        m_password[0]->setFocus();
+        break;
+    case UserEditor::Refusal::None:
+        m_add->setFocus();
+        break;
+    }
+}
+
+void FrmGestionUtilisateur::abandonClicked() {
+    m_editor.abandon();
+    showState();
+}
+
+void FrmGestionUtilisateur::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+void FrmGestionUtilisateur::closeEvent(QCloseEvent* event) {
+    // Not while an edit is open: Valider or Abandonner first.
+    if (m_editor.editing()) event->ignore();
+    else event->accept();
+}
+
+void FrmGestionUtilisateur::keyPressEvent(QKeyEvent* event) {
+    const bool editing = m_editor.editing();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        editing ? validateClicked() : addClicked();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        editing ? abandonClicked() : closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool FrmGestionUtilisateur::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_member && event->type() == QEvent::MouseButtonDblClick && m_editor.editing()) {
+        m_editor.associatedMember = 0;
+        showState();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,282 @@
+#include "ui/ListControl.h"
+
+#include "ui/Twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new ListModel(this)) {
+    setModel(m_model);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setShowGrid(true);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); background: white; }"));
+    setMouseTracking(true);
+    setSortingEnabled(false);
+    setIconSize(QSize(24, 24));
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(4);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont plain = font();
+    plain.setBold(false);
+    setFont(plain);
+    m_model->setListFont(plain);
+    applyRowHeight();
+}
+
+void ListControl::setUp(int columns, const QString& titles, const QString& alignments, const QString& widthsTwips,
+                        const QString& backgrounds) {
+    auto setup = ListSetup::parse(columns, titles, alignments, widthsTwips, backgrounds);
+    // An empty width keeps the column's current width.
+    std::vector<int> keep(setup.size(), -1);
+    for (size_t c = 0; c < setup.size(); ++c) {
+        if (setup[c].widthTwips < 0 && static_cast<int>(c) < m_model->columnCount()) {
+            keep[c] = m_model->columns()[c].widthTwips >= 0 ? m_model->columns()[c].widthTwips
+                                                            : Twips::fromPixelsX(columnWidth(static_cast<int>(c)), this);
+            setup[c].widthTwips = keep[c];
+        }
+    }
+    m_model->setColumns(setup);
+    for (size_t c = 0; c < setup.size(); ++c) {
+        const int col = static_cast<int>(c);
+        setColumnHidden(col, setup[c].hidden());
+        if (setup[c].widthTwips >= 0) setColumnWidth(col, Twips::toPixelsX(setup[c].widthTwips, this));
+    }
+    applyRowHeight();
+}
+
+void ListControl::setTitlesVisible(bool visible) { horizontalHeader()->setVisible(visible); }
+
+void ListControl::setRowHeightTwips(int twips) {
+    m_rowHeightTwips = twips;
+    applyRowHeight();
+}
+
+void ListControl::setRowHeightOf(int row, int twips) {
+    m_ownHeights.emplace_back(row, twips);
+    setRowHeight(row, Twips::toPixelsY(twips, this));
+}
+
+void ListControl::applyRowHeight() {
+    const int px = Twips::toPixelsY(m_rowHeightTwips, this);
+    verticalHeader()->setDefaultSectionSize(px);
+    const int picture = std::max(8, px - 4);
+    if (iconSize().height() > picture) setIconSize(QSize(picture, picture));
+    for (const auto& [row, twips] : m_ownHeights) {
+        if (row < rowCount()) setRowHeight(row, Twips::toPixelsY(twips, this));
+    }
+}
+
+int ListControl::columnOfKey(const QString& key) const {
+    for (int c = 0; c < columnCount(); ++c) {
+        if (ListSetup::columnKey(c).compare(key, Qt::CaseInsensitive) == 0) return c;
+    }
+    return -1;
+}
+
+void ListControl::endUpdate() {
+    m_model->endUpdate();
+    applyRowHeight();
+}
+
+void ListControl::clearRows() {
+    m_ownHeights.clear();
+    m_hoverRow = -1;
+    m_model->clearRows();
+    applyRowHeight();
+}
+
+int ListControl::addRow(const QStringList& texts) { return m_model->addRow(texts); }
+
+void ListControl::setBold(int row, int column, bool bold) {
+    ListCellFormat f = format(row, column);
+    f.bold = bold;
+    setFormat(row, column, f);
+}
+
+void ListControl::setLink(int row, int column, bool link) {
+    ListCellFormat f = format(row, column);
+    f.link = link;
+    setFormat(row, column, f);
+}
+
+void ListControl::setPicture(int row, int column, const QImage& picture) {
+    ListCellFormat f = format(row, column);
+    f.picture = picture;
+    setFormat(row, column, f);
+}
+
+void ListControl::setCellColours(int row, int column, const QColor& text, const QColor& background) {
+    ListCellFormat f = format(row, column);
+    f.text = text;
+    f.background = background;
+    setFormat(row, column, f);
+}
+
+void ListControl::sortAscending(int column, bool numeric) {
+    m_model->sortAscending(column, numeric);
+    applyRowHeight();
+}
+
+int ListControl::nextRowStartingWith(QChar c, int from) const {
+    const int rows = rowCount();
+    if (m_searchColumn < 0 || rows == 0) return -1;
+    const QString prefix(c);
+    for (int i = 1; i <= rows; ++i) {
+        const int row = ((from < 0 ? -1 : from) + i) % rows;
+        if (text(row, m_searchColumn).startsWith(prefix, Qt::CaseInsensitive)) return row;
+    }
+    return -1;
+}
+
+void ListControl::setMultiSelection(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListControl::setHoverOutline(bool on) {
+    m_hoverOutline = on;
+    viewport()->update();
+}
+
+int ListControl::currentRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (!rows.isEmpty()) return currentIndex().isValid() && selectionModel()->isRowSelected(currentIndex().row(), {})
+                                   ? currentIndex().row()
+                                   : rows.first().row();
+    return -1;
+}
+
+void ListControl::selectRow(int row) {
+    if (row < 0 || row >= rowCount()) {
+        clearSelection();
+        return;
+    }
+    int column = 0;
+    while (column < columnCount() - 1 && isColumnHidden(column)) ++column;
+    const QModelIndex i = m_model->index(row, column);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+QList<int> ListControl::selectedRowNumbers() const {
+    QList<int> out;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) out << i.row();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void ListControl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_K && (event->modifiers() & Qt::ControlModifier)) {
+        Q_EMIT printRequested();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        Q_EMIT rowActivated(currentRow());
+        return;
+    }
+    const QString typed = event->text();
+    if (m_searchColumn >= 0 && typed.size() == 1 && typed[0].isPrint() && !typed[0].isSpace() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const int row = nextRowStartingWith(typed[0], currentRow());
+        if (row >= 0) selectRow(row);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ListControl::mouseMoveEvent(QMouseEvent* event) {
+    const QModelIndex i = indexAt(event->position().toPoint());
+    const bool link = i.isValid() && format(i.row(), i.column()).link;
+    const bool keyed = i.isValid() && m_pointerColumn >= 0 && !text(i.row(), m_pointerColumn).isEmpty();
+    viewport()->setCursor(link || keyed ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (m_hoverOutline && i.row() != m_hoverRow) {
+        m_hoverRow = i.isValid() ? i.row() : -1;
+        viewport()->update();
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void ListControl::leaveEvent(QEvent* event) {
+    if (m_hoverRow >= 0) {
+        m_hoverRow = -1;
+        viewport()->update();
+    }
+    QTableView::leaveEvent(event);
+}
+
+void ListControl::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (!i.isValid()) return;
+    Q_EMIT cellClicked(i.row(), i.column());
+    if (format(i.row(), i.column()).link) Q_EMIT rowActivated(i.row());
+}
+
+void ListControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && event->button() == Qt::LeftButton) Q_EMIT rowActivated(i.row());
+}
+
+void ListControl::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!m_hoverOutline || m_hoverRow < 0) return;
+    QRect r;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c)) r |= visualRect(m_model->index(m_hoverRow, c));
+    }
+    if (r.isEmpty()) return;
+    QPainter p(viewport());
+    p.setPen(QPen(ListModel::LinkColour, 2));
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+}
+
+ListSnapshot ListControl::snapshot() const {
+    ListSnapshot s;
+    const int columns = columnCount();
+    const int rows = rowCount();
+    s.fontName = font().family();
+    s.defaultBackground = Qt::white;
+    s.widthsTwips.resize(static_cast<size_t>(columns));
+    s.hidden.resize(static_cast<size_t>(columns));
+    s.texts.assign(static_cast<size_t>(rows) + 1, std::vector<QString>(static_cast<size_t>(columns)));
+    s.styles.assign(static_cast<size_t>(rows) + 1, std::vector<ListCellStyle>(static_cast<size_t>(columns)));
+    const double listPoints = font().pointSizeF() > 0 ? font().pointSizeF() : 8.0;
+    const QColor titleBackground = palette().color(QPalette::Button);
+    for (int c = 0; c < columns; ++c) {
+        const auto& col = m_model->columns()[static_cast<size_t>(c)];
+        const size_t cc = static_cast<size_t>(c);
+        s.hidden[cc] = isColumnHidden(c);
+        s.widthsTwips[cc] = s.hidden[cc] ? std::max(col.widthTwips, 0) : Twips::fromPixelsX(columnWidth(c), this);
+        const Qt::Alignment h = col.textAlignment() & Qt::AlignHorizontal_Mask;
+        ListCellStyle& title = s.styles[0][cc];
+        s.texts[0][cc] = col.title;
+        title.fontSize = listPoints;
+        title.background = titleBackground;
+        title.textAlignment = h;
+        for (int r = 0; r < rows; ++r) {
+            const ListCellFormat& f = m_model->format(r, c);
+            ListCellStyle& st = s.styles[static_cast<size_t>(r) + 1][cc];
+            s.texts[static_cast<size_t>(r) + 1][cc] = m_model->text(r, c);
+            st.fontSize = f.pointSize > 0 ? f.pointSize : listPoints;
+            st.bold = f.bold;
+            st.italic = f.italic;
+            st.underline = f.underline || f.link;
+            st.text = f.text.isValid() ? f.text : (f.link ? ListModel::LinkColour : QColor(Qt::black));
+            st.background = m_model->backgroundAt(r, c);
+            st.picture = f.picture;
+            st.textAlignment = h;
+            st.pictureAlignment = h;
+        }
+    }
+    return s;
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include "printing/ListSnapshot.h"
+#include "ui/ListModel.h"
+
+#include <QTableView>
+
+// The list of every list window: the common set-up (titles, hidden columns, widths in twips,
+// column backgrounds), rows at the list row height, per-cell looks and pictures, link cells,
+// sorting on a hidden key, the initial-letter search and, where asked, multi-selection. It keeps
+// every cell as shown, so that it can hand itself to the print engine (Ctrl+K).
+// Rows and columns are numbered from 0; column c has the key "T" + (c + 1).
+class ListControl : public QTableView {
+    Q_OBJECT
+public:
+    explicit ListControl(QWidget* parent = nullptr);
+
+    // The common set-up; an empty width leaves that column as it is.
+    void setUp(int columns, const QString& titles, const QString& alignments, const QString& widthsTwips,
+               const QString& backgrounds);
+    void setTitlesVisible(bool visible);
+
+    // The height of every row (the main window's list row height), and of one row on its own.
+    void setRowHeightTwips(int twips);
+    int rowHeightTwips() const { return m_rowHeightTwips; }
+    void setRowHeightOf(int row, int twips);
+
+    int rowCount() const { return m_model->rowCount(); }
+    int columnCount() const { return m_model->columnCount(); }
+    int columnOfKey(const QString& key) const; // -1 when unknown
+
+    // Filling: between beginUpdate and endUpdate nothing is redrawn (use it for long lists).
+    void beginUpdate() { m_model->beginUpdate(); }
+    void endUpdate();
+    void clearRows();
+    int addRow(const QStringList& texts = {});
+    void removeRow(int row) { m_model->removeRow(row); }
+
+    QString text(int row, int column) const { return m_model->text(row, column); }
+    void setText(int row, int column, const QString& text) { m_model->setText(row, column, text); }
+    ListCellFormat format(int row, int column) const { return m_model->format(row, column); }
+    void setFormat(int row, int column, const ListCellFormat& format) { m_model->setFormat(row, column, format); }
+    // Shortcuts for the usual looks.
+    void setBold(int row, int column, bool bold = true);
+    void setLink(int row, int column, bool link = true);
+    void setPicture(int row, int column, const QImage& picture);
+    void setCellColours(int row, int column, const QColor& text, const QColor& background);
+
+    // Ascending on a column, usually a hidden key; `numeric` for record numbers.
+    void sortAscending(int column, bool numeric = false);
+
+    // The initial-letter search on a column (-1: off).
+    void setSearchColumn(int column) { m_searchColumn = column; }
+    // The next row after `from` whose text in the search column begins with `c` (any case), going
+    // round to the first row; -1 when none.
+    int nextRowStartingWith(QChar c, int from) const;
+
+    void setMultiSelection(bool on);
+    void setHoverOutline(bool on);
+    // A hand pointer over the rows whose text in that column is not empty (-1: only over links).
+    void setPointerColumn(int column) { m_pointerColumn = column; }
+
+    int currentRow() const;
+    void selectRow(int row);
+    QList<int> selectedRowNumbers() const;
+
+    ListSnapshot snapshot() const;
+    ListModel* listModel() const { return m_model; }
+
+Q_SIGNALS:
+    // A double click on a row, Enter on it, or a click on one of its link cells.
+    void rowActivated(int row);
+    void cellClicked(int row, int column);
+    // Ctrl+K: the window hands the list to the print engine.
+    void printRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyRowHeight();
+
+    ListModel* m_model;
+    int m_rowHeightTwips = 300;
+    int m_searchColumn = -1;
+    int m_pointerColumn = -1;
+    bool m_hoverOutline = false;
+    int m_hoverRow = -1;
+    std::vector<std::pair<int, int>> m_ownHeights; // row, twips
+};

@@ -1,0 +1,78 @@
+#pragma once
+#include "ui/ListSetup.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QImage>
+#include <vector>
+
+// How one cell looks beyond its column's defaults.
+struct ListCellFormat {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool link = false;     // underlined in the link colour, hand pointer, a click opens the row
+    double pointSize = 0;  // 0: the list's font size
+    QColor text;           // invalid: black (or the link colour)
+    QColor background;     // invalid: the column's background
+    QImage picture;
+
+    bool operator==(const ListCellFormat& o) const {
+        return bold == o.bold && italic == o.italic && underline == o.underline && link == o.link &&
+               pointSize == o.pointSize && text == o.text && background == o.background &&
+               picture.cacheKey() == o.picture.cacheKey();
+    }
+};
+
+// The cells of a list control: texts, and formats shared between cells (a list of 32,767 rows
+// mostly repeats a handful of looks).
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static inline const QColor LinkColour{1, 71, 107};
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void setColumns(std::vector<ListColumnSetup> columns);
+    const std::vector<ListColumnSetup>& columns() const { return m_columns; }
+    void setListFont(const QFont& font) { m_font = font; }
+
+    // Between beginUpdate and endUpdate changes signal nothing; the views reload once at the end.
+    void beginUpdate();
+    void endUpdate();
+
+    void clearRows();
+    void setRowCount(int rows);
+    int addRow(const QStringList& texts);
+    void removeRow(int row);
+
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString& text);
+    const ListCellFormat& format(int row, int column) const;
+    void setFormat(int row, int column, const ListCellFormat& format);
+
+    // Sorts the rows ascending on a column (stable); `numeric` compares the texts as numbers.
+    void sortAscending(int column, bool numeric);
+
+    QColor backgroundAt(int row, int column) const;
+    QFont fontAt(int row, int column) const;
+
+private:
+    struct Row {
+        std::vector<QString> texts;
+        std::vector<quint16> formats; // index in m_formats; empty: every cell plain
+    };
+    void changed(int row, int column);
+    bool valid(int row, int column) const;
+
+    std::vector<ListColumnSetup> m_columns;
+    std::vector<Row> m_rows;
+    std::vector<ListCellFormat> m_formats{ListCellFormat{}};
+    QFont m_font;
+    int m_updating = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// The program's small pictures, drawn rather than shipped: "member", "master", "person",
+// "directory", "group", "calendar", "cake", "followup", "church", "backup", "door", "key".
+// An unknown name gives an empty picture.
+namespace Pictures {
+QImage get(const QString& name, int size = 24);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+class QMdiArea;
+class QMdiSubWindow;
+
+// Where windows go: child windows relative to the main window's inner area, others on the screen.
+namespace Placement {
+void centreInArea(QMdiSubWindow* child, const QMdiArea* area);
+void centreOnScreen(QWidget* window);
+void centreOver(QWidget* window, const QWidget* over);
+// At least this size (twips), growing the window when smaller.
+void atLeast(QWidget* window, int widthTwips, int heightTwips);
+// A child window of the given width (twips), capped to the inner width, unless it is minimised or
+// maximised; optionally centred afterwards.
+void childWidth(QMdiSubWindow* child, const QMdiArea* area, int widthTwips, bool centre);
+} // namespace Placement

@@ -1,0 +1,249 @@
+#include "frame/Startup.h"
+#include "frame/Users.h"
+#include "frame/windows/FrmChoixUtilisateur.h"
+#include "frame/windows/FrmGestionUtilisateur.h"
+#include "frame/windows/MDIFrmLesMenus.h"
+#include "support/TestFolder.h"
+#include "ui/ListControl.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+// The main window, the login window and the user manager, driven by their object names.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        TestFolder folder;
+        Startup startup{folder.ctx()};
+        std::unique_ptr<MDIFrmLesMenus> window;
+        int logins = 0;
+        Fixture() {
+            folder.initialise();
+            window = std::make_unique<MDIFrmLesMenus>(folder.ctx(), startup);
+            window->loginWindow = [this] { ++logins; return true; };
+            window->openUrl = [](const QUrl&) {};
+            window->resize(1000, 700);
+            window->show();
+        }
+        AppContext& ctx() { return folder.ctx(); }
+        void logIn(int number, const QString& rights) {
+            ctx().user.number = number;
+            ctx().user.name = Users::read(ctx(), number).Pseudo;
+            ctx().user.rights = rights;
+            window->updateMenus();
+        }
+        QAction* item(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+        QMenu* menu(const char* name) { return window->findChild<QMenu*>(QString::fromLatin1(name)); }
+        FrmGestionUtilisateur* userManager() {
+            QMdiSubWindow* sub = window->findChildWindow(QStringLiteral("FrmGestionUtilisateur"));
+            return sub ? qobject_cast<FrmGestionUtilisateur*>(sub->widget()) : nullptr;
+        }
+        ~Fixture() {
+            window->endWithoutAsking();
+            window.reset();
+        }
+    };
+
+    template <class W> static W* child(QWidget* parent, const QString& name) {
+        W* w = parent->findChild<W*>(name);
+        if (!w) qWarning("no control %s", qPrintable(name));
+        return w;
+    }
+
+private Q_SLOTS:
+    void menusFollowTheLogin() {
+        Fixture f;
+        QCOMPARE(f.item("Mnu_changer_utilisateur")->shortcut(), QKeySequence(QStringLiteral("F2")));
+        QCOMPARE(f.item("Mnu_Importer_fiches")->text(), QStringLiteral("Importer fiches  et plannings"));
+        QCOMPARE(f.item("Mnu_coordonnees_eglise")->text(), QStringLiteral("Coordonnées de l'&église"));
+        QVERIFY(!f.item("Mnu_gestion_membres")->isEnabled()); // its window comes later
+        const char* gated[] = {"Mnu_Racine_Repertoire", "Mnu_Racine_Groupes", "Mnu_evenements", "Mnu_Racine_Suivi_pastoral",
+                               "Mnu_rapports_groupes", "Mnu_Perso"};
+        for (const char* name : gated) QVERIFY2(!f.menu(name)->menuAction()->isEnabled(), name);
+        int backups = 0;
+        f.window->provide(QStringLiteral("Mnu_sauvegarde"), [&] { ++backups; });
+        QVERIFY(!f.item("Mnu_sauvegarde")->isEnabled());
+        f.window->trigger(QStringLiteral("Mnu_sauvegarde"));
+        QCOMPARE(backups, 0);
+
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        for (const char* name : gated) QVERIFY2(f.menu(name)->menuAction()->isEnabled(), name);
+        QVERIFY(f.item("Mnu_sauvegarde")->isEnabled());
+        f.window->trigger(QStringLiteral("Mnu_sauvegarde"));
+        QCOMPARE(backups, 1);
+    }
+
+    // With an edit open, quitting, "Tout fermer", F2 and the side entry "SV" do nothing.
+    void anOpenEditSilencesGlobalActions() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        int backups = 0;
+        f.window->provide(QStringLiteral("Mnu_sauvegarde"), [&] { ++backups; });
+        f.item("mnu_gerer_utilisateurs")->trigger();
+        FrmGestionUtilisateur* manager = f.userManager();
+        QVERIFY(manager);
+        QTest::mouseClick(child<QPushButton>(manager, QStringLiteral("Ajouter")), Qt::LeftButton);
+        QVERIFY(f.ctx().editorFlag(3));
+
+        f.item("Mnu_quitter")->trigger();        // no question asked: nothing scripted
+        QVERIFY(!f.window->close());             // the close box
+        f.item("Mnu_tout_fermer")->trigger();
+        f.item("Mnu_changer_utilisateur")->trigger();
+        auto* side = child<ListControl>(f.window.get(), QStringLiteral("ListeDesMenus"));
+        int sv = -1;
+        for (int row = 0; row < side->rowCount(); ++row) {
+            if (side->text(row, 0) == QLatin1String("Sauvegarder")) sv = row;
+        }
+        QVERIFY(sv > 0);
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(sv, 0)).center());
+        QCOMPARE(backups, 0);
+        QCOMPARE(f.logins, 0);
+        QVERIFY(!f.window->ended());
+        QVERIFY(f.userManager());
+        QVERIFY(!f.window->findChildWindow(QStringLiteral("FrmGestionUtilisateur"))->close()); // nor its own close box
+        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+
+        // Once the edit is abandoned, they act again.
+        QTest::mouseClick(child<QPushButton>(manager, QStringLiteral("Abandonner")), Qt::LeftButton);
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(sv, 0)).center());
+        QCOMPARE(backups, 1);
+        QVERIFY(!f.userManager()); // backup closes the child windows first
+        f.item("Mnu_changer_utilisateur")->trigger();
+        QCOMPARE(f.logins, 1);
+    }
+
+    void rightsAreCheckedWhereActionsStart() {
+        Fixture f;
+        UserRecord u;
+        u.Pseudo = QStringLiteral("Élise");
+        u.Acces = QStringLiteral("NNNNNNNNNN");
+        QCOMPARE(Users::save(f.ctx(), 0, u), 2);
+        f.logIn(2, QStringLiteral("NNNNNNNNNN"));
+        f.folder.dialogs().expectMessage(QStringLiteral("Seul « MAÎTRE » peut gérer les utilisateurs"));
+        f.item("mnu_gerer_utilisateurs")->trigger();
+        QVERIFY(!f.userManager());
+        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+    }
+
+    void sideMenu() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        auto* side = child<ListControl>(f.window.get(), QStringLiteral("ListeDesMenus"));
+        QCOMPARE(side->rowCount(), 15);
+        QVERIFY(side->isColumnHidden(1));
+        QCOMPARE(side->rowHeight(0), Twips::toPixelsY(450, side));
+        QCOMPARE(side->rowHeight(3), Twips::toPixelsY(900, side));
+        // A title row does nothing; "QU" quits as the menu does (after the question).
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(0, 0)).center());
+        QVERIFY(!f.window->ended());
+        f.folder.dialogs().expectQuestion(QStringLiteral("Quitter OVILIA"), Dialogs::Answer::No);
+        QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(side->model()->index(14, 0)).center());
+        QVERIFY(!f.window->ended());
+        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+        QVERIFY(side->selectedRowNumbers().isEmpty());
+
+        f.window->resize(Twips::toPixelsX(28000, f.window.get()), f.window->height());
+        QCOMPARE(child<QWidget>(f.window.get(), QStringLiteral("Conteneur_Menus"))->width(),
+                 Twips::toPixelsX(3500, f.window.get()));
+    }
+
+    void aWindowIsOpenedOnce() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        f.item("mnu_gerer_utilisateurs")->trigger();
+        f.item("Mnu_a_propos")->trigger();
+        f.item("mnu_gerer_utilisateurs")->trigger();
+        QCOMPARE(f.window->mdiArea()->subWindowList().size(), 1); // the about window went when left
+        QCOMPARE(f.window->mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("FrmGestionUtilisateur"));
+    }
+
+    void userManagerWindow() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        f.item("mnu_gerer_utilisateurs")->trigger();
+        FrmGestionUtilisateur* w = f.userManager();
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("Ajouter")), Qt::LeftButton);
+        QVERIFY(!child<QCheckBox>(w, QStringLiteral("CheckAcces(0)"))->isEnabled());
+        QVERIFY(child<QCheckBox>(w, QStringLiteral("CheckAcces(4)"))->isChecked());
+        QTest::keyClicks(child<QLineEdit>(w, QStringLiteral("Pseudo")), QStringLiteral("Paul"));
+        QTest::keyClicks(child<QLineEdit>(w, QStringLiteral("MotDePasse(0)")), QStringLiteral("abc"));
+        QTest::keyClicks(child<QLineEdit>(w, QStringLiteral("MotDePasse(1)")), QStringLiteral("abc"));
+        f.folder.dialogs().expectMessage(QStringLiteral("Ne l'accordez"));
+        QTest::mouseClick(child<QCheckBox>(w, QStringLiteral("CheckAcces(1)")), Qt::LeftButton);
+        QVERIFY(!child<QCheckBox>(w, QStringLiteral("CheckAcces(5)"))->isEnabled());
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("Valider")), Qt::LeftButton);
+        QCOMPARE(Users::read(f.ctx(), 2).Pseudo, QStringLiteral("Paul"));
+        QCOMPARE(Users::read(f.ctx(), 2).MotDePasse, QStringLiteral("ABC"));
+        QCOMPARE(Users::read(f.ctx(), 2).Acces, QStringLiteral("NONOOOONNO"));
+        QVERIFY(!f.ctx().editorFlag(3));
+
+        // Modify with a confirmation that differs: message 10, the first box emptied.
+        w->pickUser = [](const QString& caption) { return caption.contains(QLatin1String("modifier")) ? 2 : 0; };
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("Modifier")), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, QStringLiteral("Pseudo"))->text(), QStringLiteral("Paul"));
+        auto* first = child<QLineEdit>(w, QStringLiteral("MotDePasse(0)"));
+        QCOMPARE(first->echoMode(), QLineEdit::Password);
+        first->selectAll();
+        QTest::keyClicks(first, QStringLiteral("xyz"));
+        QVERIFY(child<QLineEdit>(w, QStringLiteral("MotDePasse(1)"))->text().isEmpty());
+        f.folder.dialogs().expectMessage(QStringLiteral("pas identiques"));
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("Valider")), Qt::LeftButton);
+        QVERIFY(first->text().isEmpty());
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("Abandonner")), Qt::LeftButton);
+        QCOMPARE(Users::read(f.ctx(), 2).MotDePasse, QStringLiteral("ABC"));
+        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+    }
+
+    void loginWindow() {
+        TestFolder t;
+        t.initialise();
+        UserRecord u;
+        u.Pseudo = QStringLiteral("Élise");
+        u.MotDePasse = QStringLiteral("ABC");
+        u.Acces = QStringLiteral("NOONNNNNNN");
+        QCOMPARE(Users::save(t.ctx(), 0, u), 2);
+        t.ctx().config.lastUser = QStringLiteral("Élise");
+        Session session(t.ctx());
+        FrmChoixUtilisateur login(t.ctx(), session);
+        login.show();
+        login.activate();
+        auto* list = child<ListControl>(&login, QStringLiteral("TListUtilisateur"));
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->currentRow(), 1); // the last user
+        QVERIFY(list->format(0, 1).bold && list->format(0, 1).link); // the master, without password
+        QVERIFY(!list->format(1, 1).link);
+        auto* password = child<QLineEdit>(&login, QStringLiteral("MotDePasse"));
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        QCOMPARE(password->text(), QStringLiteral("ABC"));
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        child<QCheckBox>(&login, QStringLiteral("Check_MotDePasse"))->click();
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(child<QPushButton>(&login, QStringLiteral("Cmd_OK")), Qt::LeftButton);
+        QCOMPARE(login.result(), FrmChoixUtilisateur::Result::LoggedIn);
+        QCOMPARE(t.ctx().user.number, 2);
+        QCOMPARE(t.dialogs().problems(), QStringList{});
+    }
+
+    void singleUserLogsInAtOnce() {
+        TestFolder t;
+        t.initialise();
+        Session session(t.ctx());
+        FrmChoixUtilisateur login(t.ctx(), session);
+        t.dialogs().expectMessage(QStringLiteral("Dernier accès : MAÎTRE"));
+        login.show();
+        login.activate();
+        QCOMPARE(login.result(), FrmChoixUtilisateur::Result::LoggedIn);
+        QCOMPARE(t.ctx().user.number, 1);
+        QCOMPARE(t.dialogs().problems(), QStringList{});
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"
