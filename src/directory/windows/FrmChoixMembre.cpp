@@ -24,9 +24,8 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     m_tabs->setExpanding(true);
     m_tabs->setUsesScrollButtons(false);
     m_tabs->setDrawBase(true);
-    QFont small = m_tabs->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    m_tabs->setFont(small);
+    // Narrow tabs, so that the 27 letters fit the width of the dialog.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; min-width: 14px; }"));
     for (int t = 1; t <= MemberPicker::TabCount; ++t) {
         m_tabs->addTab(t == MemberPicker::StarTab ? QStringLiteral("*") : QString(MemberPicker::lettreDeLOnglet(t)));
     }
@@ -49,8 +48,9 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     connect(m_list, &ListControl::rowActivated, this, &FrmChoixMembre::pick);
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { fill(); });
 
+    setMinimumWidth(std::max(minimumWidth(), m_tabs->sizeHint().width() + 8));
     // Loading: the default tab, then the remembered letter's.
-    resize(Twips::toPixelsX(6400, this), Twips::toPixelsY(7000, this));
+    resize(std::max(minimumWidth(), Twips::toPixelsX(6400, this)), Twips::toPixelsY(7000, this));
     fill();
     selectTab(MemberPicker::ongletDeLaLettre(ctx.memberPickerLetter));
     MembreSelectionne = 0;
