@@ -26,7 +26,9 @@ namespace {
 
 class NoDialogs : public Dialogs {
 public:
-    void message(Icon, const QString&, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void message(Icon, const QString&, const QString& text) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     Answer question(Icon, const QString&, const QString&, bool, bool) override { return Answer::No; }
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
@@ -71,7 +73,9 @@ qint64 readWhole(const QStringList& paths) {
     return total;
 }
 
-QString data(const char* name) { return g_parish->ctx->dataPath(QLatin1String(name)); }
+QString data(const char* name) {
+    return g_parish->ctx->dataPath(QLatin1String(name));
+}
 
 // Runs `op` as the measured step, and reports it against `raw`.
 void measure(benchmark::State& state, Seconds raw, const std::function<void()>& op) {
@@ -90,7 +94,8 @@ void DataInitialisation(benchmark::State& state) {
     AppContext& ctx = *g_parish->ctx;
     QStringList everything;
     const QDir folder(ctx.dataFolder());
-    for (const QString& name : folder.entryList(QDir::Files)) everything << folder.filePath(name);
+    for (const QString& name : folder.entryList(QDir::Files))
+        everything << folder.filePath(name);
     const Seconds raw = rawTime([&] { return readWhole(everything); });
     measure(state, raw, [&] { g_parish->startup->initialiseData(); });
 }
@@ -104,7 +109,9 @@ void IndexRebuild(benchmark::State& state) {
 void IndexSortAfterASave(benchmark::State& state) {
     AppContext& ctx = *g_parish->ctx;
     MemberFiles files(ctx);
-    const Seconds raw = rawTime([] { return readWhole({data("Codes Membres.OVL"), data("Index Membres.OVL")}); });
+    const Seconds raw = rawTime([] {
+        return readWhole({data("Codes Membres.OVL"), data("Index Membres.OVL")});
+    });
     int round = 0;
     measure(state, raw, [&] {
         // One person renamed by the editor, then the sort that follows it.
@@ -143,7 +150,8 @@ void MaskedScan(benchmark::State& state) {
     {
         // Every third person belongs to the user's group.
         QByteArray membership(32767, ' ');
-        for (int i = 0; i < membership.size(); i += 3) membership[i] = 'O';
+        for (int i = 0; i < membership.size(); i += 3)
+            membership[i] = 'O';
         QFile f(data("Appartenance 001.OVL"));
         if (f.open(QIODevice::WriteOnly)) f.write(membership);
     }
@@ -153,7 +161,8 @@ void MaskedScan(benchmark::State& state) {
         const MemberFileView view(ctx);
         int shown = 0;
         for (int n = 1; n <= view.count(); ++n) {
-            const auto rec = decodeRecord<MemberRecord>(QByteArray::fromRawData(view.record(n), MemberRecord::Length));
+            const auto rec =
+                decodeRecord<MemberRecord>(QByteArray::fromRawData(view.record(n), MemberRecord::Length));
             if (!rec.inUse()) continue;
             shown += !mask.mask(rec, n).Adresse1.isEmpty();
         }
@@ -183,14 +192,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "%d personnes, %d foyers, %d fiches libérées.\n", summary.persons, summary.households, summary.freed);
+    std::fprintf(stderr, "%d personnes, %d foyers, %d fiches libérées.\n", summary.persons,
+                 summary.households, summary.freed);
     g_parish = &parish;
 
-    benchmark::RegisterBenchmark("DataInitialisation", DataInitialisation)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("IndexRebuild", IndexRebuild)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("IndexSortAfterASave", IndexSortAfterASave)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DataInitialisation", DataInitialisation)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("IndexRebuild", IndexRebuild)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("IndexSortAfterASave", IndexSortAfterASave)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     // Tab "A" stops early in the index; "M" is a long letter; "*" reads the whole index.
-    benchmark::RegisterBenchmark("PickerTab", PickerTab)->Arg(1)->Arg(13)->Arg(27)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PickerTab", PickerTab)
+        ->Arg(1)
+        ->Arg(13)
+        ->Arg(27)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MaskedScan", MaskedScan)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

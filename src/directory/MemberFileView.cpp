@@ -3,8 +3,7 @@
 #include "directory/MemberRecord.h"
 #include "store/AppContext.h"
 
-MemberFileView::MemberFileView(AppContext& ctx)
-    : m_file(ctx.dataPath(FileTable::info(Slot::Members).stem)) {
+MemberFileView::MemberFileView(AppContext& ctx) : m_file(ctx.dataPath(FileTable::info(Slot::Members).stem)) {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
     const qint64 size = m_file.size();
     m_count = static_cast<int>(std::min<qint64>(size / MemberRecord::Length, FileTable::Max16BitRecords));

@@ -8,9 +8,9 @@
 #include "store/Basic.h"
 #include "store/StoreError.h"
 
-#include <QFileInfo>
-#include <QFile>
 #include "store/FileOps.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
 
@@ -36,17 +36,21 @@ template <class F> auto withSlot(FileTable& files, int slot, F work) {
 } // namespace
 
 int MemberFiles::count() {
-    return static_cast<int>(withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.count(Slot::Members); }));
+    return static_cast<int>(
+        withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.count(Slot::Members); }));
 }
 
 MemberRecord MemberFiles::read(int member) {
-    return withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.read<MemberRecord>(Slot::Members, member); });
+    return withSlot(m_ctx.files, Slot::Members,
+                    [&] { return m_ctx.files.read<MemberRecord>(Slot::Members, member); });
 }
 
 std::vector<qint16> MemberFiles::lireIndex() {
-    const QByteArray all = withSlot(m_ctx.files, Slot::MemberIndex, [&] { return m_ctx.files.readAll(Slot::MemberIndex); });
+    const QByteArray all =
+        withSlot(m_ctx.files, Slot::MemberIndex, [&] { return m_ctx.files.readAll(Slot::MemberIndex); });
     std::vector<qint16> out(all.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = qFromLittleEndian<qint16>(all.constData() + 2 * i);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = qFromLittleEndian<qint16>(all.constData() + 2 * i);
     return out;
 }
 
@@ -199,12 +203,15 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     std::vector<qint16> numbers;
     if (mode == SortPresent) {
         numbers = lireIndex();
-        if (!indexValide(numbers, members)) mode = FromRecords;
-        else numbers.resize(members);
+        if (!indexValide(numbers, members))
+            mode = FromRecords;
+        else
+            numbers.resize(members);
     }
     if (mode != SortPresent) {
         numbers.resize(members);
-        for (int i = 0; i < members; ++i) numbers[i] = static_cast<qint16>(i + 1);
+        for (int i = 0; i < members; ++i)
+            numbers[i] = static_cast<qint16>(i + 1);
     }
     std::vector<Code> codes(members);
     for (int i = 0; i < members; ++i) {
@@ -216,7 +223,8 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     trier(codes, numbers);
 
     QByteArray out(members * 2, '\0');
-    for (int i = 0; i < members; ++i) qToLittleEndian<qint16>(numbers[i], out.data() + 2 * i);
+    for (int i = 0; i < members; ++i)
+        qToLittleEndian<qint16>(numbers[i], out.data() + 2 * i);
     writeWhole(Slot::MemberIndex, out);
     indexModifie = false;
 }
@@ -243,7 +251,8 @@ void MemberFiles::verifierAuDemarrage() {
         return;
     }
     for (int i = 1; i < members; ++i) {
-        if (std::memcmp(codes.constData() + (index[i - 1] - 1) * 10, codes.constData() + (index[i] - 1) * 10, 10) > 0) {
+        if (std::memcmp(codes.constData() + (index[i - 1] - 1) * 10, codes.constData() + (index[i] - 1) * 10,
+                        10) > 0) {
             TrierIndexMembres(dirty, SortPresent);
             return;
         }
@@ -257,12 +266,14 @@ void MemberFiles::writeWhole(int slot, const QByteArray& bytes) {
     // are rebuilt from the member file at start-up if a crash ever left them behind.
     const QString temp = path + QStringLiteral(".$$$");
     QFile f(temp);
-    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+    const bool written =
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
     const QString why = f.errorString();
     f.close();
     if (!written || !FileOps::RenommerFichier(temp, path)) {
         QFile::remove(temp);
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                             .arg(QFileInfo(path).fileName(), written ? QStringLiteral("renommage refusé") : why));
+        throw StoreError(
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
+                .arg(QFileInfo(path).fileName(), written ? QStringLiteral("renommage refusé") : why));
     }
 }

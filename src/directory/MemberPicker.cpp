@@ -35,7 +35,8 @@ std::vector<Row> lignesOnglet(AppContext& ctx, int tab) {
         if (n > view.count()) continue;
         const QByteArray rec = QByteArray::fromRawData(view.record(n), MemberRecord::Length);
         using namespace MemberOffsets;
-        rows.push_back({n, RecordBytes::text(rec, Nom, 25), RecordBytes::text(rec, Prenom, 25), RecordBytes::text(rec, Sexe, 1),
+        rows.push_back({n, RecordBytes::text(rec, Nom, 25), RecordBytes::text(rec, Prenom, 25),
+                        RecordBytes::text(rec, Sexe, 1),
                         AgeEnAnnees(RecordBytes::text(rec, Date_de_naissance, 10), ctx.todayText)});
     }
     return rows;
@@ -53,6 +54,8 @@ int ongletDeLaLettre(QChar letter) {
     return t >= 1 && t <= TabCount ? t : StarTab;
 }
 
-QChar lettreDeLOnglet(int tab) { return QChar(char16_t(64 + tab)); }
+QChar lettreDeLOnglet(int tab) {
+    return QChar(char16_t(64 + tab));
+}
 
 } // namespace MemberPicker

@@ -98,13 +98,17 @@ struct MemberRecord : MemberFields {
         v.text("TelephoneTravail", TelephoneTravail, 20);
         v.text("Portable", Portable, 20);
         v.text("EMail", EMail, 40);
-        for (int i = 0; i < 2; ++i) v.boolean("Est_Membre", Est_Membre[i], i);
-        for (int i = 0; i < 2; ++i) v.boolean("Est_dirigeant", Est_dirigeant[i], i);
+        for (int i = 0; i < 2; ++i)
+            v.boolean("Est_Membre", Est_Membre[i], i);
+        for (int i = 0; i < 2; ++i)
+            v.boolean("Est_dirigeant", Est_dirigeant[i], i);
         v.text("Type_dirigeant", Type_dirigeant, 40);
         v.text("Date_Entree", Date_Entree, 20);
         v.text("Date_Sortie", Date_Sortie, 20);
-        for (int i = 0; i < 2; ++i) v.int16("Raison_Sortie", Raison_Sortie[i], i);
-        for (int i = 0; i < 10; ++i) v.int16("MembresDuFoyer", MembresDuFoyer[i], i);
+        for (int i = 0; i < 2; ++i)
+            v.int16("Raison_Sortie", Raison_Sortie[i], i);
+        for (int i = 0; i < 10; ++i)
+            v.int16("MembresDuFoyer", MembresDuFoyer[i], i);
         v.int16("ResponsablePastoral", ResponsablePastoral);
         v.text("DateMaj", DateMaj, 10);
         v.text("Confidentialite", Confidentialite, 15);

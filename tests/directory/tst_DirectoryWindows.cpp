@@ -23,7 +23,8 @@ QByteArray fileBytes(const QString& path) {
 
 QStringList column(ListControl* list, int c) {
     QStringList out;
-    for (int r = 0; r < list->rowCount(); ++r) out << list->text(r, c);
+    for (int r = 0; r < list->rowCount(); ++r)
+        out << list->text(r, c);
     return out;
 }
 
@@ -33,9 +34,10 @@ void smallParish(TestFolder& folder) {
     MemberRecord former = person("MOREAU", "Luc", "M", "01/01/1950");
     former.Particip_Sortie = "01/01/2020";
     AppliquerMarqueAncien(former);
-    addPeople(folder.ctx(), {person("MARTIN", "Paul", "M", "13/12/1980"), person("DURAND", "Anne", "F", "14/12/2016"),
-                             person("MARCHAND", "Zoé", "F"), former, person("ÉMERY", "Jean", "M", "01/06/1990"),
-                             person("DUPONT", "Léa", "F", "13/12/2020")});
+    addPeople(folder.ctx(),
+              {person("MARTIN", "Paul", "M", "13/12/1980"), person("DURAND", "Anne", "F", "14/12/2016"),
+               person("MARCHAND", "Zoé", "F"), former, person("ÉMERY", "Jean", "M", "01/06/1990"),
+               person("DUPONT", "Léa", "F", "13/12/2020")});
 }
 
 } // namespace
@@ -141,7 +143,8 @@ private Q_SLOTS:
             w.show();
             text->moveCursor(QTextCursor::End);
             QTest::keyClicks(text, "Trois");
-            for (int i = 0; i < 3; ++i) QTest::keyClick(text, Qt::Key_Return);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(text, Qt::Key_Return);
             QTest::keyClick(&w, Qt::Key_Escape); // closing saves
         }
         QCOMPARE(fileBytes(path), QByteArray("Premi\xe8re ligne\r\nDeux\r\nTrois\r\n"));

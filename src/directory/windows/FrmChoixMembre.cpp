@@ -27,13 +27,14 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     // Narrow tabs, so that the 27 letters fit the width of the dialog.
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; min-width: 14px; }"));
     for (int t = 1; t <= MemberPicker::TabCount; ++t) {
-        m_tabs->addTab(t == MemberPicker::StarTab ? QStringLiteral("*") : QString(MemberPicker::lettreDeLOnglet(t)));
+        m_tabs->addTab(t == MemberPicker::StarTab ? QStringLiteral("*")
+                                                  : QString(MemberPicker::lettreDeLOnglet(t)));
     }
 
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
-    m_list->setUp(5, QStringLiteral("|NOM|Prénom|Âge|"), QStringLiteral("CLLCI"), QStringLiteral("800|2000|2000|500|0"),
-                  QStringLiteral("PWWWW"));
+    m_list->setUp(5, QStringLiteral("|NOM|Prénom|Âge|"), QStringLiteral("CLLCI"),
+                  QStringLiteral("800|2000|2000|500|0"), QStringLiteral("PWWWW"));
     m_list->setRowHeightTwips(ctx.listRowHeight + 25);
 
     auto* column = new QVBoxLayout(this);
@@ -63,12 +64,16 @@ int FrmChoixMembre::choose(AppContext& ctx, const QString& caption, QWidget* par
     return picker.MembreSelectionne;
 }
 
-int FrmChoixMembre::currentTab() const { return m_tabs->currentIndex() + 1; }
+int FrmChoixMembre::currentTab() const {
+    return m_tabs->currentIndex() + 1;
+}
 
 void FrmChoixMembre::selectTab(int tab) {
     if (tab < 1 || tab > MemberPicker::TabCount) return;
-    if (m_tabs->currentIndex() == tab - 1) fill();
-    else m_tabs->setCurrentIndex(tab - 1); // fills through currentChanged
+    if (m_tabs->currentIndex() == tab - 1)
+        fill();
+    else
+        m_tabs->setCurrentIndex(tab - 1); // fills through currentChanged
 }
 
 void FrmChoixMembre::fill() {
@@ -81,8 +86,9 @@ void FrmChoixMembre::fill() {
     m_list->beginUpdate();
     m_list->clearRows();
     for (const MemberPicker::Row& r : rows) {
-        const int row = m_list->addRow({QString(), r.nom, r.prenom, r.age ? QString::number(r.age) : QString(),
-                                        QString::number(r.number)});
+        const int row =
+            m_list->addRow({QString(), r.nom, r.prenom, r.age ? QString::number(r.age) : QString(),
+                            QString::number(r.number)});
         m_list->setLink(row, 2);
         m_icons(m_list, r.sexe, 0, r.age, row);
     }

@@ -43,7 +43,8 @@ void IconeSexeAge::operator()(ListControl* list, const QString& sex, int column,
     const int size = std::max(12, list->rowHeight(row) - 4);
     if (size != m_size) {
         m_size = size;
-        for (int i = 0; i < 5; ++i) m_pictures[i] = imageSexeAge(static_cast<SexAgeIcon>(i), size);
+        for (int i = 0; i < 5; ++i)
+            m_pictures[i] = imageSexeAge(static_cast<SexAgeIcon>(i), size);
     }
     const SexAgeIcon icon = iconeSexeAge(sex, age);
     list->setPicture(row, column, icon == SexAgeIcon::None ? QImage() : m_pictures[static_cast<int>(icon)]);
