@@ -48,7 +48,7 @@ int AdminCommands::run(const QStringList& argsIn) {
         root = args[1];
         args = args.mid(2);
     }
-    if (args.isEmpty()) return usage(QStringLiteral("commande manquante (init, check, dump NOM, who)"));
+    if (args.isEmpty()) return usage(QStringLiteral("commande manquante (init, check, dump NOM, who, demo, print-sample)"));
 
     HeadlessDialogs dialogs(m_err);
     SilentProgress progress;

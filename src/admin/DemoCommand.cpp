@@ -22,7 +22,8 @@ int runDemoCommand(AppContext& ctx, const QStringList& args, QTextStream& out, Q
             }
         }
         if (!ok) {
-            err << "ovilia-cli: demo [--members N (1 à 32767)] [--seed S] : argument incorrect « " << a << " »" << Qt::endl;
+            err << "ovilia-cli: demo [--members N (1 à 32767)] [--seed S] : argument incorrect « " << a
+                << " »" << Qt::endl;
             return 2;
         }
     }
@@ -46,7 +47,8 @@ int runDemoCommand(AppContext& ctx, const QStringList& args, QTextStream& out, Q
     }
     out << QDir::toNativeSeparators(ctx.dataFolder()) << Qt::endl;
     out << "Paroisse de démonstration : " << summary.persons << " personnes en " << summary.households
-        << " foyers, dont " << summary.former << " anciens membres ; " << summary.freed << " fiches libérées, "
-        << summary.photos << " photos, " << summary.notes << " notes de l'utilisateur 1." << Qt::endl;
+        << " foyers, dont " << summary.former << " anciens membres ; " << summary.freed
+        << " fiches libérées, " << summary.photos << " photos, " << summary.notes
+        << " notes de l'utilisateur 1." << Qt::endl;
     return 0;
 }

@@ -4,12 +4,12 @@
 #include "directory/MemberOps.h"
 #include "directory/MemberRecord.h"
 #include "directory/Notes.h"
+#include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/FileOps.h"
 #include "store/Cp1252.h"
+#include "store/FileOps.h"
 #include "store/StoreError.h"
-#include "platform/Paths.h"
 
 #include <QDate>
 #include <QDir>
@@ -39,65 +39,104 @@ private:
 };
 
 const std::vector<QString> kSurnames = {
-    "MARTIN", "BERNARD", "DUBOIS", "THOMAS", "ROBERT", "RICHARD", "PETIT", "DURAND", "LEROY", "MOREAU",
-    "SIMON", "LAURENT", "LEFÈVRE", "MICHEL", "GARCIA", "DAVID", "BERTRAND", "ROUX", "VINCENT", "FOURNIER",
-    "MOREL", "GIRARD", "ANDRÉ", "LEFEBVRE", "MERCIER", "DUPONT", "LAMBERT", "BONNET", "FRANÇOIS", "MARTINEZ",
-    "LEGRAND", "GARNIER", "FAURE", "ROUSSEAU", "BLANC", "GUÉRIN", "MULLER", "HENRY", "ROUSSEL", "NICOLAS",
-    "PERRIN", "MORIN", "MATHIEU", "CLÉMENT", "GAUTHIER", "DUMONT", "LOPEZ", "FONTAINE", "CHEVALIER", "ROBIN",
-    "MASSON", "SANCHEZ", "GÉRARD", "NGUYEN", "BOYER", "DENIS", "LEMAIRE", "DUVAL", "JOLY", "GAUTIER",
-    "ROGER", "ROCHE", "ROY", "NOËL", "MEYER", "LUCAS", "MEUNIER", "JEAN", "PÉREZ", "MARCHAND",
-    "DUFOUR", "BLANCHARD", "MARIE", "BARBIER", "BRUN", "DUMAS", "BRUNET", "SCHMITT", "LEROUX", "COLIN",
-    "FERNANDEZ", "PIERRE", "RENARD", "ARNAUD", "ROLLAND", "CARON", "AUBERT", "GIRAUD", "LECLERC", "VIDAL",
-    "BOURGEOIS", "RENAUD", "LEMOINE", "PICARD", "GAILLARD", "PHILIPPE", "LECLERCQ", "LACROIX", "FABRE", "DUPUIS",
-    "OLIVIER", "RODRIGUEZ", "DA SILVA", "HUBERT", "LOUIS", "CHARLES", "GUILLOT", "RIVIÈRE", "LE GALL", "GUILLAUME",
-    "ADAM", "RÉMY", "MOULIN", "GONZALEZ", "AUBRY", "KLEIN", "WEBER", "SCHNEIDER", "HOFFMANN", "KOCH",
-    "BAUER", "WAGNER", "ÉTIENNE", "ÉMERY", "ÉVRARD", "ŒHLER", "BŒUF", "CHÂTELAIN", "CÔTÉ", "BENOÎT",
-    "O'NEILL", "DE LA FONTAINE", "N'DIAYE", "RAKOTO", "TRAORÉ", "KOUASSI", "ANDRIAMANANA", "HAAS", "ZIMMERMANN", "ZELLER"};
+    "MARTIN",   "BERNARD",   "DUBOIS",   "THOMAS",       "ROBERT",    "RICHARD",        "PETIT",
+    "DURAND",   "LEROY",     "MOREAU",   "SIMON",        "LAURENT",   "LEFÈVRE",        "MICHEL",
+    "GARCIA",   "DAVID",     "BERTRAND", "ROUX",         "VINCENT",   "FOURNIER",       "MOREL",
+    "GIRARD",   "ANDRÉ",     "LEFEBVRE", "MERCIER",      "DUPONT",    "LAMBERT",        "BONNET",
+    "FRANÇOIS", "MARTINEZ",  "LEGRAND",  "GARNIER",      "FAURE",     "ROUSSEAU",       "BLANC",
+    "GUÉRIN",   "MULLER",    "HENRY",    "ROUSSEL",      "NICOLAS",   "PERRIN",         "MORIN",
+    "MATHIEU",  "CLÉMENT",   "GAUTHIER", "DUMONT",       "LOPEZ",     "FONTAINE",       "CHEVALIER",
+    "ROBIN",    "MASSON",    "SANCHEZ",  "GÉRARD",       "NGUYEN",    "BOYER",          "DENIS",
+    "LEMAIRE",  "DUVAL",     "JOLY",     "GAUTIER",      "ROGER",     "ROCHE",          "ROY",
+    "NOËL",     "MEYER",     "LUCAS",    "MEUNIER",      "JEAN",      "PÉREZ",          "MARCHAND",
+    "DUFOUR",   "BLANCHARD", "MARIE",    "BARBIER",      "BRUN",      "DUMAS",          "BRUNET",
+    "SCHMITT",  "LEROUX",    "COLIN",    "FERNANDEZ",    "PIERRE",    "RENARD",         "ARNAUD",
+    "ROLLAND",  "CARON",     "AUBERT",   "GIRAUD",       "LECLERC",   "VIDAL",          "BOURGEOIS",
+    "RENAUD",   "LEMOINE",   "PICARD",   "GAILLARD",     "PHILIPPE",  "LECLERCQ",       "LACROIX",
+    "FABRE",    "DUPUIS",    "OLIVIER",  "RODRIGUEZ",    "DA SILVA",  "HUBERT",         "LOUIS",
+    "CHARLES",  "GUILLOT",   "RIVIÈRE",  "LE GALL",      "GUILLAUME", "ADAM",           "RÉMY",
+    "MOULIN",   "GONZALEZ",  "AUBRY",    "KLEIN",        "WEBER",     "SCHNEIDER",      "HOFFMANN",
+    "KOCH",     "BAUER",     "WAGNER",   "ÉTIENNE",      "ÉMERY",     "ÉVRARD",         "ŒHLER",
+    "BŒUF",     "CHÂTELAIN", "CÔTÉ",     "BENOÎT",       "O'NEILL",   "DE LA FONTAINE", "N'DIAYE",
+    "RAKOTO",   "TRAORÉ",    "KOUASSI",  "ANDRIAMANANA", "HAAS",      "ZIMMERMANN",     "ZELLER"};
 
 const std::vector<QString> kMen = {
-    "Jean", "Pierre", "Michel", "André", "Philippe", "Louis", "Nicolas", "François", "Jacques", "Daniel",
-    "Bernard", "Christophe", "Frédéric", "Stéphane", "Éric", "Laurent", "Olivier", "Thierry", "Sébastien", "Julien",
-    "Luc", "Matthieu", "Benoît", "Jérôme", "Noël", "Gaël", "Hervé", "Rémi", "Théo", "Hugo",
-    "Lucas", "Léo", "Gabriel", "Raphaël", "Arthur", "Louis-Marie", "Timothée", "Noé", "Élie", "Samuel",
-    "Joël", "Loïc", "Maël", "Aurélien", "Clément", "Étienne", "Gérard", "René", "Émile", "Joseph"};
+    "Jean",    "Pierre",  "Michel",    "André",       "Philippe", "Louis",    "Nicolas", "François",
+    "Jacques", "Daniel",  "Bernard",   "Christophe",  "Frédéric", "Stéphane", "Éric",    "Laurent",
+    "Olivier", "Thierry", "Sébastien", "Julien",      "Luc",      "Matthieu", "Benoît",  "Jérôme",
+    "Noël",    "Gaël",    "Hervé",     "Rémi",        "Théo",     "Hugo",     "Lucas",   "Léo",
+    "Gabriel", "Raphaël", "Arthur",    "Louis-Marie", "Timothée", "Noé",      "Élie",    "Samuel",
+    "Joël",    "Loïc",    "Maël",      "Aurélien",    "Clément",  "Étienne",  "Gérard",  "René",
+    "Émile",   "Joseph"};
 
 const std::vector<QString> kWomen = {
-    "Marie", "Anne", "Françoise", "Monique", "Catherine", "Nathalie", "Isabelle", "Sylvie", "Christine", "Hélène",
-    "Cécile", "Agnès", "Élisabeth", "Véronique", "Brigitte", "Sophie", "Claire", "Céline", "Valérie", "Aurélie",
-    "Émilie", "Léa", "Chloé", "Zoé", "Anaïs", "Maëlle", "Gaëlle", "Noémie", "Inès", "Clémence",
-    "Éloïse", "Héloïse", "Mélanie", "Pénélope", "Bérénice", "Jeanne", "Louise", "Alice", "Lucie", "Camille",
-    "Thérèse", "Geneviève", "Madeleine", "Odile", "Raphaëlle", "Maïa", "Salomé", "Joséphine", "Marthe", "Ruth"};
+    "Marie",     "Anne",      "Françoise", "Monique", "Catherine", "Nathalie",  "Isabelle", "Sylvie",
+    "Christine", "Hélène",    "Cécile",    "Agnès",   "Élisabeth", "Véronique", "Brigitte", "Sophie",
+    "Claire",    "Céline",    "Valérie",   "Aurélie", "Émilie",    "Léa",       "Chloé",    "Zoé",
+    "Anaïs",     "Maëlle",    "Gaëlle",    "Noémie",  "Inès",      "Clémence",  "Éloïse",   "Héloïse",
+    "Mélanie",   "Pénélope",  "Bérénice",  "Jeanne",  "Louise",    "Alice",     "Lucie",    "Camille",
+    "Thérèse",   "Geneviève", "Madeleine", "Odile",   "Raphaëlle", "Maïa",      "Salomé",   "Joséphine",
+    "Marthe",    "Ruth"};
 
 struct Town {
     QString name;
     QString postcode;
 };
-const std::vector<Town> kTowns = {
-    {"STRASBOURG", "67000"}, {"STRASBOURG", "67100"}, {"STRASBOURG", "67200"}, {"SCHILTIGHEIM", "67300"},
-    {"BISCHHEIM", "67800"}, {"HŒNHEIM", "67800"}, {"ILLKIRCH-GRAFFENSTADEN", "67400"}, {"LINGOLSHEIM", "67380"},
-    {"OSTWALD", "67540"}, {"OBERNAI", "67210"}, {"SÉLESTAT", "67600"}, {"HAGUENAU", "67500"},
-    {"MOLSHEIM", "67120"}, {"BRUMATH", "67170"}, {"GEISPOLSHEIM", "67118"}, {"KEHL", "D-77694"}};
+const std::vector<Town> kTowns = {{"STRASBOURG", "67000"},
+                                  {"STRASBOURG", "67100"},
+                                  {"STRASBOURG", "67200"},
+                                  {"SCHILTIGHEIM", "67300"},
+                                  {"BISCHHEIM", "67800"},
+                                  {"HŒNHEIM", "67800"},
+                                  {"ILLKIRCH-GRAFFENSTADEN", "67400"},
+                                  {"LINGOLSHEIM", "67380"},
+                                  {"OSTWALD", "67540"},
+                                  {"OBERNAI", "67210"},
+                                  {"SÉLESTAT", "67600"},
+                                  {"HAGUENAU", "67500"},
+                                  {"MOLSHEIM", "67120"},
+                                  {"BRUMATH", "67170"},
+                                  {"GEISPOLSHEIM", "67118"},
+                                  {"KEHL", "D-77694"}};
 
-const std::vector<QString> kStreets = {
-    "rue des Tilleuls", "rue de l'Église", "avenue de la Forêt-Noire", "rue du Général-Leclerc", "place du Marché",
-    "rue des Écoles", "chemin des Vignes", "rue de la Première-Armée", "allée des Châtaigniers", "rue Saint-Thomas",
-    "boulevard de la Victoire", "rue des Jardins", "impasse des Lilas", "rue du Moulin", "quai des Bateliers",
-    "route de Bischwiller", "rue de la Paix", "rue des Bœufs", "rue Pasteur", "rue de l'Hôpital"};
+const std::vector<QString> kStreets = {"rue des Tilleuls",
+                                       "rue de l'Église",
+                                       "avenue de la Forêt-Noire",
+                                       "rue du Général-Leclerc",
+                                       "place du Marché",
+                                       "rue des Écoles",
+                                       "chemin des Vignes",
+                                       "rue de la Première-Armée",
+                                       "allée des Châtaigniers",
+                                       "rue Saint-Thomas",
+                                       "boulevard de la Victoire",
+                                       "rue des Jardins",
+                                       "impasse des Lilas",
+                                       "rue du Moulin",
+                                       "quai des Bateliers",
+                                       "route de Bischwiller",
+                                       "rue de la Paix",
+                                       "rue des Bœufs",
+                                       "rue Pasteur",
+                                       "rue de l'Hôpital"};
 
-const std::vector<QString> kBuildings = {"Bâtiment B", "Résidence Les Tilleuls", "Appartement 12", "2e étage",
-                                         "Chez Mme Weber", "Les Hauts de l'Ill"};
+const std::vector<QString> kBuildings = {"Bâtiment B", "Résidence Les Tilleuls", "Appartement 12",
+                                         "2e étage",   "Chez Mme Weber",         "Les Hauts de l'Ill"};
 
 const std::vector<QString> kProfessions = {
-    "Enseignante", "Enseignant", "Infirmière", "Médecin", "Ingénieur", "Comptable", "Menuisier", "Boulangère",
-    "Agricultrice", "Agent de la SNCF", "Assistante sociale", "Aide-soignante", "Pharmacien", "Électricien",
-    "Secrétaire", "Commerçant", "Artisan ébéniste", "Chef de projet", "Juriste", "Architecte", "Kinésithérapeute",
-    "Libraire", "Musicienne", "Fonctionnaire", "Cuisinier", "Chauffeur routier", "Vendeuse", "Informaticien"};
+    "Enseignante",        "Enseignant",       "Infirmière",     "Médecin",       "Ingénieur",
+    "Comptable",          "Menuisier",        "Boulangère",     "Agricultrice",  "Agent de la SNCF",
+    "Assistante sociale", "Aide-soignante",   "Pharmacien",     "Électricien",   "Secrétaire",
+    "Commerçant",         "Artisan ébéniste", "Chef de projet", "Juriste",       "Architecte",
+    "Kinésithérapeute",   "Libraire",         "Musicienne",     "Fonctionnaire", "Cuisinier",
+    "Chauffeur routier",  "Vendeuse",         "Informaticien"};
 
-const std::vector<QString> kNationalities = {"ALLEMANDE", "SUISSE", "MALGACHE", "CAMEROUNAISE", "AMÉRICAINE",
-                                            "NÉERLANDAISE", "CONGOLAISE", "CORÉENNE"};
+const std::vector<QString> kNationalities = {"ALLEMANDE",  "SUISSE",       "MALGACHE",   "CAMEROUNAISE",
+                                             "AMÉRICAINE", "NÉERLANDAISE", "CONGOLAISE", "CORÉENNE"};
 
-const std::vector<QString> kPastors = {"PASTEUR MEYER", "PASTEUR KLEIN", "PASTEURE HAAS", "PASTEUR BŒGNER",
-                                       "PASTEURE ROTH", "PASTEUR ÉBERHARDT", "ABBÉ LÉGER"};
+const std::vector<QString> kPastors = {"PASTEUR MEYER",  "PASTEUR KLEIN", "PASTEURE HAAS",
+                                       "PASTEUR BŒGNER", "PASTEURE ROTH", "PASTEUR ÉBERHARDT",
+                                       "ABBÉ LÉGER"};
 
 const std::vector<QString> kNotes = {
     "Visite à domicile : très bon accueil, souhaite recevoir la feuille paroissiale.",
@@ -111,7 +150,9 @@ const std::vector<QString> kNotes = {
     "Deuil récent dans la famille. Rappeler dans un mois.",
     "Garde les clés de la salle paroissiale."};
 
-QString dateText(const QDate& d) { return d.isValid() ? Basic::dateText(d) : QString(); }
+QString dateText(const QDate& d) {
+    return d.isValid() ? Basic::dateText(d) : QString();
+}
 
 // The address part of an e-mail: letters and digits of the name without accents.
 QString mailPart(const QString& name) {
@@ -121,15 +162,20 @@ QString mailPart(const QString& name) {
     s = s.normalized(QString::NormalizationForm_D);
     QString out;
     for (const QChar c : s) {
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.isDigit()) out += c;
-        else if (c == QLatin1Char(' ') || c == QLatin1Char('-')) out += QLatin1Char('-');
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.isDigit())
+            out += c;
+        else if (c == QLatin1Char(' ') || c == QLatin1Char('-'))
+            out += QLatin1Char('-');
     }
     return out;
 }
 
 // Fictitious numbers in the ranges kept for fiction.
 QString phone(Random& rnd, const char* prefix) {
-    return QStringLiteral("%1 %2 %3").arg(QLatin1String(prefix)).arg(rnd.below(100), 2, 10, QLatin1Char('0')).arg(rnd.below(100), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 %2 %3")
+        .arg(QLatin1String(prefix))
+        .arg(rnd.below(100), 2, 10, QLatin1Char('0'))
+        .arg(rnd.below(100), 2, 10, QLatin1Char('0'));
 }
 
 class Generator {
@@ -155,7 +201,8 @@ public:
         std::vector<int> carers;
         for (int i = 0; i < static_cast<int>(records.size()) && carers.size() < 6; ++i) {
             const MemberRecord& r = records[i];
-            if (r.inUse() && r.Est_Membre[0] && AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText) >= 30) carers.push_back(i + 1);
+            if (r.inUse() && r.Est_Membre[0] && AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText) >= 30)
+                carers.push_back(i + 1);
         }
         for (int i = 0; i < static_cast<int>(records.size()); ++i) {
             MemberRecord& r = records[i];
@@ -196,14 +243,20 @@ private:
         r.Civilite = sexe == QLatin1String("M") ? QStringLiteral("M.") : QStringLiteral("MME");
         if (m_rnd.chance(2)) r.Civilite = QStringLiteral("DR");
         if (m_rnd.chance(70)) r.Lieu_de_naissance = m_rnd.pick(kTowns).name;
-        if (age >= 66) r.Profession = sexe == QLatin1String("M") ? QStringLiteral("Retraité") : QStringLiteral("Retraitée");
-        else if (age <= 24) r.Profession = sexe == QLatin1String("M") ? QStringLiteral("Étudiant") : QStringLiteral("Étudiante");
-        else if (m_rnd.chance(85)) r.Profession = m_rnd.pick(kProfessions);
+        if (age >= 66)
+            r.Profession =
+                sexe == QLatin1String("M") ? QStringLiteral("Retraité") : QStringLiteral("Retraitée");
+        else if (age <= 24)
+            r.Profession =
+                sexe == QLatin1String("M") ? QStringLiteral("Étudiant") : QStringLiteral("Étudiante");
+        else if (m_rnd.chance(85))
+            r.Profession = m_rnd.pick(kProfessions);
         if (m_rnd.chance(80)) r.Portable = phone(m_rnd, "06 39 98");
         if (m_rnd.chance(20)) r.TelephoneTravail = phone(m_rnd, "03 53 73");
         if (m_rnd.chance(70)) {
             r.EMail = (mailPart(r.Prenom) + QLatin1Char('.') + mailPart(nom) + QLatin1Char('@') +
-                       (m_rnd.chance(50) ? QStringLiteral("example.org") : QStringLiteral("example.net"))).left(40);
+                       (m_rnd.chance(50) ? QStringLiteral("example.org") : QStringLiteral("example.net")))
+                          .left(40);
         }
         if (m_rnd.chance(3)) {
             r.Etranger = true;
@@ -220,10 +273,14 @@ private:
         r.Prenom = r.Sexe == QLatin1String("M") ? m_rnd.pick(kMen) : m_rnd.pick(kWomen);
         r.Date_de_naissance = dateText(birth);
         const int age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
-        if (age >= 18) r.Civilite = r.Sexe == QLatin1String("M") ? QStringLiteral("M.") : QStringLiteral("MLLE");
+        if (age >= 18)
+            r.Civilite = r.Sexe == QLatin1String("M") ? QStringLiteral("M.") : QStringLiteral("MLLE");
         if (m_rnd.chance(80)) r.Lieu_de_naissance = m_rnd.pick(kTowns).name;
-        if (age >= 6 && age < 18) r.Profession = QStringLiteral("Élève");
-        else if (age >= 18) r.Profession = r.Sexe == QLatin1String("M") ? QStringLiteral("Étudiant") : QStringLiteral("Étudiante");
+        if (age >= 6 && age < 18)
+            r.Profession = QStringLiteral("Élève");
+        else if (age >= 18)
+            r.Profession =
+                r.Sexe == QLatin1String("M") ? QStringLiteral("Étudiant") : QStringLiteral("Étudiante");
         if (age >= 14 && m_rnd.chance(60)) r.Portable = phone(m_rnd, "06 39 98");
         if (age >= 16) r.SituationFamiliale = 1;
         churchLife(r, birth, age >= 18);
@@ -250,16 +307,19 @@ private:
                 if (m_rnd.chance(6)) {
                     r.Est_dirigeant[a] = true;
                     const bool woman = r.Sexe == QLatin1String("F");
-                    const std::vector<QString> offices = woman
-                        ? std::vector<QString>{"Présidente", "Trésorière", "Secrétaire", "Conseillère", "Vice-présidente"}
-                        : std::vector<QString>{"Président", "Trésorier", "Secrétaire", "Conseiller", "Vice-président"};
+                    const std::vector<QString> offices =
+                        woman ? std::vector<QString>{"Présidente", "Trésorière", "Secrétaire", "Conseillère",
+                                                     "Vice-présidente"}
+                              : std::vector<QString>{"Président", "Trésorier", "Secrétaire", "Conseiller",
+                                                     "Vice-président"};
                     r.setTypeDirigeant(a, m_rnd.pick(offices));
                 }
             }
         }
         if (m_rnd.chance(10)) {
             // Up to three things the person keeps confidential.
-            for (int k = m_rnd.between(1, 3); k > 0; --k) r.Confidentialite[m_rnd.between(0, 9)] = QLatin1Char('O');
+            for (int k = m_rnd.between(1, 3); k > 0; --k)
+                r.Confidentialite[m_rnd.between(0, 9)] = QLatin1Char('O');
         }
         r.DateMaj = dateText(m_today.addDays(-m_rnd.below(1100)));
     }
@@ -295,7 +355,8 @@ private:
             people.push_back(adult(nom, fatherHeads ? "M" : "F", headBirth));
             positions.push_back(0);
             if (couple) {
-                MemberRecord spouse = adult(nom, fatherHeads ? "F" : "M", headBirth.addDays(m_rnd.between(-2500, 2500)));
+                MemberRecord spouse =
+                    adult(nom, fatherHeads ? "F" : "M", headBirth.addDays(m_rnd.between(-2500, 2500)));
                 spouse.Nom_de_naissance = m_rnd.pick(kSurnames);
                 people.push_back(spouse);
                 positions.push_back(1);
@@ -338,7 +399,9 @@ private:
 
         // The household's address and home line, shared by all.
         const Town& town = m_rnd.pick(kTowns);
-        const QString street = QString::number(m_rnd.between(1, 180)) + (m_rnd.chance(8) ? QStringLiteral(" bis ") : QStringLiteral(" ")) + m_rnd.pick(kStreets);
+        const QString street = QString::number(m_rnd.between(1, 180)) +
+                               (m_rnd.chance(8) ? QStringLiteral(" bis ") : QStringLiteral(" ")) +
+                               m_rnd.pick(kStreets);
         const QString building = m_rnd.chance(15) ? m_rnd.pick(kBuildings) : QString();
         const QString home = m_rnd.chance(55) ? phone(m_rnd, "01 99 00") : QString();
         const QString fax = m_rnd.chance(3) ? phone(m_rnd, "01 99 00") : QString();
@@ -361,7 +424,8 @@ private:
             }
             if (former) makeFormer(r);
         }
-        for (MemberRecord& r : people) records.push_back(std::move(r));
+        for (MemberRecord& r : people)
+            records.push_back(std::move(r));
         summary.persons += static_cast<int>(people.size());
         ++summary.households;
     }
@@ -375,7 +439,9 @@ private:
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(QFileInfo(path).fileName(), f.errorString());
+        if (error)
+            *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
+                         .arg(QFileInfo(path).fileName(), f.errorString());
         return false;
     }
     return true;
@@ -383,14 +449,17 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 
 } // namespace
 
-DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options, Summary* summary, QString* error) {
+DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options, Summary* summary,
+                                        QString* error) {
     if (options.records < 1 || options.records > FileTable::Max16BitRecords) {
         if (error) *error = QStringLiteral("Le nombre de fiches doit être compris entre 1 et 32 767.");
         return Result::Failed;
     }
     MemberFiles members(ctx);
     if (members.count() > 0) {
-        if (error) *error = QStringLiteral("Le dossier de données contient déjà des membres : la paroisse de démonstration n'y est pas créée.");
+        if (error)
+            *error = QStringLiteral("Le dossier de données contient déjà des membres : la paroisse de "
+                                    "démonstration n'y est pas créée.");
         return Result::Refused;
     }
     BusyScope busy(ctx.progress);
@@ -399,7 +468,8 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
 
     QByteArray bytes;
     bytes.reserve(qsizetype(gen.records.size()) * MemberRecord::Length);
-    for (const MemberRecord& r : gen.records) bytes += encodeRecord(r);
+    for (const MemberRecord& r : gen.records)
+        bytes += encodeRecord(r);
     ctx.files.close(Slot::Members);
     if (!writeFile(ctx.dataPath(QStringLiteral("Membre_5.OVL")), bytes, error)) return Result::Failed;
     try {
@@ -418,12 +488,17 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     for (int n = 1; n <= static_cast<int>(gen.records.size()); ++n) {
         if (!gen.records[n - 1].inUse()) continue;
         if (gen.summary.photos < 400 && rnd.chance(4)) {
-            if (!writeFile(photos + nomPhoto(n), pictures[rnd.below(pictures.size())], error)) return Result::Failed;
+            if (!writeFile(photos + nomPhoto(n), pictures[rnd.below(pictures.size())], error))
+                return Result::Failed;
             ++gen.summary.photos;
         }
         if (notes.size() < 200 && rnd.chance(3)) {
             QByteArray text = Cp1252::encode(kNotes[rnd.below(static_cast<int>(kNotes.size()))]) + "\r\n";
-            if (rnd.chance(30)) text += Cp1252::encode(QStringLiteral("Dernière visite le ") + Basic::dateText(ctx.clock.now().date().addDays(-rnd.below(700))) + QLatin1Char('.')) + "\r\n";
+            if (rnd.chance(30))
+                text += Cp1252::encode(QStringLiteral("Dernière visite le ") +
+                                       Basic::dateText(ctx.clock.now().date().addDays(-rnd.below(700))) +
+                                       QLatin1Char('.')) +
+                        "\r\n";
             notes.emplace_back(nomNote(1, n), text);
         }
     }

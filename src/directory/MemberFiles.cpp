@@ -1,5 +1,6 @@
 #include "directory/MemberFiles.h"
 
+#include "directory/MemberFileView.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
@@ -7,8 +8,9 @@
 #include "store/Basic.h"
 #include "store/StoreError.h"
 
+#include "store/FileOps.h"
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 
@@ -34,17 +36,21 @@ template <class F> auto withSlot(FileTable& files, int slot, F work) {
 } // namespace
 
 int MemberFiles::count() {
-    return static_cast<int>(withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.count(Slot::Members); }));
+    return static_cast<int>(
+        withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.count(Slot::Members); }));
 }
 
 MemberRecord MemberFiles::read(int member) {
-    return withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.read<MemberRecord>(Slot::Members, member); });
+    return withSlot(m_ctx.files, Slot::Members,
+                    [&] { return m_ctx.files.read<MemberRecord>(Slot::Members, member); });
 }
 
 std::vector<qint16> MemberFiles::lireIndex() {
-    const QByteArray all = withSlot(m_ctx.files, Slot::MemberIndex, [&] { return m_ctx.files.readAll(Slot::MemberIndex); });
+    const QByteArray all =
+        withSlot(m_ctx.files, Slot::MemberIndex, [&] { return m_ctx.files.readAll(Slot::MemberIndex); });
     std::vector<qint16> out(all.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = qFromLittleEndian<qint16>(all.constData() + 2 * i);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = qFromLittleEndian<qint16>(all.constData() + 2 * i);
     return out;
 }
 
@@ -53,11 +59,12 @@ QByteArray MemberFiles::lireCodes() {
 }
 
 QByteArray MemberFiles::codesCalcules() {
-    const QByteArray all = withSlot(m_ctx.files, Slot::Members, [&] { return m_ctx.files.readAll(Slot::Members); });
-    const qsizetype n = all.size() / MemberRecord::Length;
-    QByteArray codes;
-    codes.reserve(n * 10);
-    for (qsizetype i = 0; i < n; ++i) codes += codeMembreBytes(all.constData() + i * MemberRecord::Length);
+    const MemberFileView view(m_ctx);
+    QByteArray codes(qsizetype(view.count()) * 10, ' ');
+    for (int n = 1; n <= view.count(); ++n) {
+        const QByteArray code = codeMembreBytes(view.record(n));
+        std::memcpy(codes.data() + qsizetype(n - 1) * 10, code.constData(), 10);
+    }
     return codes;
 }
 
@@ -144,15 +151,25 @@ void MemberFiles::LibererMembre(int member, bool& indexModifie) {
 
 void MemberFiles::trier(std::vector<Code>& codes, std::vector<qint16>& numbers) {
     const qint64 count = static_cast<qint64>(codes.size());
-    // 1-based as the order of equal codes depends on the exact passes.
-    auto greater = [&](qint64 a, qint64 b) { return std::memcmp(codes[a - 1].data(), codes[b - 1].data(), 10) > 0; };
+    // Codes as two big-endian integers: comparing them compares the bytes in order.
+    struct Key {
+        quint64 high;
+        quint16 low;
+        bool operator>(const Key& o) const { return high != o.high ? high > o.high : low > o.low; }
+    };
+    std::vector<Key> keys(count);
+    for (qint64 i = 0; i < count; ++i) {
+        keys[i].high = qFromBigEndian<quint64>(codes[i].data());
+        keys[i].low = qFromBigEndian<quint16>(codes[i].data() + 8);
+    }
+    // The passes as they always were, 1-based: the order of equal codes depends on them.
     for (qint64 gap = count / 2; gap > 0; gap /= 2) {
         qint64 limit = count - gap;
         for (;;) {
             qint64 lastSwap = 0;
             for (qint64 i = 1; i <= limit; ++i) {
-                if (greater(i, i + gap)) {
-                    std::swap(codes[i - 1], codes[i + gap - 1]);
+                if (keys[i - 1] > keys[i + gap - 1]) {
+                    std::swap(keys[i - 1], keys[i + gap - 1]);
                     std::swap(numbers[i - 1], numbers[i + gap - 1]);
                     lastSwap = i;
                 }
@@ -160,6 +177,10 @@ void MemberFiles::trier(std::vector<Code>& codes, std::vector<qint16>& numbers) 
             if (lastSwap == 0) break;
             limit = lastSwap - gap;
         }
+    }
+    for (qint64 i = 0; i < count; ++i) {
+        qToBigEndian<quint64>(keys[i].high, codes[i].data());
+        qToBigEndian<quint16>(keys[i].low, codes[i].data() + 8);
     }
 }
 
@@ -182,12 +203,15 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     std::vector<qint16> numbers;
     if (mode == SortPresent) {
         numbers = lireIndex();
-        if (!indexValide(numbers, members)) mode = FromRecords;
-        else numbers.resize(members);
+        if (!indexValide(numbers, members))
+            mode = FromRecords;
+        else
+            numbers.resize(members);
     }
     if (mode != SortPresent) {
         numbers.resize(members);
-        for (int i = 0; i < members; ++i) numbers[i] = static_cast<qint16>(i + 1);
+        for (int i = 0; i < members; ++i)
+            numbers[i] = static_cast<qint16>(i + 1);
     }
     std::vector<Code> codes(members);
     for (int i = 0; i < members; ++i) {
@@ -199,7 +223,8 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     trier(codes, numbers);
 
     QByteArray out(members * 2, '\0');
-    for (int i = 0; i < members; ++i) qToLittleEndian<qint16>(numbers[i], out.data() + 2 * i);
+    for (int i = 0; i < members; ++i)
+        qToLittleEndian<qint16>(numbers[i], out.data() + 2 * i);
     writeWhole(Slot::MemberIndex, out);
     indexModifie = false;
 }
@@ -226,7 +251,8 @@ void MemberFiles::verifierAuDemarrage() {
         return;
     }
     for (int i = 1; i < members; ++i) {
-        if (std::memcmp(codes.constData() + (index[i - 1] - 1) * 10, codes.constData() + (index[i] - 1) * 10, 10) > 0) {
+        if (std::memcmp(codes.constData() + (index[i - 1] - 1) * 10, codes.constData() + (index[i] - 1) * 10,
+                        10) > 0) {
             TrierIndexMembres(dirty, SortPresent);
             return;
         }
@@ -236,10 +262,18 @@ void MemberFiles::verifierAuDemarrage() {
 void MemberFiles::writeWhole(int slot, const QByteArray& bytes) {
     m_ctx.files.close(slot);
     const QString path = m_ctx.dataPath(FileTable::info(slot).stem);
-    // The new file replaces the old one only once it is complete.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                             .arg(QFileInfo(path).fileName(), f.errorString()));
+    // The new file replaces the old one only once it is complete. No sync to disk: both files
+    // are rebuilt from the member file at start-up if a crash ever left them behind.
+    const QString temp = path + QStringLiteral(".$$$");
+    QFile f(temp);
+    const bool written =
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+    const QString why = f.errorString();
+    f.close();
+    if (!written || !FileOps::RenommerFichier(temp, path)) {
+        QFile::remove(temp);
+        throw StoreError(
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
+                .arg(QFileInfo(path).fileName(), written ? QStringLiteral("renommage refusé") : why));
     }
 }

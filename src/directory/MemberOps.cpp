@@ -9,7 +9,9 @@
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+bool blank(const QString& s) {
+    return s.trimmed().isEmpty();
+}
 
 // Upper case of each Windows-1252 byte, keeping the byte count.
 const std::array<char, 256>& upperBytes() {
@@ -27,11 +29,14 @@ const std::array<char, 256>& upperBytes() {
 } // namespace
 
 QByteArray codeMembreBytes(const char* rec) {
-    if (rec[0] == 0 && rec[1] == 0) return QByteArray(10, ' ');
+    using namespace MemberOffsets;
+    if (rec[Actif] == 0 && rec[Actif + 1] == 0) return QByteArray(10, ' ');
     const auto& up = upperBytes();
     QByteArray code(10, ' ');
-    for (int i = 0; i < 6; ++i) code[i] = up[static_cast<unsigned char>(rec[7 + i])];
-    for (int i = 0; i < 4; ++i) code[6 + i] = up[static_cast<unsigned char>(rec[57 + i])];
+    for (int i = 0; i < 6; ++i)
+        code[i] = up[static_cast<unsigned char>(rec[Nom + i])];
+    for (int i = 0; i < 4; ++i)
+        code[6 + i] = up[static_cast<unsigned char>(rec[Prenom + i])];
     return code;
 }
 
@@ -48,8 +53,10 @@ bool EstAncien(const MemberFields& m) {
 
 void AppliquerMarqueAncien(MemberFields& m) {
     const bool marked = m.Nom.startsWith(QLatin1Char('*'));
-    if (EstAncien(m) && !marked) m.Nom = (QLatin1Char('*') + m.Nom).left(25);
-    else if (!EstAncien(m) && marked) m.Nom = m.Nom.mid(1);
+    if (EstAncien(m) && !marked)
+        m.Nom = (QLatin1Char('*') + m.Nom).left(25);
+    else if (!EstAncien(m) && marked)
+        m.Nom = m.Nom.mid(1);
 }
 
 int AgeEnAnnees(const QString& date, const QString& today) {
@@ -126,9 +133,11 @@ QString TexteBapteme(AppContext& ctx, const MemberFields& m) {
     return text;
 }
 
-QString nomPhoto(int member) { return QStringLiteral("Photo ") + Basic::format000(member) + QStringLiteral(".jpg"); }
+QString nomPhoto(int member) {
+    return QStringLiteral("Photo ") + Basic::format000(member) + QStringLiteral(".jpg");
+}
 
 QString nomNote(int user, int member) {
-    return QStringLiteral("Notes") + Basic::format000(user) + QLatin1Char('_') + Basic::zeroPadded(member, 5) +
-           QStringLiteral(".txt");
+    return QStringLiteral("Notes") + Basic::format000(user) + QLatin1Char('_') +
+           Basic::zeroPadded(member, 5) + QStringLiteral(".txt");
 }

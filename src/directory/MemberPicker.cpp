@@ -1,5 +1,6 @@
 #include "directory/MemberPicker.h"
 
+#include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "store/AppContext.h"
@@ -26,20 +27,18 @@ std::vector<Row> lignesOnglet(AppContext& ctx, int tab) {
         }
     }
 
+    // Only the listed persons' records are read, and only the fields shown.
+    const MemberFileView view(ctx);
     std::vector<Row> rows;
     rows.reserve(listed.size());
-    FileTable& files = ctx.files;
-    files.OuvrirFichier(Slot::Members);
-    try {
-        for (const int n : listed) {
-            const MemberRecord rec = files.read<MemberRecord>(Slot::Members, n);
-            rows.push_back({n, rec.Nom, rec.Prenom, rec.Sexe, AgeEnAnnees(rec.Date_de_naissance, ctx.todayText)});
-        }
-    } catch (...) {
-        files.close(Slot::Members);
-        throw;
+    for (const int n : listed) {
+        if (n > view.count()) continue;
+        const QByteArray rec = QByteArray::fromRawData(view.record(n), MemberRecord::Length);
+        using namespace MemberOffsets;
+        rows.push_back({n, RecordBytes::text(rec, Nom, 25), RecordBytes::text(rec, Prenom, 25),
+                        RecordBytes::text(rec, Sexe, 1),
+                        AgeEnAnnees(RecordBytes::text(rec, Date_de_naissance, 10), ctx.todayText)});
     }
-    files.close(Slot::Members);
     return rows;
 }
 
@@ -55,6 +54,8 @@ int ongletDeLaLettre(QChar letter) {
     return t >= 1 && t <= TabCount ? t : StarTab;
 }
 
-QChar lettreDeLOnglet(int tab) { return QChar(char16_t(64 + tab)); }
+QChar lettreDeLOnglet(int tab) {
+    return QChar(char16_t(64 + tab));
+}
 
 } // namespace MemberPicker

@@ -10,9 +10,15 @@ void setHalf(QString& pair, int half, int width, const QString& value) {
 }
 } // namespace
 
-void MemberFields::setTypeDirigeant(int i, const QString& v) { setHalf(Type_dirigeant, i, 20, v); }
-void MemberFields::setDateEntree(int i, const QString& v) { setHalf(Date_Entree, i, 10, v); }
-void MemberFields::setDateSortie(int i, const QString& v) { setHalf(Date_Sortie, i, 10, v); }
+void MemberFields::setTypeDirigeant(int i, const QString& v) {
+    setHalf(Type_dirigeant, i, 20, v);
+}
+void MemberFields::setDateEntree(int i, const QString& v) {
+    setHalf(Date_Entree, i, 10, v);
+}
+void MemberFields::setDateSortie(int i, const QString& v) {
+    setHalf(Date_Sortie, i, 10, v);
+}
 
 MemberRecord MemberRecord::blank() {
     MemberRecord r;

@@ -98,13 +98,17 @@ struct MemberRecord : MemberFields {
         v.text("TelephoneTravail", TelephoneTravail, 20);
         v.text("Portable", Portable, 20);
         v.text("EMail", EMail, 40);
-        for (int i = 0; i < 2; ++i) v.boolean("Est_Membre", Est_Membre[i], i);
-        for (int i = 0; i < 2; ++i) v.boolean("Est_dirigeant", Est_dirigeant[i], i);
+        for (int i = 0; i < 2; ++i)
+            v.boolean("Est_Membre", Est_Membre[i], i);
+        for (int i = 0; i < 2; ++i)
+            v.boolean("Est_dirigeant", Est_dirigeant[i], i);
         v.text("Type_dirigeant", Type_dirigeant, 40);
         v.text("Date_Entree", Date_Entree, 20);
         v.text("Date_Sortie", Date_Sortie, 20);
-        for (int i = 0; i < 2; ++i) v.int16("Raison_Sortie", Raison_Sortie[i], i);
-        for (int i = 0; i < 10; ++i) v.int16("MembresDuFoyer", MembresDuFoyer[i], i);
+        for (int i = 0; i < 2; ++i)
+            v.int16("Raison_Sortie", Raison_Sortie[i], i);
+        for (int i = 0; i < 10; ++i)
+            v.int16("MembresDuFoyer", MembresDuFoyer[i], i);
         v.int16("ResponsablePastoral", ResponsablePastoral);
         v.text("DateMaj", DateMaj, 10);
         v.text("Confidentialite", Confidentialite, 15);
@@ -119,6 +123,16 @@ struct MemberRecord : MemberFields {
     // A new person: in use, flags all "N", no family situation.
     static MemberRecord blank();
 };
+
+// Offsets of the fields that scans read straight from the bytes (checked against the layout by
+// the tests).
+namespace MemberOffsets {
+constexpr int Actif = 0;
+constexpr int Sexe = 2;
+constexpr int Nom = 7;
+constexpr int Prenom = 57;
+constexpr int Date_de_naissance = 269;
+} // namespace MemberOffsets
 
 // "Codes Membres.OVL" (slot 5): the `CodeMembre` of the member with the same record number.
 struct MemberCodeRecord {

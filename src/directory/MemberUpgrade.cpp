@@ -18,7 +18,8 @@ constexpr int kFlagsWidth = 15;
 QByteArray convertirConfidentialite(const QByteArray& old) {
     const QByteArray o = old.leftJustified(kFlagsWidth, 'N', true);
     QByteArray out(kFlagsWidth, 'N');
-    for (int i = 0; i < 7; ++i) out[i] = o[i];
+    for (int i = 0; i < 7; ++i)
+        out[i] = o[i];
     out[7] = o[12];
     for (int i = 8; i <= 11; ++i) {
         if (o[i] == 'O') out[9] = 'O';
@@ -33,7 +34,8 @@ void renommerFichierMembres(AppContext& ctx) {
 
     QFile old(oldPath);
     if (!old.open(QIODevice::ReadOnly)) {
-        throw StoreError(QStringLiteral("Le fichier « Membres 5.OVL » ne peut pas être lu : ") + old.errorString());
+        throw StoreError(QStringLiteral("Le fichier « Membres 5.OVL » ne peut pas être lu : ") +
+                         old.errorString());
     }
     QByteArray all = old.readAll();
     old.close();
@@ -44,7 +46,8 @@ void renommerFichierMembres(AppContext& ctx) {
     }
     QSaveFile f(newPath);
     if (!f.open(QIODevice::WriteOnly) || f.write(all) != all.size() || !f.commit()) {
-        throw StoreError(QStringLiteral("Le fichier « Membre_5.OVL » ne peut pas être écrit : ") + f.errorString());
+        throw StoreError(QStringLiteral("Le fichier « Membre_5.OVL » ne peut pas être écrit : ") +
+                         f.errorString());
     }
     FileOps::SupprimerFichier(oldPath);
 }

@@ -18,7 +18,9 @@ namespace {
 
 const QByteArray kMarker = QByteArrayLiteral("<file>");
 
-QString notesFolder(AppContext& ctx) { return Paths::withSlash(ctx.dataPath(QStringLiteral("Notes"))); }
+QString notesFolder(AppContext& ctx) {
+    return Paths::withSlash(ctx.dataPath(QStringLiteral("Notes")));
+}
 
 // Lines of a text: CR LF, a lone CR and a lone LF all end a line; a final line break adds none.
 std::vector<QByteArray> splitLines(const QByteArray& bytes) {
@@ -40,15 +42,17 @@ std::vector<QByteArray> splitLines(const QByteArray& bytes) {
 // not of that shape.
 int markerDepth(const QByteArray& line) {
     int k = 0;
-    while (k < line.size() && line[k] == '<') ++k;
+    while (k < line.size() && line[k] == '<')
+        ++k;
     return k > 0 && line.mid(k, 5) == "file>" ? k : 0;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                                .arg(QFileInfo(path).fileName(), f.errorString());
+        if (error)
+            *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
+                         .arg(QFileInfo(path).fileName(), f.errorString());
         return false;
     }
     return true;
@@ -75,7 +79,8 @@ std::map<QString, QString> looseNotes(AppContext& ctx, int user) {
 // A note's bytes as stored: its lines, each followed by CR LF.
 QByteArray normalised(const QByteArray& bytes) {
     QByteArray out;
-    for (const QByteArray& line : splitLines(bytes)) out += line + "\r\n";
+    for (const QByteArray& line : splitLines(bytes))
+        out += line + "\r\n";
     return out;
 }
 
@@ -83,7 +88,9 @@ QByteArray normalised(const QByteArray& bytes) {
 
 namespace Notes {
 
-QString cheminNote(AppContext& ctx, int user, int member) { return notesFolder(ctx) + nomNote(user, member); }
+QString cheminNote(AppContext& ctx, int user, int member) {
+    return notesFolder(ctx) + nomNote(user, member);
+}
 
 QString cheminPaquet(AppContext& ctx, int user) {
     return ctx.dataPath(QStringLiteral("Notes") + Basic::format000(user) + QStringLiteral(".OVL"));
@@ -113,10 +120,13 @@ bool enregistrerNote(const QString& path, const QString& textIn, QString* error)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    while (text.size() > 1 && text.endsWith(QStringLiteral("\r\n"))) text.chop(2);
+    while (text.size() > 1 && text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
     if (text.isEmpty()) {
         if (FileOps::FichierExiste(path) && !FileOps::SupprimerFichier(path)) {
-            if (error) *error = QStringLiteral("La note « %1 » ne peut pas être supprimée.").arg(QFileInfo(path).fileName());
+            if (error)
+                *error = QStringLiteral("La note « %1 » ne peut pas être supprimée.")
+                             .arg(QFileInfo(path).fileName());
             return false;
         }
         return true;
@@ -170,7 +180,9 @@ bool EmpaqueterNotes(AppContext& ctx, QString* error) {
         bool ok = false;
         const QByteArray bytes = readBytes(path, &ok);
         if (!ok) {
-            if (error) *error = QStringLiteral("La note « %1 » ne peut pas être lue.").arg(QFileInfo(path).fileName());
+            if (error)
+                *error =
+                    QStringLiteral("La note « %1 » ne peut pas être lue.").arg(QFileInfo(path).fileName());
             return false;
         }
         notes[name] = normalised(bytes);
@@ -180,7 +192,8 @@ bool EmpaqueterNotes(AppContext& ctx, QString* error) {
         if (!bytes.isEmpty()) entries.emplace_back(name, bytes);
     }
     if (!writeBytes(packPath, ecrirePaquet(entries), error)) return false;
-    for (const auto& [name, path] : loose) FileOps::SupprimerFichier(path);
+    for (const auto& [name, path] : loose)
+        FileOps::SupprimerFichier(path);
     return true;
 }
 
@@ -194,7 +207,9 @@ bool DepaqueterNotes(AppContext& ctx, QString* error) {
     bool ok = false;
     const QByteArray pack = readBytes(packPath, &ok);
     if (!ok) {
-        if (error) *error = QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(QFileInfo(packPath).fileName());
+        if (error)
+            *error =
+                QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(QFileInfo(packPath).fileName());
         return false;
     }
     QDir().mkpath(notesFolder(ctx));
@@ -220,7 +235,8 @@ void oublierMembre(AppContext& ctx, int member) {
     const QDir notesDir(notesFolder(ctx));
     const QString suffix = QLatin1Char('_') + Basic::zeroPadded(member, 5) + QStringLiteral(".txt");
     for (const QString& name : notesDir.entryList(QDir::Files)) {
-        if (name.endsWith(suffix, Qt::CaseInsensitive) && name.startsWith(QLatin1String("Notes"), Qt::CaseInsensitive)) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive) &&
+            name.startsWith(QLatin1String("Notes"), Qt::CaseInsensitive)) {
             FileOps::SupprimerFichier(notesDir.filePath(name));
         }
     }
@@ -234,8 +250,10 @@ void oublierMembre(AppContext& ctx, int member) {
         const auto before = entries.size();
         std::erase_if(entries, [&](const PackEntry& e) { return membreDeNote(e.first, user) == member; });
         if (entries.size() == before) continue;
-        if (entries.empty()) FileOps::SupprimerFichier(path);
-        else writeBytes(path, ecrirePaquet(entries), nullptr);
+        if (entries.empty())
+            FileOps::SupprimerFichier(path);
+        else
+            writeBytes(path, ecrirePaquet(entries), nullptr);
     }
 }
 

@@ -13,10 +13,14 @@
 namespace Photos {
 
 namespace {
-QString photosFolder(AppContext& ctx) { return Paths::withSlash(ctx.dataPath(QStringLiteral("Photos"))); }
+QString photosFolder(AppContext& ctx) {
+    return Paths::withSlash(ctx.dataPath(QStringLiteral("Photos")));
+}
 } // namespace
 
-QString cheminPhoto(AppContext& ctx, int member) { return Paths::resolve(photosFolder(ctx), nomPhoto(member)); }
+QString cheminPhoto(AppContext& ctx, int member) {
+    return Paths::resolve(photosFolder(ctx), nomPhoto(member));
+}
 
 QSize ajuster(const QSize& picture, int size) {
     if (picture.width() <= 0 || picture.height() <= 0) return {};
@@ -36,7 +40,8 @@ void deplacerPhotosRacine(AppContext& ctx) {
     ctx.files.close(Slot::Members);
 
     // One listing of the root rather than a look-up per member number.
-    static const QRegularExpression re(QStringLiteral("^Photo (\\d{3,})\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^Photo (\\d{3,})\\.jpg$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     const QDir root(ctx.dataFolder());
     QDir().mkpath(photos.path());
     for (const QString& name : root.entryList(QDir::Files)) {

@@ -59,6 +59,9 @@ public:
     QString openEditorFlags = QStringLiteral("NNNNNNNNNN");
     int listRowHeight = 300; // twips
 
+    // The letter the member picker last closed on, for the whole run (code 0 before the first).
+    QChar memberPickerLetter;
+
     bool editInProgress() const { return openEditorFlags.contains(QLatin1Char('O')); }
     void setEditorFlag(int n, bool on);
     bool editorFlag(int n) const { return openEditorFlags.mid(n - 1, 1) == QLatin1String("O"); }

@@ -59,7 +59,10 @@ QString RecordLayout::fieldText(const QByteArray& record, const FieldDef& f) {
 namespace RecordBytes {
 
 QString text(const QByteArray& rec, int offset, int width) {
-    return Basic::rightTrimmed(Cp1252::decode(rec.constData() + offset, width));
+    // Trailing spaces are dropped before decoding: one string per field, not two, in scans.
+    const char* p = rec.constData() + offset;
+    while (width > 0 && p[width - 1] == ' ') --width;
+    return Cp1252::decode(p, width);
 }
 
 void setText(QByteArray& rec, int offset, int width, const QString& value) {

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QtEndian>
 
-inline MemberRecord person(const QString& nom, const QString& prenom, const QString& sexe = QStringLiteral("M"),
-                           const QString& naissance = QString()) {
+inline MemberRecord person(const QString& nom, const QString& prenom,
+                           const QString& sexe = QStringLiteral("M"), const QString& naissance = QString()) {
     MemberRecord r = MemberRecord::blank();
     r.Nom = nom;
     r.Prenom = prenom;
@@ -22,19 +22,22 @@ inline MemberRecord person(const QString& nom, const QString& prenom, const QStr
 // A member file written as it stands, with no companion files touched.
 inline QByteArray memberFileBytes(const std::vector<MemberRecord>& records) {
     QByteArray out;
-    for (const MemberRecord& r : records) out += encodeRecord(r);
+    for (const MemberRecord& r : records)
+        out += encodeRecord(r);
     return out;
 }
 
 inline QByteArray indexBytes(const std::vector<int>& numbers) {
     QByteArray out(qsizetype(numbers.size()) * 2, '\0');
-    for (size_t i = 0; i < numbers.size(); ++i) qToLittleEndian<qint16>(qint16(numbers[i]), out.data() + 2 * i);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        qToLittleEndian<qint16>(qint16(numbers[i]), out.data() + 2 * i);
     return out;
 }
 
 inline std::vector<int> indexOf(AppContext& ctx) {
     std::vector<int> out;
-    for (qint16 n : MemberFiles(ctx).lireIndex()) out.push_back(n);
+    for (qint16 n : MemberFiles(ctx).lireIndex())
+        out.push_back(n);
     return out;
 }
 
@@ -42,6 +45,7 @@ inline std::vector<int> indexOf(AppContext& ctx) {
 inline void addPeople(AppContext& ctx, const std::vector<MemberRecord>& people) {
     MemberFiles files(ctx);
     bool dirty = false;
-    for (const MemberRecord& r : people) files.AjouterMembre(r, dirty);
+    for (const MemberRecord& r : people)
+        files.AjouterMembre(r, dirty);
     files.TrierIndexMembres(dirty, MemberFiles::SortPresent);
 }

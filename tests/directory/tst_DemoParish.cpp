@@ -25,7 +25,8 @@ private Q_SLOTS:
         QCOMPARE(files.count(), 800);
         QCOMPARE(files.lireCodes(), files.codesCalcules());
         std::vector<MemberRecord> all;
-        for (int n = 1; n <= 800; ++n) all.push_back(files.read(n));
+        for (int n = 1; n <= 800; ++n)
+            all.push_back(files.read(n));
 
         int former = 0, accents = 0, children = 0, centenarians = 0;
         for (int n = 1; n <= 800; ++n) {
@@ -38,18 +39,21 @@ private Q_SLOTS:
             if (r.ChefDuFoyer) {
                 const MemberRecord& head = all[r.ChefDuFoyer - 1];
                 QCOMPARE(head.ChefDuFoyer, qint16(0));
-                QVERIFY(std::find(head.MembresDuFoyer.begin(), head.MembresDuFoyer.end(), n) != head.MembresDuFoyer.end());
+                QVERIFY(std::find(head.MembresDuFoyer.begin(), head.MembresDuFoyer.end(), n) !=
+                        head.MembresDuFoyer.end());
                 QCOMPARE(r.Adresse1, head.Adresse1);
                 QCOMPARE(r.TelephoneDomicile, head.TelephoneDomicile);
                 QVERIFY(r.PositionFoyer == 1 || r.PositionFoyer == 2);
-                QVERIFY(std::all_of(r.MembresDuFoyer.begin(), r.MembresDuFoyer.end(), [](qint16 m) { return m == 0; }));
+                QVERIFY(std::all_of(r.MembresDuFoyer.begin(), r.MembresDuFoyer.end(),
+                                    [](qint16 m) { return m == 0; }));
             }
             for (qint16 m : r.MembresDuFoyer) {
                 if (m) QCOMPARE(all[m - 1].ChefDuFoyer, qint16(n));
             }
             QCOMPARE(r.Nom.startsWith('*'), EstAncien(r));
             former += EstAncien(r);
-            accents += r.Nom.contains(QRegularExpression("[ÀÂÉÈÊËÎÏÔÖÙÛÜÇŒ]")) || r.Prenom.contains(QRegularExpression("[éèëêïîôöüûçœ]"));
+            accents += r.Nom.contains(QRegularExpression("[ÀÂÉÈÊËÎÏÔÖÙÛÜÇŒ]")) ||
+                       r.Prenom.contains(QRegularExpression("[éèëêïîôöüûçœ]"));
             const int age = AgeEnAnnees(r.Date_de_naissance, ctx.todayText);
             children += age >= 1 && age <= 17;
             centenarians += age >= 95;
@@ -79,7 +83,8 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             TestFolder folder;
             folder.initialise();
-            QCOMPARE(DemoParish::generate(folder.ctx(), {200, seeds[i]}, nullptr, nullptr), DemoParish::Result::Made);
+            QCOMPARE(DemoParish::generate(folder.ctx(), {200, seeds[i]}, nullptr, nullptr),
+                     DemoParish::Result::Made);
             bytes[i] = folder.readData("Membre_5.OVL");
         }
         QCOMPARE(bytes[0], bytes[1]);

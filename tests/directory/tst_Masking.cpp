@@ -52,7 +52,8 @@ MemberRecord everythingKnown() {
 QString visible(const MemberFields& m) {
     QStringList out;
     if (!m.Date_de_naissance.isEmpty() || !m.Lieu_de_naissance.isEmpty()) out << "naissance";
-    if (!m.Adresse1.isEmpty() || !m.Adresse2.isEmpty() || !m.CodePostal.isEmpty() || !m.Adresse3.isEmpty()) out << "adresse";
+    if (!m.Adresse1.isEmpty() || !m.Adresse2.isEmpty() || !m.CodePostal.isEmpty() || !m.Adresse3.isEmpty())
+        out << "adresse";
     if (!m.TelephoneDomicile.isEmpty()) out << "domicile";
     if (!m.Fax.isEmpty()) out << "fax";
     if (!m.Portable.isEmpty()) out << "portable";
@@ -60,9 +61,10 @@ QString visible(const MemberFields& m) {
     if (!m.EMail.isEmpty()) out << "email";
     if (!m.Profession.isEmpty()) out << "profession";
     if (m.SituationFamiliale != 0) out << "situation";
-    const bool church = m.Bapteme_dans_eglise || !m.Text_date_contact.isEmpty() || !m.Date_de_bapteme.isEmpty() ||
-                        !m.Baptiseur.isEmpty() || !m.Lieu_de_bapteme.isEmpty() || !m.Particip_Entree.isEmpty() ||
-                        m.Est_Membre[0] || m.Est_Membre[1] || m.Est_dirigeant[0] || !m.Date_Entree.isEmpty() ||
+    const bool church = m.Bapteme_dans_eglise || !m.Text_date_contact.isEmpty() ||
+                        !m.Date_de_bapteme.isEmpty() || !m.Baptiseur.isEmpty() ||
+                        !m.Lieu_de_bapteme.isEmpty() || !m.Particip_Entree.isEmpty() || m.Est_Membre[0] ||
+                        m.Est_Membre[1] || m.Est_dirigeant[0] || !m.Date_Entree.isEmpty() ||
                         !m.Date_Sortie.isEmpty() || m.Raison_Sortie[1] != 0 || m.ResponsablePastoral != 0;
     if (church) out << "eglise";
     return out.join(' ');
@@ -81,20 +83,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("every right") << "OOOOOOOOOO" << 0 << kAll;
         QTest::newRow("every right, flags ignored") << "OOOOOOOOOO" << 2 << kAll;
-        QTest::newRow("no right 4: address") << "OOONOOOOOO" << 0 << "naissance domicile fax portable travail email profession situation eglise";
-        QTest::newRow("no right 5: telephones") << "OOOONOOOOO" << 0 << "naissance adresse email profession situation eglise";
-        QTest::newRow("no right 7: e-mail") << "OOOOOONOOO" << 0 << "naissance adresse domicile fax portable travail profession situation eglise";
+        QTest::newRow("no right 4: address")
+            << "OOONOOOOOO" << 0
+            << "naissance domicile fax portable travail email profession situation eglise";
+        QTest::newRow("no right 5: telephones")
+            << "OOOONOOOOO" << 0 << "naissance adresse email profession situation eglise";
+        QTest::newRow("no right 7: e-mail")
+            << "OOOOOONOOO" << 0
+            << "naissance adresse domicile fax portable travail profession situation eglise";
         QTest::newRow("no right 6, no flag") << "OOOOONOOOO" << 0 << kAll;
-        QTest::newRow("flag 1 birth") << "OOOOONOOOO" << 1 << "adresse domicile fax portable travail email profession situation eglise";
-        QTest::newRow("flag 2 address") << "OOOOONOOOO" << 2 << "naissance domicile fax portable travail email profession situation eglise";
-        QTest::newRow("flag 3 home") << "OOOOONOOOO" << 3 << "naissance adresse fax portable travail email profession situation eglise";
-        QTest::newRow("flag 4 fax") << "OOOOONOOOO" << 4 << "naissance adresse domicile portable travail email profession situation eglise";
-        QTest::newRow("flag 5 mobile") << "OOOOONOOOO" << 5 << "naissance adresse domicile fax travail email profession situation eglise";
-        QTest::newRow("flag 6 work") << "OOOOONOOOO" << 6 << "naissance adresse domicile fax portable email profession situation eglise";
-        QTest::newRow("flag 7 e-mail") << "OOOOONOOOO" << 7 << "naissance adresse domicile fax portable travail profession situation eglise";
-        QTest::newRow("flag 8 profession") << "OOOOONOOOO" << 8 << "naissance adresse domicile fax portable travail email situation eglise";
-        QTest::newRow("flag 9 situation") << "OOOOONOOOO" << 9 << "naissance adresse domicile fax portable travail email profession eglise";
-        QTest::newRow("flag 10 church") << "OOOOONOOOO" << 10 << "naissance adresse domicile fax portable travail email profession situation";
+        QTest::newRow("flag 1 birth")
+            << "OOOOONOOOO" << 1 << "adresse domicile fax portable travail email profession situation eglise";
+        QTest::newRow("flag 2 address")
+            << "OOOOONOOOO" << 2
+            << "naissance domicile fax portable travail email profession situation eglise";
+        QTest::newRow("flag 3 home")
+            << "OOOOONOOOO" << 3
+            << "naissance adresse fax portable travail email profession situation eglise";
+        QTest::newRow("flag 4 fax")
+            << "OOOOONOOOO" << 4
+            << "naissance adresse domicile portable travail email profession situation eglise";
+        QTest::newRow("flag 5 mobile")
+            << "OOOOONOOOO" << 5
+            << "naissance adresse domicile fax travail email profession situation eglise";
+        QTest::newRow("flag 6 work")
+            << "OOOOONOOOO" << 6
+            << "naissance adresse domicile fax portable email profession situation eglise";
+        QTest::newRow("flag 7 e-mail")
+            << "OOOOONOOOO" << 7
+            << "naissance adresse domicile fax portable travail profession situation eglise";
+        QTest::newRow("flag 8 profession")
+            << "OOOOONOOOO" << 8 << "naissance adresse domicile fax portable travail email situation eglise";
+        QTest::newRow("flag 9 situation")
+            << "OOOOONOOOO" << 9 << "naissance adresse domicile fax portable travail email profession eglise";
+        QTest::newRow("flag 10 church")
+            << "OOOOONOOOO" << 10
+            << "naissance adresse domicile fax portable travail email profession situation";
         QTest::newRow("flag 11 nothing") << "OOOOONOOOO" << 11 << kAll;
         QTest::newRow("nobody logged in") << "NNNNNNNNNN" << 0 << "naissance profession situation eglise";
     }

@@ -11,7 +11,9 @@
 
 namespace {
 
-QString hexOf(const QByteArray& b) { return hexDump(b); }
+QString hexOf(const QByteArray& b) {
+    return hexDump(b);
+}
 
 // Codes of a 10-character width, for the sort tables.
 std::vector<MemberFiles::Code> codesOf(const QStringList& list) {
@@ -118,7 +120,8 @@ private Q_SLOTS:
         };
         put(Notes::cheminNote(ctx, 1, 2), "ancienne note\r\n");
         put(Notes::cheminNote(ctx, 1, 1), "garder\r\n");
-        put(Notes::cheminPaquet(ctx, 3), Notes::ecrirePaquet({{"Notes003_00002.txt", "a\r\n"}, {"Notes003_00001.txt", "b\r\n"}}));
+        put(Notes::cheminPaquet(ctx, 3),
+            Notes::ecrirePaquet({{"Notes003_00002.txt", "a\r\n"}, {"Notes003_00001.txt", "b\r\n"}}));
         put(folder.dataFile("Photos/Photo 002.jpg"), "jpeg");
         MemberFiles files(ctx);
         bool dirty = false;
@@ -145,7 +148,8 @@ private Q_SLOTS:
         QTest::newRow("byte order") << QStringList{"MARTINPAUL", "ÉMERY ZOÉ ", "", "*DUPOJEAN", "ABADIELÉA "}
                                     << QList<int>{3, 4, 5, 1, 2};
         // Equal codes stay as the passes leave them: here the later record comes first.
-        QTest::newRow("ties as the passes leave them") << QStringList{"B", "A", "A", "C"} << QList<int>{3, 2, 1, 4};
+        QTest::newRow("ties as the passes leave them")
+            << QStringList{"B", "A", "A", "C"} << QList<int>{3, 2, 1, 4};
         QTest::newRow("ties kept in place") << QStringList{"B", "A", "A"} << QList<int>{2, 3, 1};
         QTest::newRow("one") << QStringList{"A"} << QList<int>{1};
         QTest::newRow("none") << QStringList{} << QList<int>{};
@@ -155,10 +159,12 @@ private Q_SLOTS:
         QFETCH(QList<int>, order);
         std::vector<MemberFiles::Code> c = codesOf(codes);
         std::vector<qint16> numbers;
-        for (int i = 1; i <= codes.size(); ++i) numbers.push_back(qint16(i));
+        for (int i = 1; i <= codes.size(); ++i)
+            numbers.push_back(qint16(i));
         MemberFiles::trier(c, numbers);
         QList<int> got;
-        for (qint16 n : numbers) got << n;
+        for (qint16 n : numbers)
+            got << n;
         QCOMPARE(got, order);
     }
 
@@ -247,8 +253,10 @@ private Q_SLOTS:
 
     void rootPhotosMove() {
         TestFolder folder;
-        folder.writeData("Membre_5.OVL", memberFileBytes({person("A", "a"), person("B", "b"), person("C", "c")}));
-        for (const char* name : {"Photo 001.jpg", "Photo 003.jpg", "Photo 004.jpg", "Photo 1.jpg", "Autre.jpg"}) {
+        folder.writeData("Membre_5.OVL",
+                         memberFileBytes({person("A", "a"), person("B", "b"), person("C", "c")}));
+        for (const char* name :
+             {"Photo 001.jpg", "Photo 003.jpg", "Photo 004.jpg", "Photo 1.jpg", "Autre.jpg"}) {
             folder.writeData(QLatin1String(name), "jpeg");
         }
         folder.initialise();

@@ -30,6 +30,11 @@ private Q_SLOTS:
             }
             return FieldDef{};
         };
+        QCOMPARE(field("Actif").offset, MemberOffsets::Actif);
+        QCOMPARE(field("Sexe").offset, MemberOffsets::Sexe);
+        QCOMPARE(field("Nom").offset, MemberOffsets::Nom);
+        QCOMPARE(field("Prenom").offset, MemberOffsets::Prenom);
+        QCOMPARE(field("Date_de_naissance").offset, MemberOffsets::Date_de_naissance);
         QCOMPARE(field("CodePostal").offset, 166);
         QCOMPARE(field("Est_Membre(1)").offset, 463);
         QCOMPARE(field("Raison_Sortie(0)").offset, 549);
@@ -65,13 +70,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("prenom");
         QTest::addColumn<QString>("code");
-        QTest::newRow("plain") << "MARTIN" << "Paul" << "MARTINPAUL";
-        QTest::newRow("short names keep their spaces") << "LI" << "Jo" << "LI    JO  ";
-        QTest::newRow("one-letter first name") << "LI" << "J" << "LI    J   ";
-        QTest::newRow("former member") << "*MARTIN" << "Paul" << "*MARTIPAUL";
-        QTest::newRow("accents upper-cased") << "émery" << "zoé" << "ÉMERY ZOÉ ";
-        QTest::newRow("ligature") << "BŒUF" << "œdipe" << "BŒUF  ŒDIP";
-        QTest::newRow("empty first name") << "DURAND" << "" << "DURAND    ";
+        QTest::newRow("plain") << "MARTIN"
+                               << "Paul"
+                               << "MARTINPAUL";
+        QTest::newRow("short names keep their spaces") << "LI"
+                                                       << "Jo"
+                                                       << "LI    JO  ";
+        QTest::newRow("one-letter first name") << "LI"
+                                               << "J"
+                                               << "LI    J   ";
+        QTest::newRow("former member") << "*MARTIN"
+                                       << "Paul"
+                                       << "*MARTIPAUL";
+        QTest::newRow("accents upper-cased") << "émery"
+                                             << "zoé"
+                                             << "ÉMERY ZOÉ ";
+        QTest::newRow("ligature") << "BŒUF"
+                                  << "œdipe"
+                                  << "BŒUF  ŒDIP";
+        QTest::newRow("empty first name") << "DURAND"
+                                          << ""
+                                          << "DURAND    ";
     }
     void codes() {
         QFETCH(QString, nom);
@@ -98,13 +117,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("birth");
         QTest::addColumn<QString>("today");
         QTest::addColumn<int>("age");
-        QTest::newRow("birthday") << "15/03/2000" << "15/03/2024" << 24;
-        QTest::newRow("day before") << "15/03/2000" << "14/03/2024" << 23;
-        QTest::newRow("day after") << "15/03/2000" << "16/03/2024" << 24;
-        QTest::newRow("born today") << "13/12/2026" << "13/12/2026" << 0;
-        QTest::newRow("month decides") << "30/11/1950" << "01/12/2026" << 76;
-        QTest::newRow("blank") << "" << "13/12/2026" << 0;
-        QTest::newRow("spaces") << "          " << "13/12/2026" << 0;
+        QTest::newRow("birthday") << "15/03/2000"
+                                  << "15/03/2024" << 24;
+        QTest::newRow("day before") << "15/03/2000"
+                                    << "14/03/2024" << 23;
+        QTest::newRow("day after") << "15/03/2000"
+                                   << "16/03/2024" << 24;
+        QTest::newRow("born today") << "13/12/2026"
+                                    << "13/12/2026" << 0;
+        QTest::newRow("month decides") << "30/11/1950"
+                                       << "01/12/2026" << 76;
+        QTest::newRow("blank") << ""
+                               << "13/12/2026" << 0;
+        QTest::newRow("spaces") << "          "
+                                << "13/12/2026" << 0;
     }
     void ages() {
         QFETCH(QString, birth);
@@ -120,12 +146,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("participEnd");
         QTest::addColumn<QString>("left");
         QTest::addColumn<bool>("former");
-        QTest::newRow("plain contact") << false << false << "" << "" << "" << false;
-        QTest::newRow("left church life") << false << false << "01/01/2000" << "01/01/2010" << "" << true;
-        QTest::newRow("still a member") << true << false << "" << "01/01/2010" << "" << false;
-        QTest::newRow("member of the 1901 association") << false << true << "" << "" << "01/01/2010" << false;
-        QTest::newRow("left an association, never took part") << false << false << "" << "" << "01/01/2010" << true;
-        QTest::newRow("left an association, takes part") << false << false << "01/01/2000" << "" << "01/01/2010" << false;
+        QTest::newRow("plain contact") << false << false << ""
+                                       << ""
+                                       << "" << false;
+        QTest::newRow("left church life") << false << false << "01/01/2000"
+                                          << "01/01/2010"
+                                          << "" << true;
+        QTest::newRow("still a member") << true << false << ""
+                                        << "01/01/2010"
+                                        << "" << false;
+        QTest::newRow("member of the 1901 association") << false << true << ""
+                                                        << ""
+                                                        << "01/01/2010" << false;
+        QTest::newRow("left an association, never took part") << false << false << ""
+                                                              << ""
+                                                              << "01/01/2010" << true;
+        QTest::newRow("left an association, takes part") << false << false << "01/01/2000"
+                                                         << ""
+                                                         << "01/01/2010" << false;
     }
     void formerMembers() {
         QFETCH(bool, member0);
@@ -189,15 +227,19 @@ private Q_SLOTS:
         for (int text : {53, 70, 148, 149, 150, 151, 152, 153, 154, 155, 156}) {
             const QString list = ctx.TexteCatalogue(text);
             int fields = 0;
-            while (!ChampTexte(list, fields + 1).isEmpty()) ++fields;
+            while (!ChampTexte(list, fields + 1).isEmpty())
+                ++fields;
             QVERIFY2(fields >= 3, qPrintable(QString::number(text)));
-            for (int i = 1; i < fields; ++i) QCOMPARE(ChampTexte(list, i).left(5), Basic::zeroPadded(i - 1, 2) + QStringLiteral(" - "));
+            for (int i = 1; i < fields; ++i)
+                QCOMPARE(ChampTexte(list, i).left(5), Basic::zeroPadded(i - 1, 2) + QStringLiteral(" - "));
             QCOMPARE(ChampTexte(list, fields).left(5), QStringLiteral("99 - "));
         }
         QCOMPARE(ChampTexte(ctx.TexteCatalogue(96), 10), QStringLiteral("REV"));
         int shortForms = 0, longForms = 0;
-        while (!ChampTexte(ctx.TexteCatalogue(96), shortForms + 1).isEmpty()) ++shortForms;
-        while (!ChampTexte(ctx.TexteCatalogue(347), longForms + 1).isEmpty()) ++longForms;
+        while (!ChampTexte(ctx.TexteCatalogue(96), shortForms + 1).isEmpty())
+            ++shortForms;
+        while (!ChampTexte(ctx.TexteCatalogue(347), longForms + 1).isEmpty())
+            ++longForms;
         QCOMPARE(shortForms, longForms);
 
         MemberRecord r = person(QStringLiteral("MARTIN"), QStringLiteral("Paul"));

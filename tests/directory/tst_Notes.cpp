@@ -82,13 +82,18 @@ private Q_SLOTS:
         QVERIFY(Notes::EmpaqueterNotes(ctx));
         QCOMPARE(notesFolder(folder), QStringList{"Notes008_00012.txt"});
         const QByteArray pack = folder.readData("Notes007.OVL");
-        QCOMPARE(hexDump(pack), hexDump("<file>Notes007_00003.txt\r\nseule\r\nCR\r\nLF\r\n<<file>Notes007_00099.txt\r\n<<<file>x\r\n"
-                                        "<file>Notes007_00012.txt\r\nLigne 1 \x80\r\nLigne \x9c 2\r\n"));
+        QCOMPARE(
+            hexDump(pack),
+            hexDump(
+                "<file>Notes007_00003.txt\r\nseule\r\nCR\r\nLF\r\n<<file>Notes007_00099.txt\r\n<<<file>x\r\n"
+                "<file>Notes007_00012.txt\r\nLigne 1 \x80\r\nLigne \x9c 2\r\n"));
 
         QVERIFY(Notes::DepaqueterNotes(ctx));
         QVERIFY(!QFile::exists(folder.dataFile("Notes007.OVL")));
-        QCOMPARE(notesFolder(folder), (QStringList{"Notes007_00003.txt", "Notes007_00012.txt", "Notes008_00012.txt"}));
-        QCOMPARE(hexDump(fileBytes(Notes::cheminNote(ctx, 7, 12))), hexDump("Ligne 1 \x80\r\nLigne \x9c 2\r\n"));
+        QCOMPARE(notesFolder(folder),
+                 (QStringList{"Notes007_00003.txt", "Notes007_00012.txt", "Notes008_00012.txt"}));
+        QCOMPARE(hexDump(fileBytes(Notes::cheminNote(ctx, 7, 12))),
+                 hexDump("Ligne 1 \x80\r\nLigne \x9c 2\r\n"));
         // Lone CR and LF come back as line ends; lines that look like markers come back as written.
         QCOMPARE(hexDump(fileBytes(Notes::cheminNote(ctx, 7, 3))),
                  hexDump("seule\r\nCR\r\nLF\r\n<file>Notes007_00099.txt\r\n<<file>x\r\n"));
@@ -121,7 +126,10 @@ private Q_SLOTS:
         AppContext& ctx = folder.ctx();
         ctx.user.number = 2;
         // A pack and loose notes side by side: the loose note is the newer one.
-        folder.writeData("Notes002.OVL", "<file>Notes002_00001.txt\r\nancienne\r\n<file>Notes002_00002.txt\r\nseulement emball\xe9" "e\r\n");
+        folder.writeData(
+            "Notes002.OVL",
+            "<file>Notes002_00001.txt\r\nancienne\r\n<file>Notes002_00002.txt\r\nseulement emball\xe9"
+            "e\r\n");
         putFile(Notes::cheminNote(ctx, 2, 1), "nouvelle\r\n");
         putFile(Notes::cheminNote(ctx, 2, 3), "en vrac\r\n");
 
@@ -131,11 +139,13 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(Notes::cheminNote(ctx, 2, 2)), QByteArray("seulement emball\xe9\x65\r\n"));
 
         // The same state at logout: packed together, loose notes gone.
-        folder.writeData("Notes002.OVL", "<file>Notes002_00004.txt\r\nquatre\r\n<file>Notes002_00001.txt\r\nancienne\r\n");
+        folder.writeData("Notes002.OVL",
+                         "<file>Notes002_00004.txt\r\nquatre\r\n<file>Notes002_00001.txt\r\nancienne\r\n");
         QVERIFY(Notes::EmpaqueterNotes(ctx));
         QCOMPARE(notesFolder(folder), QStringList());
         QCOMPARE(folder.readData("Notes002.OVL"),
-                 QByteArray("<file>Notes002_00001.txt\r\nnouvelle\r\n<file>Notes002_00002.txt\r\nseulement emball\xe9\x65\r\n"
+                 QByteArray("<file>Notes002_00001.txt\r\nnouvelle\r\n<file>Notes002_00002.txt\r\nseulement "
+                            "emball\xe9\x65\r\n"
                             "<file>Notes002_00003.txt\r\nen vrac\r\n<file>Notes002_00004.txt\r\nquatre\r\n"));
     }
 

@@ -1,4 +1,7 @@
 #include "admin/Assembly.h"
+#include "directory/MemberFiles.h"
+#include "directory/MemberOps.h"
+#include "directory/windows/FrmChoixMembre.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "platform/Paths.h"
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
 
     MDIFrmLesMenus window(ctx, startup);
     realDialogs.setParent(&window);
+    // The user manager chooses the member a user is through the member picker.
+    window.memberPicker = [&] { return FrmChoixMembre::choose(ctx, QStringLiteral("Sélectionnez le membre"), &window); };
+    window.memberName = [&](int member) { return NomAffiche(MemberFiles(ctx).read(member), NameOrder::SurnameFirst); };
     progress.setBar(window.progressBar());
     window.show();
 

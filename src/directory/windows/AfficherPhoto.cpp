@@ -21,6 +21,7 @@ bool AfficherPhoto(QLabel* box, AppContext& ctx, int member, int sizeTwips) {
     const QSize fitted = Photos::ajuster(picture.size(), sizeTwips);
     const QSize pixels(Twips::toPixelsX(fitted.width(), box), Twips::toPixelsY(fitted.height(), box));
     box->setFixedSize(pixels);
-    box->setPixmap(QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    box->setPixmap(
+        QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     return true;
 }

@@ -28,6 +28,7 @@ Note_Membre::Note_Membre(AppContext& ctx, QWidget* parent)
     font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(9.75);
     m_text->setFont(font);
+    m_text->document()->setDocumentMargin(6);
     m_text->installEventFilter(this);
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);

@@ -1,0 +1,220 @@
+// The member paths a user meets, on a parish of 32,767 records built by the demo generator.
+// Every figure comes with the time to simply read the same bytes in the same run, and their
+// ratio, so that the figures mean something on a busy machine.
+#include "admin/Assembly.h"
+#include "directory/DemoParish.h"
+#include "directory/MemberFileView.h"
+#include "directory/MemberFiles.h"
+#include "directory/MemberMask.h"
+#include "directory/MemberPicker.h"
+#include "frame/Startup.h"
+#include "store/AppContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class NoDialogs : public Dialogs {
+public:
+    void message(Icon, const QString&, const QString& text) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    Answer question(Icon, const QString&, const QString&, bool, bool) override { return Answer::No; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+struct Parish {
+    QTemporaryDir dir;
+    NoDialogs dialogs;
+    SilentProgress progress;
+    SystemClock clock;
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<Startup> startup;
+};
+Parish* g_parish = nullptr;
+
+using Seconds = double;
+
+Seconds timeOf(const std::function<void()>& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The best of a few plain reads: what the disk and the page cache cost for these bytes.
+Seconds rawTime(const std::function<qint64()>& read) {
+    Seconds best = 1e9;
+    for (int i = 0; i < 7; ++i) {
+        qint64 bytes = 0;
+        best = std::min(best, timeOf([&] { bytes = read(); }));
+        benchmark::DoNotOptimize(bytes);
+    }
+    return best;
+}
+
+qint64 readWhole(const QStringList& paths) {
+    qint64 total = 0;
+    for (const QString& p : paths) {
+        QFile f(p);
+        if (f.open(QIODevice::ReadOnly)) total += f.readAll().size();
+    }
+    return total;
+}
+
+QString data(const char* name) {
+    return g_parish->ctx->dataPath(QLatin1String(name));
+}
+
+// Runs `op` as the measured step, and reports it against `raw`.
+void measure(benchmark::State& state, Seconds raw, const std::function<void()>& op) {
+    Seconds total = 0;
+    for (auto _ : state) {
+        const Seconds t = timeOf(op);
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["read_ms"] = raw * 1e3;
+    state.counters["ratio"] = mean / raw;
+}
+
+void DataInitialisation(benchmark::State& state) {
+    AppContext& ctx = *g_parish->ctx;
+    QStringList everything;
+    const QDir folder(ctx.dataFolder());
+    for (const QString& name : folder.entryList(QDir::Files))
+        everything << folder.filePath(name);
+    const Seconds raw = rawTime([&] { return readWhole(everything); });
+    measure(state, raw, [&] { g_parish->startup->initialiseData(); });
+}
+
+void IndexRebuild(benchmark::State& state) {
+    AppContext& ctx = *g_parish->ctx;
+    const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL"), data("Codes Membres.OVL")}); });
+    measure(state, raw, [&] { MemberFiles(ctx).ReconstruireCodes(); });
+}
+
+void IndexSortAfterASave(benchmark::State& state) {
+    AppContext& ctx = *g_parish->ctx;
+    MemberFiles files(ctx);
+    const Seconds raw = rawTime([] {
+        return readWhole({data("Codes Membres.OVL"), data("Index Membres.OVL")});
+    });
+    int round = 0;
+    measure(state, raw, [&] {
+        // One person renamed by the editor, then the sort that follows it.
+        MemberRecord r = files.read(4000);
+        r.Nom = (++round % 2) ? QStringLiteral("AAABBB") : QStringLiteral("ZZZYYY");
+        bool dirty = false;
+        files.EnregistrerMembre(4000, r, dirty);
+        files.TrierIndexMembres(dirty, MemberFiles::SortPresent);
+    });
+}
+
+void PickerTab(benchmark::State& state) {
+    AppContext& ctx = *g_parish->ctx;
+    const int tab = static_cast<int>(state.range(0));
+    const auto rows = MemberPicker::lignesOnglet(ctx, tab);
+    const Seconds raw = rawTime([&] {
+        qint64 total = readWhole({data("Index Membres.OVL"), data("Codes Membres.OVL")});
+        QFile f(data("Membre_5.OVL"));
+        if (!f.open(QIODevice::ReadOnly)) return total;
+        char rec[673];
+        for (const auto& row : rows) {
+            f.seek(qint64(row.number - 1) * 673);
+            total += f.read(rec, 673);
+        }
+        return total;
+    });
+    measure(state, raw, [&] { benchmark::DoNotOptimize(MemberPicker::lignesOnglet(ctx, tab)); });
+    state.counters["persons"] = static_cast<double>(rows.size());
+}
+
+void MaskedScan(benchmark::State& state) {
+    AppContext& ctx = *g_parish->ctx;
+    ctx.user.number = 2;
+    ctx.user.rights = QStringLiteral("OONONNNOOO");
+    ctx.user.restrictedGroup = 1;
+    {
+        // Every third person belongs to the user's group.
+        QByteArray membership(32767, ' ');
+        for (int i = 0; i < membership.size(); i += 3)
+            membership[i] = 'O';
+        QFile f(data("Appartenance 001.OVL"));
+        if (f.open(QIODevice::WriteOnly)) f.write(membership);
+    }
+    const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL")}); });
+    measure(state, raw, [&] {
+        const MemberMask mask(ctx);
+        const MemberFileView view(ctx);
+        int shown = 0;
+        for (int n = 1; n <= view.count(); ++n) {
+            const auto rec =
+                decodeRecord<MemberRecord>(QByteArray::fromRawData(view.record(n), MemberRecord::Length));
+            if (!rec.inUse()) continue;
+            shown += !mask.mask(rec, n).Adresse1.isEmpty();
+        }
+        benchmark::DoNotOptimize(shown);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    Parish parish;
+    qputenv("OVILIA_ROOT", parish.dir.path().toLocal8Bit());
+    parish.ctx = std::make_unique<AppContext>(parish.dialogs, parish.progress, parish.clock,
+                                              QStringLiteral(OVILIA_PROGRAM_DIR), parish.dir.path());
+    Assembly::installSubsystems(*parish.ctx);
+    parish.startup = std::make_unique<Startup>(*parish.ctx);
+    parish.startup->computerSetup(1 << 30, 1 << 30);
+    parish.startup->openDataFolder();
+    parish.startup->initialiseData();
+    DemoParish::Summary summary;
+    QString error;
+    std::fprintf(stderr, "Paroisse de 32 767 fiches en préparation...\n");
+    if (DemoParish::generate(*parish.ctx, {32767, 2026}, &summary, &error) != DemoParish::Result::Made) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "%d personnes, %d foyers, %d fiches libérées.\n", summary.persons,
+                 summary.households, summary.freed);
+    g_parish = &parish;
+
+    benchmark::RegisterBenchmark("DataInitialisation", DataInitialisation)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("IndexRebuild", IndexRebuild)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("IndexSortAfterASave", IndexSortAfterASave)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    // Tab "A" stops early in the index; "M" is a long letter; "*" reads the whole index.
+    benchmark::RegisterBenchmark("PickerTab", PickerTab)
+        ->Arg(1)
+        ->Arg(13)
+        ->Arg(27)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MaskedScan", MaskedScan)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_parish = nullptr;
+    return 0;
+}

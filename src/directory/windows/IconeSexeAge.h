@@ -1,0 +1,23 @@
+#pragma once
+#include "directory/MemberOps.h"
+
+#include <QImage>
+#include <array>
+
+class ListControl;
+
+// The sex-and-age pictures of the lists of persons, drawn at the given pixel size.
+QImage imageSexeAge(SexAgeIcon icon, int size);
+
+// Puts a person's picture into a list cell. A list window keeps one, so that every row shares
+// the same four pictures (and the list one look per picture).
+class IconeSexeAge {
+public:
+    // Row -1: the last row. The column becomes 800 twips wide, the cell text is emptied, and the
+    // picture follows the sex and the age (none for an unknown sex).
+    void operator()(ListControl* list, const QString& sex, int column, int age, int row);
+
+private:
+    int m_size = 0;
+    std::array<QImage, 5> m_pictures;
+};
