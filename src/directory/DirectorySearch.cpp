@@ -15,20 +15,7 @@ namespace DirectorySearch {
 
 namespace {
 
-QString folded(const QString& s) {
-    QString k = Cp1252::upper(s.trimmed());
-    for (QChar& c : k) {
-        switch (c.unicode()) {
-        case u'É':
-        case u'È':
-        case u'Ê': c = QLatin1Char('E'); break;
-        case u'À': c = QLatin1Char('A'); break;
-        case u'Ô': c = QLatin1Char('O'); break;
-        default: break;
-        }
-    }
-    return k;
-}
+QString folded(const QString& s) { return Cp1252::capitalsWithoutAccents(s.trimmed()); }
 
 QString patternOf(const QString& search) {
     QString p = search;

@@ -13,12 +13,6 @@
 namespace Events {
 
 namespace {
-struct Opened {
-    Opened(FileTable& f, int s) : files(f), slot(s) { files.OuvrirFichier(slot); }
-    ~Opened() { files.close(slot); }
-    FileTable& files;
-    int slot;
-};
 
 QString firstLetterUpper(const QString& s) {
     if (s.isEmpty()) return s;
@@ -26,30 +20,9 @@ QString firstLetterUpper(const QString& s) {
 }
 } // namespace
 
-std::vector<EventRecord> readAll(AppContext& ctx) {
-    Opened o(ctx.files, Slot::Events);
-    const QByteArray all = ctx.files.readAll(Slot::Events);
-    std::vector<EventRecord> out;
-    const qsizetype n = all.size() / EventRecord::Length;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<EventRecord>(all.mid(i * EventRecord::Length, EventRecord::Length)));
-    return out;
-}
+std::vector<EventRecord> readAll(AppContext& ctx) { return readAllRecords<EventRecord>(ctx.files, Slot::Events); }
 
-QString typeKey(const QString& type) {
-    QString k = Cp1252::upper(type);
-    for (QChar& c : k) {
-        switch (c.unicode()) {
-        case u'É':
-        case u'È':
-        case u'Ê': c = QLatin1Char('E'); break;
-        case u'À': c = QLatin1Char('A'); break;
-        case u'Ô': c = QLatin1Char('O'); break;
-        default: break;
-        }
-    }
-    return k.trimmed();
-}
+QString typeKey(const QString& type) { return Cp1252::capitalsWithoutAccents(type).trimmed(); }
 
 void addType(QStringList& items, const QString& type) {
     const QString text = firstLetterUpper(type);
@@ -105,14 +78,14 @@ int checkEntry(int member, const QString& typedDate, const QString& type) {
 }
 
 int save(AppContext& ctx, int number, const EventRecord& event) {
-    Opened o(ctx.files, Slot::Events);
+    OpenedSlot o(ctx.files, Slot::Events);
     if (number <= 0) number = static_cast<int>(ctx.files.count(Slot::Events)) + 1;
     ctx.files.write(Slot::Events, number, event);
     return number;
 }
 
 void remove(AppContext& ctx, int number) {
-    Opened o(ctx.files, Slot::Events);
+    OpenedSlot o(ctx.files, Slot::Events);
     if (number < 1 || number > ctx.files.count(Slot::Events)) return;
     auto e = ctx.files.read<EventRecord>(Slot::Events, number);
     e.Membre = 0;

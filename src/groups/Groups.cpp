@@ -15,17 +15,11 @@
 namespace Groups {
 
 namespace {
-struct Opened {
-    Opened(FileTable& f, int s) : files(f), slot(s) { files.OuvrirFichier(slot); }
-    ~Opened() { files.close(slot); }
-    FileTable& files;
-    int slot;
-};
 
 QString membershipName(int group) { return FileTable::numberedName(QStringLiteral("Appartenance"), group); }
 
 qint64 memberCount(AppContext& ctx) {
-    Opened o(ctx.files, Slot::Members);
+    OpenedSlot o(ctx.files, Slot::Members);
     return ctx.files.count(Slot::Members);
 }
 
@@ -59,23 +53,15 @@ void detachFrom(AppContext& ctx, int slot, int user, int group, int leaderOffset
 }
 } // namespace
 
-std::vector<GroupRecord> readAll(AppContext& ctx) {
-    Opened o(ctx.files, Slot::Groups);
-    const QByteArray all = ctx.files.readAll(Slot::Groups);
-    std::vector<GroupRecord> out;
-    const qsizetype n = all.size() / GroupRecord::Length;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<GroupRecord>(all.mid(i * GroupRecord::Length, GroupRecord::Length)));
-    return out;
-}
+std::vector<GroupRecord> readAll(AppContext& ctx) { return readAllRecords<GroupRecord>(ctx.files, Slot::Groups); }
 
 GroupRecord read(AppContext& ctx, int group) {
-    Opened o(ctx.files, Slot::Groups);
+    OpenedSlot o(ctx.files, Slot::Groups);
     return ctx.files.read<GroupRecord>(Slot::Groups, group);
 }
 
 int count(AppContext& ctx) {
-    Opened o(ctx.files, Slot::Groups);
+    OpenedSlot o(ctx.files, Slot::Groups);
     return static_cast<int>(ctx.files.count(Slot::Groups));
 }
 
@@ -87,7 +73,7 @@ QString storedLabel(const QString& label) {
 QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash) {
     QStringList items;
     if (withDash) items << QStringLiteral("  -");
-    Opened o(ctx.files, Slot::GroupTypes);
+    OpenedSlot o(ctx.files, Slot::GroupTypes);
     const qint64 n = ctx.files.count(Slot::GroupTypes);
     for (qint64 i = 2; i <= n; ++i) items << ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, i).LibelleTypeGroupe.trimmed();
     return items;
@@ -96,7 +82,7 @@ QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash) {
 QStringList RemplirCategories(AppContext& ctx, bool withDash, bool allTen) {
     QStringList items;
     if (withDash) items << QStringLiteral("  -");
-    Opened o(ctx.files, Slot::MemberCategories);
+    OpenedSlot o(ctx.files, Slot::MemberCategories);
     QList<MemberCategoryRecord> cats;
     int last = MemberCategoryRecord::Count;
     for (int i = 1; i <= MemberCategoryRecord::Count; ++i) cats << ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
@@ -128,7 +114,7 @@ int save(AppContext& ctx, int group, const GroupRecord& record, const QList<QPai
     GroupRecord r = record;
     r.Libelle = storedLabel(r.Libelle);
     {
-        Opened o(ctx.files, Slot::Groups);
+        OpenedSlot o(ctx.files, Slot::Groups);
         if (group <= 0) group = static_cast<int>(ctx.files.count(Slot::Groups)) + 1;
         ctx.files.write(Slot::Groups, group, r);
     }
@@ -149,7 +135,7 @@ void remove(AppContext& ctx, int group) {
     GroupRecord r = read(ctx, group);
     r.TypeGroupe = QStringLiteral(" ");
     {
-        Opened o(ctx.files, Slot::Groups);
+        OpenedSlot o(ctx.files, Slot::Groups);
         ctx.files.write(Slot::Groups, group, r);
     }
     const qint64 members = memberCount(ctx);
@@ -160,7 +146,7 @@ void remove(AppContext& ctx, int group) {
     BusyScope busy(ctx.progress);
     qint64 users = 0;
     {
-        Opened o(ctx.files, Slot::Users);
+        OpenedSlot o(ctx.files, Slot::Users);
         users = ctx.files.count(Slot::Users);
     }
     for (int u = 1; u <= users; ++u) {
@@ -180,7 +166,7 @@ void CreerGroupesStandard(AppContext& ctx) {
         g.TypeGroupe = ChampTexte(item, 1, QStringLiteral("|")).left(1);
         g.Libelle = ChampTexte(item, 2, QStringLiteral("|")).left(40);
         {
-            Opened o(ctx.files, Slot::Groups);
+            OpenedSlot o(ctx.files, Slot::Groups);
             ctx.files.write(Slot::Groups, i, g);
         }
         if (QFileInfo::exists(ctx.dataPath(membershipName(i)))) writeMembership(ctx, i, QByteArray(members, ' '));
@@ -189,7 +175,7 @@ void CreerGroupesStandard(AppContext& ctx) {
 
 void NormaliserGroupes(AppContext& ctx) {
     const int types = CoreRecords::NombreTypesGroupe(ctx);
-    Opened o(ctx.files, Slot::Groups);
+    OpenedSlot o(ctx.files, Slot::Groups);
     const qint64 n = ctx.files.count(Slot::Groups);
     for (qint64 i = 1; i <= n; ++i) {
         GroupRecord g = ctx.files.read<GroupRecord>(Slot::Groups, i);

@@ -12,18 +12,8 @@
 
 namespace CoreRecords {
 
-namespace {
-// Opens a slot for the length of a scope.
-struct Opened {
-    Opened(FileTable& f, int s) : files(f), slot(s) { files.OuvrirFichier(slot); }
-    ~Opened() { files.close(slot); }
-    FileTable& files;
-    int slot;
-};
-} // namespace
-
 QString LibelleCategorie(AppContext& ctx, QChar code) {
-    Opened o(ctx.files, Slot::MemberCategories);
+    OpenedSlot o(ctx.files, Slot::MemberCategories);
     for (int i = 1; i <= MemberCategoryRecord::Count; ++i) {
         const auto rec = ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
         if (rec.CodeCategorie.size() == 1 && rec.CodeCategorie.at(0) == code) return rec.LibelleCategorie.trimmed();
@@ -32,7 +22,7 @@ QString LibelleCategorie(AppContext& ctx, QChar code) {
 }
 
 QStringList categoriesInUse(AppContext& ctx) {
-    Opened o(ctx.files, Slot::MemberCategories);
+    OpenedSlot o(ctx.files, Slot::MemberCategories);
     QList<MemberCategoryRecord> recs;
     int last = 0;
     for (int i = 1; i <= MemberCategoryRecord::Count; ++i) {
@@ -52,7 +42,7 @@ int groupTypeOfCode(QChar code) { return code < QLatin1Char('0') ? 0 : code.unic
 
 QString NomTypeGroupe(AppContext& ctx, QChar code) {
     if (code < QLatin1Char('0')) return QString();
-    Opened o(ctx.files, Slot::GroupTypes);
+    OpenedSlot o(ctx.files, Slot::GroupTypes);
     return ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, code.unicode() - 46).LibelleTypeGroupe.trimmed();
 }
 
@@ -63,18 +53,18 @@ int NombreTypesGroupe(AppContext& ctx) {
 
 QString DesignationGroupes(AppContext& ctx, bool folderOpen) {
     if (!folderOpen) return QStringLiteral("Engagements");
-    Opened o(ctx.files, Slot::GroupTypes);
+    OpenedSlot o(ctx.files, Slot::GroupTypes);
     const QString d = ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, 1).LibelleTypeGroupe.trimmed();
     return d.isEmpty() ? QStringLiteral("Engagements") : d;
 }
 
 void createDefaultUsers(AppContext& ctx) {
-    Opened o(ctx.files, Slot::Users);
+    OpenedSlot o(ctx.files, Slot::Users);
     if (ctx.files.count(Slot::Users) == 0) ctx.files.write(Slot::Users, 1, UserRecord::master(QStringLiteral("MAÎTRE")));
 }
 
 void createDefaultChurches(AppContext& ctx) {
-    Opened o(ctx.files, Slot::Church);
+    OpenedSlot o(ctx.files, Slot::Church);
     if (ctx.files.count(Slot::Church) != 0) return;
     const int k = ctx.structureKind();
     ChurchRecord church;
@@ -87,7 +77,7 @@ void createDefaultChurches(AppContext& ctx) {
 }
 
 void createDefaultGroupTypes(AppContext& ctx) {
-    Opened o(ctx.files, Slot::GroupTypes);
+    OpenedSlot o(ctx.files, Slot::GroupTypes);
     if (ctx.files.count(Slot::GroupTypes) != 0) return;
     const int k = ctx.structureKind();
     GroupTypeRecord designation;

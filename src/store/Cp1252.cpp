@@ -76,6 +76,21 @@ QString upper(const QString& text) {
     return out;
 }
 
+QString capitalsWithoutAccents(const QString& text) {
+    QString k = upper(text);
+    for (QChar& c : k) {
+        switch (c.unicode()) {
+        case u'É':
+        case u'È':
+        case u'Ê': c = QLatin1Char('E'); break;
+        case u'À': c = QLatin1Char('A'); break;
+        case u'Ô': c = QLatin1Char('O'); break;
+        default: break;
+        }
+    }
+    return k;
+}
+
 int compare(const QString& a, const QString& b) {
     const QByteArray ea = encode(a);
     const QByteArray eb = encode(b);

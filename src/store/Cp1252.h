@@ -19,6 +19,10 @@ bool representable(QChar c);
 // code page (or is not a single character) stays as it is.
 QString upper(const QString& text);
 
+// Capitals with É, È, Ê read as E, À as A and Ô as O: the rule by which searches and lists of
+// types compare words typed with or without their accents.
+QString capitalsWithoutAccents(const QString& text);
+
 // Byte-value comparison of two texts as stored, for codes and sort keys.
 int compare(const QString& a, const QString& b);
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AppContext;
 
@@ -116,3 +117,28 @@ private:
     std::array<State, Slot::Last + 1> m_slots;
     std::array<std::function<void(FileTable&, int)>, Slot::Last + 1> m_hooks;
 };
+
+// A slot opened for the length of a scope: no record file stays open past a user action.
+class OpenedSlot {
+public:
+    OpenedSlot(FileTable& files, int slot) : m_files(files), m_slot(slot) { m_files.OuvrirFichier(slot); }
+    ~OpenedSlot() { m_files.close(m_slot); }
+    OpenedSlot(const OpenedSlot&) = delete;
+    OpenedSlot& operator=(const OpenedSlot&) = delete;
+
+private:
+    FileTable& m_files;
+    int m_slot;
+};
+
+// Every whole record of a slot's file, decoded, read in one go (the slot is opened and closed).
+template <class R>
+std::vector<R> readAllRecords(FileTable& files, int slot) {
+    OpenedSlot opened(files, slot);
+    const QByteArray all = files.readAll(slot);
+    std::vector<R> out;
+    const qsizetype n = all.size() / R::Length;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<R>(all.mid(i * R::Length, R::Length)));
+    return out;
+}
