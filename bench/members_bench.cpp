@@ -3,6 +3,8 @@
 // ratio, so that the figures mean something on a busy machine.
 #include "admin/Assembly.h"
 #include "directory/DemoParish.h"
+#include "directory/DirectoryRows.h"
+#include "directory/DirectorySearch.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -170,6 +172,36 @@ void MaskedScan(benchmark::State& state) {
     });
 }
 
+// The directory as its window fills it: one scan of the masked member file, the list's rule, then
+// the rows (with groups and notes shown, as the preferences are by default).
+void DirectoryList(benchmark::State& state, const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find) {
+    AppContext& ctx = *g_parish->ctx;
+    ctx.user = {1, QStringLiteral("MAÎTRE"), QStringLiteral("OOOOOOOOOO"), 0, 0};
+    const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL")}); });
+    size_t rows = 0;
+    measure(state, raw, [&] {
+        const DirectorySearch::Scan scan(ctx);
+        const DirectoryRows::RowBuilder builder(scan, {true, true});
+        rows = builder.rows(find(scan)).size();
+        benchmark::DoNotOptimize(rows);
+    });
+    state.counters["persons"] = static_cast<double>(rows);
+}
+
+// Enter in the search box: two words, in the names, the addresses and the user's notes.
+void DirectorySearchKeystroke(benchmark::State& state) {
+    DirectoryList(state, [](const DirectorySearch::Scan& scan) {
+        return DirectorySearch::rechercher(scan, QStringLiteral("MAR JE"), false, true);
+    });
+}
+
+// "Lister" on the age tab after changing the ages.
+void DirectoryFilterChange(benchmark::State& state) {
+    DirectoryList(state, [](const DirectorySearch::Scan& scan) {
+        return DirectorySearch::parAgeEtSexe(scan, 0, 17, true, true, false);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -213,6 +245,12 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MaskedScan", MaskedScan)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DirectorySearchKeystroke", DirectorySearchKeystroke)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DirectoryFilterChange", DirectoryFilterChange)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_parish = nullptr;

@@ -68,24 +68,27 @@ Scan::Scan(AppContext& c) : ctx(c), mask(c) {
     const qsizetype n = all.size() / MemberRecord::Length;
     members.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        const auto rec = decodeRecord<MemberRecord>(all.mid(i * MemberRecord::Length, MemberRecord::Length));
+        // Decoded in place: the bytes are not copied record by record.
+        const auto rec = decodeRecord<MemberRecord>(
+            QByteArray::fromRawData(all.constData() + i * MemberRecord::Length, MemberRecord::Length));
         members.push_back(mask.mask(rec, static_cast<int>(i + 1)));
-        c.progress.set(0, n, i + 1);
+        if ((i & 1023) == 0 || i + 1 == n) c.progress.set(0, n, i + 1);
     }
     c.progress.reset();
 }
 
 bool current(const MemberFields& m, bool withFormers) { return withFormers || !EstAncien(m); }
 
-std::vector<int> rechercher(AppContext& ctx, const QString& search, bool withFormers, bool inNotes) {
-    Scan scan(ctx);
+std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes) {
+    AppContext& ctx = scan.ctx;
+    const std::set<int> withNotes = inNotes ? Notes::membresAvecNote(ctx, ctx.user.number) : std::set<int>();
     Found found;
     for (int n = 1; n <= scan.count(); ++n) {
         const MaskedMember& m = scan.member(n);
         if (!m.inUse() || !current(m, withFormers)) continue;
         if (RechercheSouple(texteRecherche(m), search)) {
             found.add(n);
-        } else if (inNotes) {
+        } else if (inNotes && withNotes.count(n)) {
             const QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
             if (!note.isEmpty() && RechercheSouple(note, search)) found.add(n);
         }
@@ -93,8 +96,8 @@ std::vector<int> rechercher(AppContext& ctx, const QString& search, bool withFor
     return found.list;
 }
 
-std::vector<int> parGroupe(AppContext& ctx, int group) {
-    Scan scan(ctx);
+std::vector<int> parGroupe(const Scan& scan, int group) {
+    AppContext& ctx = scan.ctx;
     const QByteArray bytes = Groups::membership(ctx, group);
     Found found;
     for (int n = 1; n <= scan.count() && n <= bytes.size(); ++n) {
@@ -103,8 +106,8 @@ std::vector<int> parGroupe(AppContext& ctx, int group) {
     return found.list;
 }
 
-std::vector<int> parTypeEtCategorie(AppContext& ctx, int typeIndex, QChar category) {
-    Scan scan(ctx);
+std::vector<int> parTypeEtCategorie(const Scan& scan, int typeIndex, QChar category) {
+    AppContext& ctx = scan.ctx;
     const std::vector<GroupRecord> groups = Groups::readAll(ctx);
     const char wanted = Cp1252::encodeChar(category);
     Found found;
@@ -122,9 +125,9 @@ std::vector<int> parTypeEtCategorie(AppContext& ctx, int typeIndex, QChar catego
     return found.list;
 }
 
-std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QString& info, int yearMin, int yearMax) {
+std::vector<int> parEvenement(const Scan& scan, const QString& type, const QString& info, int yearMin, int yearMax) {
     if (yearMax < yearMin) std::swap(yearMin, yearMax);
-    Scan scan(ctx);
+    AppContext& ctx = scan.ctx;
     Found found;
     const QString wantedType = Basic::rightTrimmed(type);
     for (const EventRecord& e : Events::readAll(ctx)) {
@@ -140,10 +143,10 @@ std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QStrin
     return found.list;
 }
 
-std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male, bool female, bool withFormers) {
+std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool male, bool female, bool withFormers) {
     if (ageMax < ageMin) std::swap(ageMin, ageMax);
     if (!male && !female) male = female = true;
-    Scan scan(ctx);
+    AppContext& ctx = scan.ctx;
     Found found;
     for (int n = 1; n <= scan.count(); ++n) {
         const MaskedMember& m = scan.member(n);
@@ -155,8 +158,7 @@ std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male
     return found.list;
 }
 
-std::vector<int> parSituation(AppContext& ctx, int chosen, int listLength, bool withFormers) {
-    Scan scan(ctx);
+std::vector<int> parSituation(const Scan& scan, int chosen, int listLength, bool withFormers) {
     Found found;
     for (int n = 1; n <= scan.count(); ++n) {
         const MaskedMember& m = scan.member(n);
@@ -182,8 +184,8 @@ bool EstContact(const Scan& scan, int member, bool mayReadConfidential) {
     return !scan.member(head).Est_Membre[0];
 }
 
-std::vector<int> parCategorie(AppContext& ctx, Categorie categorie, bool withFormers, int manager) {
-    Scan scan(ctx);
+std::vector<int> parCategorie(const Scan& scan, Categorie categorie, bool withFormers, int manager) {
+    AppContext& ctx = scan.ctx;
     Found found;
     const bool right6 = ctx.user.hasRight(6);
     for (int n = 1; n <= scan.count(); ++n) {
@@ -211,6 +213,34 @@ std::vector<int> parCategorie(AppContext& ctx, Categorie categorie, bool withFor
         if (listed) found.add(n);
     }
     return found.list;
+}
+
+std::vector<int> rechercher(AppContext& ctx, const QString& search, bool withFormers, bool inNotes) {
+    return rechercher(Scan(ctx), search, withFormers, inNotes);
+}
+
+std::vector<int> parGroupe(AppContext& ctx, int group) {
+    return parGroupe(Scan(ctx), group);
+}
+
+std::vector<int> parTypeEtCategorie(AppContext& ctx, int typeIndex, QChar category) {
+    return parTypeEtCategorie(Scan(ctx), typeIndex, category);
+}
+
+std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QString& info, int yearMin, int yearMax) {
+    return parEvenement(Scan(ctx), type, info, yearMin, yearMax);
+}
+
+std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male, bool female, bool withFormers) {
+    return parAgeEtSexe(Scan(ctx), ageMin, ageMax, male, female, withFormers);
+}
+
+std::vector<int> parSituation(AppContext& ctx, int chosen, int listLength, bool withFormers) {
+    return parSituation(Scan(ctx), chosen, listLength, withFormers);
+}
+
+std::vector<int> parCategorie(AppContext& ctx, Categorie categorie, bool withFormers, int manager) {
+    return parCategorie(Scan(ctx), categorie, withFormers, manager);
 }
 
 } // namespace DirectorySearch

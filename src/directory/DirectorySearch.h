@@ -55,4 +55,13 @@ std::vector<int> parCategorie(AppContext& ctx, Categorie categorie, bool withFor
 // A contact of the church rather than a member or participant (see the directory's rules).
 bool EstContact(const Scan& scan, int member, bool mayReadConfidential);
 
+// The same lists from a scan already made (the directory window reuses it for its rows).
+std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes);
+std::vector<int> parGroupe(const Scan& scan, int group);
+std::vector<int> parTypeEtCategorie(const Scan& scan, int typeIndex, QChar category);
+std::vector<int> parEvenement(const Scan& scan, const QString& type, const QString& info, int yearMin, int yearMax);
+std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool male, bool female, bool withFormers);
+std::vector<int> parSituation(const Scan& scan, int chosen, int listLength, bool withFormers);
+std::vector<int> parCategorie(const Scan& scan, Categorie categorie, bool withFormers, int manager = 0);
+
 } // namespace DirectorySearch

@@ -107,6 +107,15 @@ int membreDeNote(const QString& fileName, int user) {
     return member;
 }
 
+std::set<int> membresAvecNote(AppContext& ctx, int user) {
+    std::set<int> out;
+    for (const QString& name : QDir(notesFolder(ctx)).entryList(QDir::Files)) {
+        const int member = membreDeNote(name, user);
+        if (member > 0) out.insert(member);
+    }
+    return out;
+}
+
 QString lireNote(const QString& path) {
     const QByteArray bytes = readBytes(path);
     QString text = Cp1252::decode(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace Notes {
 QString cheminNote(AppContext& ctx, int user, int member);
 // The pack of a user.
 QString cheminPaquet(AppContext& ctx, int user);
+
+// The members on whom a user has a loose note, from one listing of the notes folder (lists
+// of persons look up these rather than trying a file per person).
+std::set<int> membresAvecNote(AppContext& ctx, int user);
 
 // The note as the window shows it: lines separated by "\n"; empty when there is none.
 QString lireNote(const QString& path);

@@ -1,6 +1,7 @@
 #include "admin/Assembly.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
+#include "directory/windows/DirectoryWindows.h"
 #include "directory/windows/FrmChoixMembre.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     // The user manager chooses the member a user is through the member picker.
     window.memberPicker = [&] { return FrmChoixMembre::choose(ctx, QStringLiteral("Sélectionnez le membre"), &window); };
     window.memberName = [&](int member) { return NomAffiche(MemberFiles(ctx).read(member), NameOrder::SurnameFirst); };
+    DirectoryWindows::install(ctx, window);
     progress.setBar(window.progressBar());
     window.show();
 

@@ -1,0 +1,121 @@
+#include "directory/MemberFixture.h"
+#include "directory/windows/Voir_Repertoire.h"
+#include "support/TestFolder.h"
+#include "ui/ListControl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QStringList names(ListControl* list) {
+    QStringList out;
+    for (int r = 0; r < list->rowCount(); ++r)
+        out << list->text(r, 5);
+    return out;
+}
+
+void parish(TestFolder& t) {
+    t.initialise();
+    t.ctx().user = {1, "MAÎTRE", "OOOOOOOOOO", 0, 0};
+    MemberRecord child = person("DUPONT", "Léa", "F", "01/06/2016");
+    child.ChefDuFoyer = 1;
+    MemberRecord former = person("DUPUIS", "Anne", "F", "01/01/1970");
+    former.Particip_Entree = "01/01/1990";
+    former.Particip_Sortie = "01/01/2000";
+    AppliquerMarqueAncien(former);
+    addPeople(t.ctx(), {person("DUPONT", "Jean", "M", "01/01/1980"), child, person("MARTIN", "Paul", "M"), former});
+}
+
+} // namespace
+
+class TestVoirRepertoire : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void searchFilterAndTicks() {
+        TestFolder t;
+        parish(t);
+        Voir_Repertoire w(t.ctx());
+        w.show();
+        auto* list = w.findChild<ListControl*>("TList1");
+        auto* frame = w.findChild<QGroupBox*>("Frame2");
+        auto* send = w.findChild<QPushButton*>("Cmd_Envoyer");
+        auto* modify = w.findChild<QPushButton*>("Cmd_Modifier");
+        QVERIFY(list && frame && send && modify);
+        QCOMPARE(frame->title(), QStringLiteral("Commencez par sélectionner"));
+
+        // Typed in any case, searched in capitals, the words in any order.
+        auto* search = w.findChild<QLineEdit*>("Text_Recherche");
+        QTest::keyClicks(search, "dup je");
+        QCOMPARE(search->text(), QStringLiteral("DUP JE"));
+        w.findChild<QPushButton*>("Cmd_Rechercher")->click();
+        QCOMPARE(names(list), QStringList{"DUPONT Jean"});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Extrait du répertoire"));
+
+        // A click on the row ticks it.
+        const QRect cell = list->visualRect(list->model()->index(0, 6));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(frame->title(), QStringLiteral("1 personne sélectionnée"));
+        QCOMPARE(send->text(), QStringLiteral("Lui envoyer un mail"));
+        QCOMPARE(w.selection(), std::vector<int>{1});
+        QCOMPARE(modify->text(), QStringLiteral("&Modifier « DUPONT Jean »"));
+        // Mail and the member editor come with later work: shown, not usable.
+        QVERIFY(!send->isEnabled());
+        QVERIFY(!modify->isEnabled());
+
+        // The empty search lists everyone current, in code order; former members on request.
+        search->clear();
+        w.findChild<QPushButton*>("Cmd_Rechercher")->click();
+        QCOMPARE(names(list), (QStringList{"DUPONT Jean", "DUPONT Léa", "MARTIN Paul"}));
+        w.findChild<QCheckBox*>("Check_ex_membres")->setChecked(true);
+        w.findChild<QPushButton*>("Cmd_Rechercher")->click();
+        QCOMPARE(list->rowCount(), 4);
+
+        w.findChild<QPushButton*>("Cmd_ToutSelectionner")->click();
+        QCOMPARE(frame->title(), QStringLiteral("4 personnes sélectionnées"));
+        QCOMPARE(send->text(), QStringLiteral("Leur envoyer un mail"));
+        w.findChild<QPushButton*>("Cmd_ToutDeselectionner")->click();
+        QCOMPARE(frame->title(), QStringLiteral("Commencez par sélectionner"));
+        QCOMPARE(modify->text(), QStringLiteral("&Modifier"));
+
+        // A filter: ages 0 to 17, stored in the preferences when chosen.
+        auto* ageMax = w.findChild<QComboBox*>("Combo_age_maxi");
+        ageMax->setCurrentIndex(17);
+        Q_EMIT ageMax->activated(17);
+        QCOMPARE(t.ctx().optionsText.mid(5, 2), QStringLiteral("17"));
+        w.findChild<QPushButton*>("Cmd_ListerParAge")->click();
+        QCOMPARE(names(list), QStringList{"DUPONT Léa"});
+        QCOMPARE(list->text(0, 6), QStringLiteral("(Voir Jean)"));
+
+        // A category of the menu.
+        w.listerCategorie("<CHEFS>", "Chefs de foyer");
+        QCOMPARE(names(list), (QStringList{"*DUPUIS Anne", "DUPONT Jean", "MARTIN Paul"}));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Chefs de foyer"));
+
+        // The display options are kept in the options text and hide column 10.
+        QVERIFY(!list->isColumnHidden(9));
+        w.findChild<QCheckBox*>("Check_RechercheDansNotes")->click();
+        w.findChild<QCheckBox*>("Check_AvecAppartenanceGroupe")->click();
+        QCOMPARE(t.ctx().optionsText.left(3), QStringLiteral("NCN"));
+        QVERIFY(list->isColumnHidden(9));
+        QCOMPARE(list->printLast(), 9);
+    }
+
+    void eventListNeedsRight10() {
+        TestFolder t;
+        parish(t);
+        t.ctx().user.rights = "OOOOOOOOON";
+        Voir_Repertoire w(t.ctx());
+        t.dialogs().expectMessage(QStringLiteral("Vous n'avez pas le droit"));
+        w.listerParEvenement();
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+        QCOMPARE(w.list()->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestVoirRepertoire)
+#include "tst_Voir_Repertoire.moc"
