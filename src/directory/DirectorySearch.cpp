@@ -77,6 +77,28 @@ Scan::Scan(AppContext& c) : ctx(c), mask(c) {
     c.progress.reset();
 }
 
+ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
+    Key k;
+    k.members = Paths::stamp(ctx.dataPath(ctx.files.fileName(Slot::Members)));
+    k.user = ctx.user.number;
+    k.rights = ctx.user.rights;
+    k.group = ctx.user.restrictedGroup;
+    if (k.group > 0) k.restrictedGroup = Paths::stamp(ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), k.group)));
+    return k;
+}
+
+const Scan& ScanCache::get(AppContext& ctx) {
+    Key k = keyOf(ctx);
+    if (!m_scan || !(k == m_key)) {
+        m_scan.reset();
+        m_scan = std::make_unique<Scan>(ctx);
+        // Stamped again after the read: a change made while reading shows at the next request.
+        m_key = keyOf(ctx);
+        if (!(m_key == k)) m_key = Key{};
+    }
+    return *m_scan;
+}
+
 bool current(const MemberFields& m, bool withFormers) { return withFormers || !EstAncien(m); }
 
 std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes) {

@@ -1,5 +1,8 @@
 #pragma once
 #include "directory/MemberMask.h"
+#include "platform/Paths.h"
+
+#include <memory>
 
 #include <QString>
 #include <vector>
@@ -27,6 +30,28 @@ struct Scan {
     std::vector<MaskedMember> members; // index i = member i + 1
     int count() const { return static_cast<int>(members.size()); }
     const MaskedMember& member(int n) const { return members[n - 1]; }
+};
+
+// The last scan of a list window, kept while nothing it was made from changes: the member file,
+// the logged-in user and his rights, and the membership of the group he is restricted to. A
+// keystroke in a search then costs the search itself, not a new read of the whole directory.
+class ScanCache {
+public:
+    const Scan& get(AppContext& ctx);
+    void clear() { m_scan.reset(); }
+
+private:
+    struct Key {
+        Paths::FileStamp members;
+        Paths::FileStamp restrictedGroup;
+        int user = 0;
+        QString rights;
+        int group = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static Key keyOf(AppContext& ctx);
+    std::unique_ptr<Scan> m_scan;
+    Key m_key;
 };
 
 // `EstAncien` is false, or former members are asked for.

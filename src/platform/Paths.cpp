@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
+
+#include <sys/stat.h>
 
 namespace Paths {
 
@@ -43,6 +46,13 @@ QString resolve(const QString& folder, const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return withSlash(folder) + entry;
     }
     return exact;
+}
+
+FileStamp stamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true, static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, static_cast<quint64>(st.st_ino)};
 }
 
 QString userName() {

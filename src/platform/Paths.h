@@ -22,6 +22,16 @@ QString withSlash(const QString& folder);
 // only by case (folders made on Windows). Returns the exact path when nothing matches.
 QString resolve(const QString& folder, const QString& name);
 
+// What tells whether a file changed: its identity, size and modification time to the nanosecond.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stamp(const QString& path);
+
 // The login name and the computer name.
 QString userName();
 QString hostName();

@@ -165,6 +165,32 @@ private Q_SLOTS:
         loginAs(t.ctx(), QStringLiteral("OOOOONOOOO"));
         QCOMPARE(parCategorie(t.ctx(), Categorie::Contacts, false), (std::vector<int>{3, 5}));
     }
+    void theLastScanIsKeptWhileNothingChanges() {
+        TestFolder t;
+        t.initialise();
+        loginAs(t.ctx(), QStringLiteral("OOOOOOOOOO"));
+        MemberRecord dupont = person(QStringLiteral("DUPONT"), QStringLiteral("Jean"));
+        dupont.Adresse3 = QStringLiteral("VERSAILLES");
+        addPeople(t.ctx(), {dupont});
+        ScanCache cache;
+        const Scan* first = &cache.get(t.ctx());
+        QCOMPARE(&cache.get(t.ctx()), first);
+        QCOMPARE(cache.get(t.ctx()).member(1).Adresse3, QStringLiteral("VERSAILLES"));
+
+        // Another right: the masking differs, so the scan is made again.
+        loginAs(t.ctx(), QStringLiteral("OOONOOOOOO"));
+        QVERIFY(cache.get(t.ctx()).member(1).Adresse3.isEmpty());
+
+        // A change to the member file (by this copy or another) is seen at the next request.
+        addPeople(t.ctx(), {person(QStringLiteral("MARTIN"), QStringLiteral("Paul"))});
+        QCOMPARE(cache.get(t.ctx()).count(), 2);
+        MemberFiles files(t.ctx());
+        MemberRecord paul = files.read(2);
+        paul.Prenom = QStringLiteral("Pierre"); // same size, new bytes
+        bool dirty = false;
+        files.EnregistrerMembre(2, paul, dirty);
+        QCOMPARE(cache.get(t.ctx()).member(2).Prenom, QStringLiteral("Pierre"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDirectorySearch)

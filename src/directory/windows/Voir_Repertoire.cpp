@@ -427,7 +427,7 @@ void Voir_Repertoire::lister(const QString& caption, const std::function<std::ve
     m_progress->show();
     m_progress->setValue(0);
     try {
-        const Scan scan(m_ctx);
+        const Scan& scan = m_scans.get(m_ctx);
         m_progress->setValue(50);
         const std::vector<int> members = find(scan);
         const DirectoryRows::RowBuilder builder(scan, displayOptions());
@@ -472,7 +472,7 @@ void Voir_Repertoire::putRow(int row, const DirectoryRows::Row& r) {
 void Voir_Repertoire::refreshRows() {
     if (m_list->rowCount() == 0) return;
     try {
-        const Scan scan(m_ctx);
+        const Scan& scan = m_scans.get(m_ctx);
         const DirectoryRows::RowBuilder builder(scan, displayOptions());
         for (int row = m_list->rowCount() - 1; row >= 0; --row) {
             const auto r = builder.row(m_list->text(row, CNumber).toInt());

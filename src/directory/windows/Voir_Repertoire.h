@@ -71,6 +71,7 @@ private:
     bool withFormers() const;
 
     AppContext& m_ctx;
+    DirectorySearch::ScanCache m_scans; // the last scan, kept while the member file is unchanged
     IconeSexeAge m_icons;
     ListControl* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
