@@ -4,6 +4,7 @@
 #include "directory/windows/FrmChoixMembre.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
+#include "groups/windows/GroupWindows.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "ui/BarProgress.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     // The user manager chooses the member a user is through the member picker.
     window.memberPicker = [&] { return FrmChoixMembre::choose(ctx, QStringLiteral("Sélectionnez le membre"), &window); };
     window.memberName = [&](int member) { return NomAffiche(MemberFiles(ctx).read(member), NameOrder::SurnameFirst); };
+    GroupWindows::install(ctx, window);
     progress.setBar(window.progressBar());
     window.show();
 
