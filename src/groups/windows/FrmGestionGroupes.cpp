@@ -238,12 +238,7 @@ void FrmGestionGroupes::showState() {
                                                       m_list, m_addMember, m_validate, m_abandon})
         w->setEnabled(editing);
     m_validate->setDefault(editing);
-    if (!editing) {
-        m_removeMember->setEnabled(false);
-        m_categories->setEnabled(false);
-        m_categories->setCurrentIndex(-1);
-        m_categoryLabel->setText(QStringLiteral("Catégorie du membre"));
-    }
+    rowSelected(); // the member controls follow the selected row
 }
 
 void FrmGestionGroupes::pushFields() {
