@@ -1,13 +1,18 @@
 #include "directory/MemberFixture.h"
+#include "frame/Startup.h"
+#include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/Groups.h"
 #include "groups/windows/FrmChoixGroupe.h"
 #include "groups/windows/FrmGestionGroupes.h"
+#include "groups/windows/GroupWindows.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 
@@ -164,6 +169,45 @@ private Q_SLOTS:
         QCOMPARE(t.readData(QStringLiteral("Appartenance 001.OVL")), QByteArray("    "));
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(w.close());
+    }
+
+    // In the main window: the menu item opens the manager once; a request of another window
+    // ("<M>" and a group) opens that group for editing, and Valider then closes the window.
+    void managerInTheMainWindow() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        Startup startup(ctx);
+        MDIFrmLesMenus main(ctx, startup);
+        main.loginWindow = [] { return true; };
+        main.show();
+        ctx.user.number = 1;
+        ctx.user.rights = QStringLiteral("OOOOOOOOOO");
+        auto* item = main.findChild<QAction*>(QStringLiteral("Frm_gestion_groupes"));
+        QVERIFY(!item->isEnabled()); // until the groups module hands its window over
+        GroupWindows::install(ctx, main);
+        main.updateMenus();
+        QVERIFY(item->isEnabled());
+        QCOMPARE(main.groupLabel(1), QString());
+        Groups::save(ctx, 0, group("1", "Chorale"), nullptr);
+        QCOMPARE(main.groupLabel(1), QStringLiteral("Chorale"));
+
+        main.trigger(QStringLiteral("Frm_gestion_groupes"));
+        main.trigger(QStringLiteral("Frm_gestion_groupes"));
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QMdiSubWindow* sub = main.findChildWindow(QStringLiteral("FrmGestionGroupes"));
+        QVERIFY(sub);
+        QVERIFY(!ctx.editorFlag(2));
+
+        FrmGestionGroupes* w = GroupWindows::openManager(ctx, main, 1, QStringLiteral("<M>"));
+        QVERIFY(ctx.editorFlag(2));
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Libelle"))->text(), QStringLiteral("Chorale"));
+        QVERIFY(!sub->close()); // the close box is refused while editing
+        w->findChild<QPushButton*>(QStringLiteral("Valider"))->click();
+        QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 0);
+        QVERIFY(!ctx.editorFlag(2));
+        QCOMPARE(t.dialogs().problems(), QStringList{});
+        main.endWithoutAsking();
     }
 };
 

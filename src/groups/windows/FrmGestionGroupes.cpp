@@ -172,8 +172,8 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
     right->addLayout(memberActions);
 
     auto* middle = new QHBoxLayout;
-    middle->addLayout(left, 1);
-    middle->addLayout(right, 1);
+    middle->addLayout(left, 2);
+    middle->addLayout(right, 3);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(m_validate);
@@ -183,7 +183,7 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
     column->addLayout(middle, 1);
     column->addLayout(bottom);
     setMinimumSize(Twips::toPixelsX(10500, this), Twips::toPixelsY(6600, this));
-    resize(Twips::toPixelsX(11500, this), Twips::toPixelsY(7400, this));
+    resize(Twips::toPixelsX(12500, this), Twips::toPixelsY(7400, this));
 
     connect(m_add, &QPushButton::clicked, this, &FrmGestionGroupes::addClicked);
     connect(m_modify, &QPushButton::clicked, this, &FrmGestionGroupes::modifyClicked);
