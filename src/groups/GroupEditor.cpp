@@ -107,7 +107,8 @@ bool GroupEditor::load(int group) {
     const QByteArray bytes = Groups::membership(m_ctx, group);
     for (qsizetype k = 1; k <= bytes.size(); ++k) {
         const char c = bytes.at(k - 1);
-        if (c != ' ') m_rows.push_back({static_cast<int>(k), Cp1252::decodeChar(static_cast<unsigned char>(c))});
+        if (c != ' ')
+            m_rows.push_back({static_cast<int>(k), Cp1252::decodeChar(static_cast<unsigned char>(c))});
     }
     m_number = group;
     return true;
@@ -195,7 +196,8 @@ QString GroupEditor::countCaption(const QString& typeName) const {
     const auto ordinary =
         std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.code == QLatin1Char('O'); });
     return typeName + QStringLiteral(" (") + Basic::thousands(static_cast<qint64>(m_rows.size())) +
-           QStringLiteral(" personnes dont ") + Basic::thousands(ordinary) + QStringLiteral(" simples membres)");
+           QStringLiteral(" personnes dont ") + Basic::thousands(ordinary) +
+           QStringLiteral(" simples membres)");
 }
 
 bool GroupEditor::placeFromChurch() {

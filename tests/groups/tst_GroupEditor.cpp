@@ -20,7 +20,8 @@ class TestGroupEditor : public QObject {
         ctx.user.rights = QString::fromLatin1(rights);
         ctx.settings.NomDuMaitre = QStringLiteral("ANNE");
     }
-    static int makeGroup(TestFolder& t, const char* code, const char* label, const QList<QPair<int, QChar>>& members = {}) {
+    static int makeGroup(TestFolder& t, const char* code, const char* label,
+                         const QList<QPair<int, QChar>>& members = {}) {
         GroupRecord g;
         g.TypeGroupe = QString::fromLatin1(code);
         g.Libelle = QString::fromUtf8(label);
@@ -61,7 +62,8 @@ private Q_SLOTS:
         makeGroup(t, "0", "Conseil");
         if (otherEdit) t.ctx().setEditorFlag(3, true);
         GroupEditor editor(t.ctx());
-        for (int action = 0; action < 3; ++action) t.dialogs().expectMessage(shown);
+        for (int action = 0; action < 3; ++action)
+            t.dialogs().expectMessage(shown);
         QVERIFY(!editor.add());
         QVERIFY(!editor.modify(1));
         editor.request(1, QStringLiteral("<M>"));
@@ -116,7 +118,8 @@ private Q_SLOTS:
         GroupEditor editor(t.ctx());
         editor.memberName = [](int member) { return QStringLiteral("MEMBRE %1").arg(member); };
         QVERIFY(editor.add());
-        for (int k = 1; k <= 1234; ++k) QCOMPARE(editor.addMember(k, 'O'), GroupEditor::Added::Appended);
+        for (int k = 1; k <= 1234; ++k)
+            QCOMPARE(editor.addMember(k, 'O'), GroupEditor::Added::Appended);
         QCOMPARE(editor.addMember(1250, 'R'), GroupEditor::Added::Appended);
         QCOMPARE(editor.addMember(1251, ' '), GroupEditor::Added::Nothing);
         QCOMPARE(editor.addMember(0, 'O'), GroupEditor::Added::Nothing);
@@ -131,7 +134,8 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs().problems(), QStringList{});
 
         // The first category shows no label; a code of no category is not known.
-        QVERIFY(editor.category('O').known && editor.category('O').first && editor.category('O').label.isEmpty());
+        QVERIFY(editor.category('O').known && editor.category('O').first &&
+                editor.category('O').label.isEmpty());
         QVERIFY(editor.category('R').known && !editor.category('R').first);
         QCOMPARE(editor.category('R').label, QStringLiteral("Responsable"));
         QVERIFY(!editor.category('#').known);

@@ -86,7 +86,8 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
     m_typeLabel = new QLabel(this);
     m_typeLabel->setObjectName(QStringLiteral("Label_TypeGroupe"));
     m_typeLabel->setAutoFillBackground(true);
-    m_typeLabel->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(255, 255, 204); padding: 2px; }"));
+    m_typeLabel->setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(255, 255, 204); padding: 2px; }"));
 
     m_label = field("Libelle", 40);
     m_label->setAlignment(Qt::AlignCenter);
@@ -209,7 +210,8 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
         m_editor.typeIndex = index;
         refreshCount();
     });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FrmGestionGroupes::rowSelected);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FrmGestionGroupes::rowSelected);
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
         const int row = m_list->currentRow();
         if (row < 0 || index < 0) return;
@@ -224,8 +226,8 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
 
 MeetingPlace FrmGestionGroupes::placeOfMember(AppContext& ctx, int member) {
     const MaskedMember m = MasquerPourUtilisateur(ctx, MemberFiles(ctx).read(member), member);
-    return {Cp1252::upper(NomAffiche(m, NameOrder::FirstNameFirst)), m.Adresse1.trimmed(), m.Adresse2.trimmed(),
-            m.CodePostal.trimmed(), m.Adresse3.trimmed()};
+    return {Cp1252::upper(NomAffiche(m, NameOrder::FirstNameFirst)), m.Adresse1.trimmed(),
+            m.Adresse2.trimmed(), m.CodePostal.trimmed(), m.Adresse3.trimmed()};
 }
 
 void FrmGestionGroupes::showState() {
@@ -233,9 +235,9 @@ void FrmGestionGroupes::showState() {
     for (QPushButton* b : {m_add, m_modify, m_delete, m_close})
         b->setEnabled(!editing);
     m_add->setDefault(!editing);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_types, m_typeLabel, m_inChurch, m_atMember, m_label, m_nom,
-                                                      m_adresse1, m_adresse2, m_codePostal, m_adresse3, m_dates,
-                                                      m_list, m_addMember, m_validate, m_abandon})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_types, m_typeLabel, m_inChurch, m_atMember, m_label,
+                                                      m_nom, m_adresse1, m_adresse2, m_codePostal, m_adresse3,
+                                                      m_dates, m_list, m_addMember, m_validate, m_abandon})
         w->setEnabled(editing);
     m_validate->setDefault(editing);
     rowSelected(); // the member controls follow the selected row
@@ -244,7 +246,8 @@ void FrmGestionGroupes::showState() {
 void FrmGestionGroupes::pushFields() {
     {
         const QSignalBlocker block(m_types);
-        m_types->setCurrentIndex(m_types->count() > 0 ? std::min(m_editor.typeIndex, m_types->count() - 1) : -1);
+        m_types->setCurrentIndex(m_types->count() > 0 ? std::min(m_editor.typeIndex, m_types->count() - 1)
+                                                      : -1);
     }
     m_label->setText(m_editor.Libelle);
     m_nom->setText(m_editor.Nom);
@@ -275,7 +278,8 @@ void FrmGestionGroupes::fillMembers() {
         const MemberMask mask(m_ctx);
         for (const GroupEditor::Row& r : m_editor.rows()) {
             if (r.member > view.count()) continue;
-            const MemberRecord rec = decodeRecord<MemberRecord>(QByteArray(view.record(r.member), MemberRecord::Length));
+            const MemberRecord rec =
+                decodeRecord<MemberRecord>(QByteArray(view.record(r.member), MemberRecord::Length));
             const MaskedMember m = mask.mask(rec, r.member);
             const int row = m_list->addRow({QString(), NomAffiche(m, NameOrder::SurnameFirst), QString(),
                                             QString(r.code), QString::number(r.member)});
@@ -484,7 +488,8 @@ bool FrmGestionGroupes::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::FocusIn) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -14,7 +14,7 @@ namespace GroupWindows {
 namespace {
 // The picker's remembered type lives with the main window, for the whole run.
 const char* const kMemory = "GroupPickerType";
-}
+} // namespace
 
 int chooseGroup(AppContext& ctx, MDIFrmLesMenus& main, const QString& caption) {
     int type = main.property(kMemory).toInt();
@@ -40,7 +40,9 @@ FrmGestionGroupes* openManager(AppContext& ctx, MDIFrmLesMenus& main, int group,
 
 void install(AppContext& ctx, MDIFrmLesMenus& main) {
     main.provide(QStringLiteral("Frm_gestion_groupes"), [&ctx, &main] { openManager(ctx, main); });
-    main.groupPicker = [&ctx, &main] { return chooseGroup(ctx, main, QStringLiteral("Choisissez le groupe")); };
+    main.groupPicker = [&ctx, &main] {
+        return chooseGroup(ctx, main, QStringLiteral("Choisissez le groupe"));
+    };
     main.groupLabel = [&ctx](int group) {
         if (group < 1 || group > Groups::count(ctx)) return QString();
         return Groups::read(ctx, group).Libelle.trimmed();

@@ -14,7 +14,8 @@ void install(AppContext& ctx, MDIFrmLesMenus& main);
 
 // Opens the group manager, or brings it to the front, with an optional request: "<M>" and the
 // group to modify, or "<A>" to add one. The request is read when the window becomes active.
-FrmGestionGroupes* openManager(AppContext& ctx, MDIFrmLesMenus& main, int group = 0, const QString& action = {});
+FrmGestionGroupes* openManager(AppContext& ctx, MDIFrmLesMenus& main, int group = 0,
+                               const QString& action = {});
 
 // The group picker with that caption; the type chosen last is remembered while the main window
 // lives. Answers the chosen group, 0 for none.
