@@ -49,6 +49,7 @@ int runDemoCommand(AppContext& ctx, const QStringList& args, QTextStream& out, Q
     out << "Paroisse de démonstration : " << summary.persons << " personnes en " << summary.households
         << " foyers, dont " << summary.former << " anciens membres ; " << summary.freed
         << " fiches libérées, " << summary.photos << " photos, " << summary.notes
-        << " notes de l'utilisateur 1." << Qt::endl;
+        << " notes de l'utilisateur 1 ; " << summary.groups << " groupes comptant " << summary.memberships
+        << " places de membres." << Qt::endl;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "directory/MemberOps.h"
 #include "directory/MemberRecord.h"
 #include "directory/Notes.h"
+#include "groups/Groups.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
@@ -436,6 +437,58 @@ private:
     QDate m_today;
 };
 
+const std::vector<QString> kMeetingTimes = {
+    "Chaque premier mardi du mois, 20 h",  "Le jeudi à 20 h 15, hors vacances scolaires",
+    "Le dimanche à 10 h, pendant le culte", "Un samedi sur deux, 14 h",
+    "Le mercredi de 17 h à 18 h 30",        "Le troisième vendredi du mois, 19 h 30"};
+
+// The standard groups of the church's kind (made when the folder has none), each given members:
+// a leader, a few in the other categories, most of them ordinary members.
+void demoGroups(AppContext& ctx, const std::vector<MemberRecord>& records, Random& rnd,
+                DemoParish::Summary& summary) {
+    if (Groups::count(ctx) == 0) Groups::CreerGroupesStandard(ctx);
+    std::vector<int> present; // persons in church life today
+    for (int n = 1; n <= static_cast<int>(records.size()); ++n) {
+        const MemberRecord& r = records[n - 1];
+        if (r.inUse() && !r.Nom.startsWith(QLatin1Char('*'))) present.push_back(n);
+    }
+    QList<QChar> codes; // the categories with a label, the ordinary one first
+    for (const QString& item : Groups::RemplirCategories(ctx, false, false))
+        codes << item.at(0);
+    if (present.empty() || codes.isEmpty()) return;
+
+    const std::vector<GroupRecord> groups = Groups::readAll(ctx);
+    for (int g = 1; g <= static_cast<int>(groups.size()); ++g) {
+        GroupRecord group = groups[g - 1];
+        if (group.isDeleted()) continue;
+        const int size = std::min(static_cast<int>(present.size()), rnd.between(4, 35));
+        QList<QPair<int, QChar>> members;
+        QList<int> taken;
+        while (members.size() < size) {
+            const int member = rnd.pick(present);
+            if (taken.contains(member)) continue;
+            taken << member;
+            QChar code = codes.first();
+            if (members.isEmpty() && codes.size() > 1)
+                code = codes[1]; // the group's leader
+            else if (codes.size() > 2 && rnd.chance(15))
+                code = codes[rnd.between(2, static_cast<int>(codes.size()) - 1)];
+            members << qMakePair(member, code);
+        }
+        if (rnd.chance(60)) {
+            group.Nom = QStringLiteral("SALLE PAROISSIALE");
+            group.Adresse1 = kStreets[rnd.below(static_cast<int>(kStreets.size()))];
+            group.Adresse1 = QString::number(rnd.between(1, 40)) + QLatin1Char(' ') + group.Adresse1;
+            group.CodePostal = kTowns[0].postcode;
+            group.Adresse3 = kTowns[0].name;
+        }
+        group.Date_Reunion = rnd.pick(kMeetingTimes);
+        Groups::save(ctx, g, group, &members);
+        ++summary.groups;
+        summary.memberships += static_cast<int>(members.size());
+    }
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
@@ -506,6 +559,12 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     if (!notes.empty() && !FileOps::FichierExiste(pack)) {
         if (!writeFile(pack, Notes::ecrirePaquet(notes), error)) return Result::Failed;
         gen.summary.notes = static_cast<int>(notes.size());
+    }
+    try {
+        demoGroups(ctx, gen.records, rnd, gen.summary);
+    } catch (const StoreError& e) {
+        if (error) *error = e.message();
+        return Result::Failed;
     }
     if (summary) *summary = gen.summary;
     return Result::Made;

@@ -7,7 +7,8 @@ class AppContext;
 
 // A realistic parish generated from a seed, for trying the program and for the benchmarks:
 // households with their head, spouse and children linked both ways, former members, freed
-// records, photos and the first user's notes, births spread over a century.
+// records, photos and the first user's notes, births spread over a century, and the standard
+// groups of the church's kind with members in several categories.
 class DemoParish {
 public:
     struct Options {
@@ -21,6 +22,8 @@ public:
         int freed = 0;
         int photos = 0;
         int notes = 0;
+        int groups = 0;
+        int memberships = 0; // places in groups, over all groups
     };
 
     enum class Result { Made, Refused, Failed };

@@ -10,6 +10,17 @@ QString zeroPadded(qint64 n, int digits) {
     return negative ? QLatin1Char('-') + s : s;
 }
 
+QString thousands(qint64 n) {
+    const bool negative = n < 0;
+    const QString digits = QString::number(negative ? -n : n);
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += QLatin1Char(' ');
+        out += digits.at(i);
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
 double val(const QString& text) {
     int i = 0;
     const int n = text.size();

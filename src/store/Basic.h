@@ -12,6 +12,9 @@ inline QString format000(qint64 n) { return zeroPadded(n, 3); }
 // Val(text): the leading number of a text (spaces skipped, "." as decimal point), 0 when none.
 double val(const QString& text);
 
+// Format(n, "# ##0"): digits grouped by thousands with a space ("1 234", "12").
+QString thousands(qint64 n);
+
 // Rounding to an integer, half to even.
 qint64 roundHalfEven(double x);
 

@@ -1,6 +1,7 @@
 #include "directory/DemoParish.h"
 #include "directory/MemberFixture.h"
 #include "directory/Notes.h"
+#include "groups/Groups.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -70,6 +71,25 @@ private Q_SLOTS:
         QVERIFY(Notes::DepaqueterNotes(ctx));
         QCOMPARE(QDir(folder.dataFile("Notes")).entryList(QDir::Files).size(), s.notes);
 
+        // Groups of several types, with members of present church life in several categories.
+        const std::vector<GroupRecord> groups = Groups::readAll(ctx);
+        QCOMPARE(int(groups.size()), s.groups);
+        QSet<QChar> types, codes;
+        int places = 0;
+        for (int g = 1; g <= s.groups; ++g) {
+            types << groups[g - 1].typeCode();
+            const QByteArray bytes = Groups::membership(ctx, g);
+            for (int k = 1; k <= bytes.size(); ++k) {
+                if (bytes[k - 1] == ' ') continue;
+                ++places;
+                codes << QChar(bytes[k - 1]);
+                QVERIFY(all[k - 1].inUse() && !EstAncien(all[k - 1]));
+            }
+        }
+        QCOMPARE(places, s.memberships);
+        QVERIFY(types.size() >= 3);
+        QVERIFY(codes.size() >= 3 && codes.contains('O') && codes.contains('R'));
+
         // A second run on the same folder is refused and changes nothing.
         const QByteArray before = folder.readData("Membre_5.OVL");
         QCOMPARE(DemoParish::generate(ctx, {800, 43}, &s, &error), DemoParish::Result::Refused);
@@ -85,7 +105,8 @@ private Q_SLOTS:
             folder.initialise();
             QCOMPARE(DemoParish::generate(folder.ctx(), {200, seeds[i]}, nullptr, nullptr),
                      DemoParish::Result::Made);
-            bytes[i] = folder.readData("Membre_5.OVL");
+            bytes[i] = folder.readData("Membre_5.OVL") + folder.readData("Groupes 5.OVL") +
+                       folder.readData("Appartenance 003.OVL");
         }
         QCOMPARE(bytes[0], bytes[1]);
         QVERIFY(bytes[0] != bytes[2]);
@@ -103,7 +124,7 @@ private Q_SLOTS:
         };
         QString out;
         QCOMPARE(run({"demo", "--members", "150", "--seed", "3"}, &out), 0);
-        QVERIFY2(out.contains("Paroisse de démonstration"), qPrintable(out));
+        QVERIFY2(out.contains("Paroisse de démonstration") && out.contains(" groupes comptant "), qPrintable(out));
         QCOMPARE(QFileInfo(folder.dataFile("Membre_5.OVL")).size(), 150 * 673);
         QCOMPARE(run({"check"}), 0);
         QCOMPARE(run({"demo"}, &out), 3);

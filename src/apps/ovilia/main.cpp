@@ -5,6 +5,7 @@
 #include "directory/windows/FrmChoixMembre.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
+#include "groups/windows/GroupWindows.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "ui/BarProgress.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     window.memberPicker = [&] { return FrmChoixMembre::choose(ctx, QStringLiteral("Sélectionnez le membre"), &window); };
     window.memberName = [&](int member) { return NomAffiche(MemberFiles(ctx).read(member), NameOrder::SurnameFirst); };
     DirectoryWindows::install(ctx, window);
+    GroupWindows::install(ctx, window);
     progress.setBar(window.progressBar());
     window.show();
 

@@ -351,6 +351,12 @@ void MDIFrmLesMenus::openUserManager() {
         if (memberPicker) w->pickMember = memberPicker;
         if (memberName) w->memberName = memberName;
         if (groupLabel) w->editor().groupLabel = groupLabel;
+        if (groupPicker) {
+            w->pickGroup = [this] {
+                const int group = groupPicker();
+                return UserEditor::Group{group, group > 0 && groupLabel ? groupLabel(group) : QString()};
+            };
+        }
         return w;
     });
 }

@@ -75,6 +75,7 @@ public:
     std::function<int()> memberPicker;
     std::function<QString(int)> memberName;
     std::function<QString(int)> groupLabel;
+    std::function<int()> groupPicker; // the chosen group, 0 for none
 
 Q_SIGNALS:
     void programEnded();

@@ -1,0 +1,253 @@
+#include "groups/GroupEditor.h"
+
+#include "groups/Groups.h"
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "store/ChurchRecord.h"
+#include "store/Cp1252.h"
+#include "store/MemberCategoryRecord.h"
+
+#include <algorithm>
+
+GroupEditor::GroupEditor(AppContext& ctx) : m_ctx(ctx) {
+    FileTable& files = ctx.files;
+    files.OuvrirFichier(Slot::MemberCategories);
+    const qint64 cats = std::min<qint64>(files.count(Slot::MemberCategories), MemberCategoryRecord::Count);
+    for (qint64 i = 1; i <= cats; ++i) {
+        const auto c = files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
+        m_categories << qMakePair(c.CodeCategorie.isEmpty() ? QChar(' ') : c.CodeCategorie.at(0),
+                                  c.LibelleCategorie.trimmed());
+    }
+    files.close(Slot::MemberCategories);
+    // The church is read once, for the "in the church" button.
+    files.OuvrirFichier(Slot::Church);
+    if (files.count(Slot::Church) >= 1) {
+        const auto church = files.read<ChurchRecord>(Slot::Church, 1);
+        m_church = MeetingPlace{church.Nom.trimmed(), church.Adresse1.trimmed(), church.Adresse2.trimmed(),
+                                church.CodePostal.trimmed(), church.Adresse3.trimmed()};
+    }
+    files.close(Slot::Church);
+    goIdle();
+}
+
+GroupEditor::~GroupEditor() {
+    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
+}
+
+int GroupEditor::rowOf(int member) const {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].member == member) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void GroupEditor::goIdle() {
+    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
+    m_editing = false;
+    m_adding = false;
+    m_number = 0;
+    typeIndex = 0;
+    Libelle.clear();
+    Nom.clear();
+    Adresse1.clear();
+    Adresse2.clear();
+    CodePostal.clear();
+    Adresse3.clear();
+    Date_Reunion.clear();
+    m_rows.clear();
+}
+
+void GroupEditor::startEditing(int group) {
+    m_editing = true;
+    m_adding = group == 0;
+    m_number = group;
+    m_ctx.setEditorFlag(EditorFlag, true);
+}
+
+bool GroupEditor::mayAct() {
+    if (m_ctx.editInProgress()) {
+        m_ctx.AfficherMessage(6);
+        return false;
+    }
+    if (!m_ctx.user.hasRight(3)) {
+        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
+                              m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()));
+        return false;
+    }
+    return true;
+}
+
+bool GroupEditor::add() {
+    if (m_editing) return false;
+    goIdle();
+    if (!mayAct()) return false;
+    startEditing(0);
+    return true;
+}
+
+bool GroupEditor::exists(int group) const {
+    if (group < 1 || group > Groups::count(m_ctx)) return false;
+    return !Groups::read(m_ctx, group).isDeleted();
+}
+
+bool GroupEditor::load(int group) {
+    if (!exists(group)) return false;
+    const GroupRecord g = Groups::read(m_ctx, group);
+    const int code = g.typeCode().unicode();
+    const int types = static_cast<int>(Groups::RemplirTypesGroupe(m_ctx, false).size());
+    typeIndex = code >= 48 && code - 48 < types ? code - 48 : 0;
+    Libelle = g.Libelle.trimmed();
+    Nom = g.Nom.trimmed();
+    Adresse1 = g.Adresse1.trimmed();
+    Adresse2 = g.Adresse2.trimmed();
+    CodePostal = g.CodePostal.trimmed();
+    Adresse3 = g.Adresse3.trimmed();
+    Date_Reunion = g.Date_Reunion.trimmed();
+    m_rows.clear();
+    const QByteArray bytes = Groups::membership(m_ctx, group);
+    for (qsizetype k = 1; k <= bytes.size(); ++k) {
+        const char c = bytes.at(k - 1);
+        if (c != ' ')
+            m_rows.push_back({static_cast<int>(k), Cp1252::decodeChar(static_cast<unsigned char>(c))});
+    }
+    m_number = group;
+    return true;
+}
+
+bool GroupEditor::modify(int group) {
+    if (m_editing || group <= 0 || !mayAct()) return false;
+    goIdle();
+    if (!exists(group)) return false;
+    startEditing(group);
+    load(group);
+    return true;
+}
+
+bool GroupEditor::showForDeletion(int group) {
+    if (m_editing || group <= 0) return false;
+    goIdle();
+    return load(group);
+}
+
+bool GroupEditor::confirmDeletion() {
+    const int group = m_number;
+    if (m_editing || group <= 0) return false;
+    const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                               m_ctx.TexteCatalogue(60, Libelle), true);
+    bool removed = false;
+    if (answer == Dialogs::Answer::Yes) {
+        Groups::remove(m_ctx, group);
+        removed = true;
+    }
+    goIdle();
+    return removed;
+}
+
+bool GroupEditor::activated() {
+    if (m_editing || ActionImportee.isEmpty()) return false;
+    // An action code is read once: a refused or finished request does not come back with the
+    // next activation.
+    const QString action = ActionImportee;
+    ActionImportee.clear();
+    if (action == QLatin1String("<M>")) {
+        if (GroupeAModifier != 0 && modify(GroupeAModifier)) {
+            m_closeAfterSave = true;
+            return true;
+        }
+        GroupeAModifier = 0;
+        return false;
+    }
+    if (action == QLatin1String("<A>")) return add();
+    return false;
+}
+
+GroupEditor::Added GroupEditor::addMember(int member, QChar code) {
+    if (member <= 0 || code.isNull() || code == QLatin1Char(' ')) return Added::Nothing;
+    const int row = rowOf(member);
+    if (row >= 0) {
+        m_rows[row].code = code;
+        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
+                              m_ctx.TexteCatalogue(332, memberName ? memberName(member) : QString()));
+        return Added::Updated;
+    }
+    m_rows.push_back({member, code});
+    return Added::Appended;
+}
+
+void GroupEditor::removeMember(int member) {
+    const int row = rowOf(member);
+    if (row >= 0) m_rows.erase(m_rows.begin() + row);
+}
+
+void GroupEditor::setCode(int member, QChar code) {
+    const int row = rowOf(member);
+    if (row >= 0 && !code.isNull() && code != QLatin1Char(' ')) m_rows[row].code = code;
+}
+
+GroupEditor::Category GroupEditor::category(QChar code) const {
+    for (int i = 0; i < m_categories.size(); ++i) {
+        if (m_categories[i].first != code) continue;
+        return {true, i == 0, i == 0 ? QString() : m_categories[i].second};
+    }
+    return {};
+}
+
+QString GroupEditor::countCaption(const QString& typeName) const {
+    const auto ordinary =
+        std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.code == QLatin1Char('O'); });
+    return typeName + QStringLiteral(" (") + Basic::thousands(static_cast<qint64>(m_rows.size())) +
+           QStringLiteral(" personnes dont ") + Basic::thousands(ordinary) +
+           QStringLiteral(" simples membres)");
+}
+
+bool GroupEditor::placeFromChurch() {
+    if (!m_church) return false;
+    setPlace(*m_church);
+    return true;
+}
+
+void GroupEditor::setPlace(const MeetingPlace& place) {
+    Nom = place.Nom;
+    Adresse1 = place.Adresse1;
+    Adresse2 = place.Adresse2;
+    CodePostal = place.CodePostal;
+    Adresse3 = place.Adresse3;
+}
+
+GroupEditor::Refusal GroupEditor::validate(bool* closeWindow) {
+    if (closeWindow) *closeWindow = false;
+    if (!m_editing) return Refusal::None;
+    if (Libelle.trimmed().isEmpty()) {
+        m_ctx.AfficherMessage(8);
+        return Refusal::EmptyLabel;
+    }
+    GroupRecord g = m_adding ? GroupRecord{} : Groups::read(m_ctx, m_number);
+    g.TypeGroupe = QString(QChar(char16_t(48 + std::max(0, typeIndex))));
+    g.Libelle = Libelle.trimmed().left(40);
+    g.Nom = Nom.left(40);
+    g.Adresse1 = Adresse1.left(40);
+    g.Adresse2 = Adresse2.left(40);
+    g.CodePostal = CodePostal.left(9);
+    g.Adresse3 = Adresse3.left(35);
+    g.Date_Reunion = Date_Reunion.left(40);
+    QList<QPair<int, QChar>> members;
+    members.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (const Row& r : m_rows)
+        members << qMakePair(r.member, r.code);
+    Groups::save(m_ctx, m_adding ? 0 : m_number, g, &members);
+    const bool close = m_closeAfterSave || GroupeAModifier != 0;
+    goIdle();
+    if (closeWindow) *closeWindow = close;
+    return Refusal::None;
+}
+
+void GroupEditor::abandon() {
+    goIdle();
+    GroupeAModifier = 0;
+    ActionImportee.clear();
+    m_closeAfterSave = false;
+}
+
+void GroupEditor::closing() {
+    abandon();
+}

@@ -1,0 +1,92 @@
+#pragma once
+#include "directory/windows/IconeSexeAge.h"
+#include "groups/GroupEditor.h"
+
+#include <QWidget>
+#include <functional>
+
+class AppContext;
+class ListControl;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The group manager, a child window of the main window. It shows the state of `GroupEditor` and
+// forwards the user's actions to it.
+class FrmGestionGroupes : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmGestionGroupes(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The pickers this window opens, given a caption; they answer the chosen number (0: none).
+    // Tests replace them.
+    std::function<int(const QString& caption)> pickGroup;
+    std::function<int(const QString& caption)> pickMember;
+
+    GroupEditor& editor() { return m_editor; }
+    // Requests of other windows, read at the next activation.
+    void request(int group, const QString& action) { m_editor.request(group, action); }
+    // The window became the active child: acts on a pending request.
+    void activation();
+
+    // The place of a member as meeting place: his or her name first name first in capitals and
+    // address, through the logged-in user's masking.
+    static MeetingPlace placeOfMember(AppContext& ctx, int member);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showState();
+    void pushFields();
+    void pullFields();
+    void fillMembers();
+    int appendRow(int member, QChar code);
+    void lookOfRow(int row);
+    int listRowOf(int member) const;
+    void refreshCount();
+    void rowSelected();
+    void addClicked();
+    void modifyClicked();
+    void deleteClicked();
+    void validateClicked();
+    void abandonClicked();
+    void addMemberClicked();
+    void removeMemberClicked();
+    void closeWindow();
+    void sizeColumns();
+    void scheduleActivation();
+
+    AppContext& m_ctx;
+    GroupEditor m_editor;
+    IconeSexeAge m_icons;
+    int m_rememberedType = 0;
+    QPushButton* m_add;
+    QPushButton* m_modify;
+    QPushButton* m_delete;
+    QPushButton* m_close;
+    QComboBox* m_types;
+    QLabel* m_typeLabel;
+    QLineEdit* m_label;
+    QLabel* m_info;
+    QPushButton* m_inChurch;
+    QPushButton* m_atMember;
+    QLineEdit* m_nom;
+    QLineEdit* m_adresse1;
+    QLineEdit* m_adresse2;
+    QLineEdit* m_codePostal;
+    QLineEdit* m_adresse3;
+    QLineEdit* m_dates;
+    ListControl* m_list;
+    QLabel* m_categoryLabel;
+    QComboBox* m_categories;
+    QPushButton* m_addMember;
+    QPushButton* m_removeMember;
+    QPushButton* m_validate;
+    QPushButton* m_abandon;
+};
