@@ -2,6 +2,7 @@
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "directory/windows/FrmChoixMembre.h"
+#include "events/windows/EventWindows.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "platform/Paths.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     // The user manager chooses the member a user is through the member picker.
     window.memberPicker = [&] { return FrmChoixMembre::choose(ctx, QStringLiteral("Sélectionnez le membre"), &window); };
     window.memberName = [&](int member) { return NomAffiche(MemberFiles(ctx).read(member), NameOrder::SurnameFirst); };
+    installEventWindows(ctx, window);
     progress.setBar(window.progressBar());
     window.show();
 
