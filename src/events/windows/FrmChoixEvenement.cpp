@@ -26,7 +26,7 @@ FrmChoixEvenement::FrmChoixEvenement(AppContext& ctx, QWidget* parent) : QDialog
 
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
-    m_list->setUp(7, QStringLiteral("||Date||Membre|Information complémentaire"), QStringLiteral("IICCLLL"),
+    m_list->setUp(7, QStringLiteral("||Date||Membre|Information complémentaire"), QStringLiteral("IICCLLI"),
                   QStringLiteral("0|0|1500|800|2000|2000"), QStringLiteral("WWPWWWW"));
     m_list->setRowHeightTwips(ctx.listRowHeight + 25);
 
