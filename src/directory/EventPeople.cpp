@@ -40,7 +40,8 @@ PersonLookup eventPeople(AppContext& ctx) {
             return inUse(n, r) ? int(r.PositionFoyer) : 0;
         });
         MemberRecord s;
-        if (spouse > 0 && inUse(spouse, s)) p.spouse = NomAffiche(mask->mask(s, spouse), NameOrder::SurnameFirst);
+        if (spouse > 0 && inUse(spouse, s))
+            p.spouse = NomAffiche(mask->mask(s, spouse), NameOrder::SurnameFirst);
         return p;
     };
 }

@@ -121,10 +121,17 @@ EventEditor::Refusal EventEditor::validate(bool* closeAfter) {
     if (closeAfter) *closeAfter = false;
     if (!m_editing) return Refusal::None;
     switch (Events::checkEntry(member, date, type)) {
-    case 22: m_ctx.AfficherMessage(22); return Refusal::NoPerson;
-    case 200: m_ctx.AfficherMessage(200); return Refusal::BadDate;
-    case 135: m_ctx.AfficherMessage(135); return Refusal::NoType;
-    default: break;
+    case 22:
+        m_ctx.AfficherMessage(22);
+        return Refusal::NoPerson;
+    case 200:
+        m_ctx.AfficherMessage(200);
+        return Refusal::BadDate;
+    case 135:
+        m_ctx.AfficherMessage(135);
+        return Refusal::NoType;
+    default:
+        break;
     }
     EventRecord e;
     e.TypeEvenement = Events::typedType(type);
@@ -134,9 +141,8 @@ EventEditor::Refusal EventEditor::validate(bool* closeAfter) {
     e.Lieu = Events::typedPlace(place);
     m_number = Events::save(m_ctx, m_adding ? 0 : m_number, e);
     Events::addType(types, e.TypeEvenement.trimmed());
-    std::sort(types.begin(), types.end(), [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    std::sort(types.begin(), types.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     const bool fromList = ActionImportee == QLatin1String("<M>") || EvenementAModifier != 0;
     goIdle();
     if (closeAfter) *closeAfter = fromList;

@@ -63,7 +63,8 @@ private Q_SLOTS:
         MemberFields m;
         m.ChefDuFoyer = qint16(head);
         m.PositionFoyer = qint16(position);
-        for (int i = 0; i < household.size(); ++i) m.MembresDuFoyer[i] = qint16(household[i]);
+        for (int i = 0; i < household.size(); ++i)
+            m.MembresDuFoyer[i] = qint16(household[i]);
         const std::map<int, int> positions{{11, 2}, {12, 1}, {13, 1}};
         QCOMPARE(Conjoint(m, [&](int n) { return positions.count(n) ? positions.at(n) : 0; }), spouse);
     }
@@ -162,7 +163,8 @@ private Q_SLOTS:
         TestFolder t;
         t.initialise();
         logIn(t.ctx());
-        for (int i = 1; i <= 4; ++i) Events::save(t.ctx(), 0, ev("MARIAGE", qint16(i), "01/06/2000"));
+        for (int i = 1; i <= 4; ++i)
+            Events::save(t.ctx(), 0, ev("MARIAGE", qint16(i), "01/06/2000"));
         const QByteArray second = t.readData(QStringLiteral("Events11.OVL")).mid(112, 112);
         const QByteArray fourth = t.readData(QStringLiteral("Events11.OVL")).mid(3 * 112, 112);
         std::optional<Events::NumberHold> hold;
@@ -213,7 +215,8 @@ private Q_SLOTS:
         Events::save(t.ctx(), 0, ev("BAPTÊME", 2, ""));                     // 5 no date: last
         Events::save(t.ctx(), 0, ev("MARIAGE", 2, "01/01/1980"));           // 6 other type
         QList<int> listed;
-        for (const auto& r : Events::pickerRows(t.ctx(), QStringLiteral("BAPTÊME"), fakePerson)) listed << r.number;
+        for (const auto& r : Events::pickerRows(t.ctx(), QStringLiteral("BAPTÊME"), fakePerson))
+            listed << r.number;
         QCOMPARE(listed, numbers);
         if (!numbers.isEmpty()) {
             const auto rows = Events::pickerRows(t.ctx(), QStringLiteral("BAPTÊME"), fakePerson);
@@ -228,10 +231,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("message");
         QTest::addColumn<int>("rowsAfter");
-        QTest::newRow("new row") << -1 << "7/8/2021" << "mariage" << 0 << 2;
-        QTest::newRow("selected row rewritten") << 0 << "07.08.21" << "MARIAGE" << 0 << 1;
-        QTest::newRow("bad date") << -1 << "7/13/2021" << "MARIAGE" << 200 << 1;
-        QTest::newRow("no type") << 0 << "07/08/2021" << " " << 135 << 1;
+        QTest::newRow("new row") << -1 << "7/8/2021"
+                                 << "mariage" << 0 << 2;
+        QTest::newRow("selected row rewritten") << 0 << "07.08.21"
+                                                << "MARIAGE" << 0 << 1;
+        QTest::newRow("bad date") << -1 << "7/13/2021"
+                                  << "MARIAGE" << 200 << 1;
+        QTest::newRow("no type") << 0 << "07/08/2021"
+                                 << " " << 135 << 1;
     }
     void entryDialogWritesTheEditorsRow() {
         QFETCH(int, selected);

@@ -1,9 +1,12 @@
 #include "directory/MemberFixture.h"
 #include "events/Events.h"
+#include "events/windows/EventWindows.h"
 #include "events/windows/FrmChoixEvenement.h"
 #include "events/windows/FrmGestionEvenements.h"
 #include "events/windows/SaisieEvenements.h"
 #include "frame/AccessMarkers.h"
+#include "frame/Startup.h"
+#include "frame/windows/MDIFrmLesMenus.h"
 #include "support/MarkerHolder.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
@@ -11,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -29,7 +34,8 @@ void household(AppContext& ctx) {
     MemberRecord anne = person(QStringLiteral("MARTIN"), QStringLiteral("Anne"), QStringLiteral("F"));
     anne.ChefDuFoyer = 1;
     anne.PositionFoyer = 1;
-    addPeople(ctx, {paul, anne, person(QStringLiteral("DURAND"), QStringLiteral("Léa"), QStringLiteral("F"))});
+    addPeople(ctx,
+              {paul, anne, person(QStringLiteral("DURAND"), QStringLiteral("Léa"), QStringLiteral("F"))});
 }
 
 template <class W> W* child(QWidget& w, const char* name) {
@@ -65,7 +71,8 @@ class TestEventWindows : public QObject {
             child<QToolButton>(w, "InterroMembre")->click();
             type->lineEdit()->clear();
             type->lineEdit()->setFocus();
-            QTest::keyClicks(type->lineEdit(), i == 1 ? QStringLiteral("mariage civil et religieux!") : QStringLiteral("bapteme"));
+            QTest::keyClicks(type->lineEdit(), i == 1 ? QStringLiteral("mariage civil et religieux!")
+                                                      : QStringLiteral("bapteme"));
             child<QPushButton>(w, "Valider")->click();
             QVERIFY(!t.ctx().editorFlag(8));
         }
@@ -139,6 +146,35 @@ private Q_SLOTS:
         }
         QCOMPARE(Events::readAll(t.ctx()).size(), size_t(1));
         QVERIFY(!t.ctx().eventCompactionPending);
+    }
+
+    // Ctrl+E opens the manager once; without right 2 it shows text 344 instead.
+    void menuItemOpensTheManager() {
+        TestFolder t;
+        t.initialise();
+        Startup startup(t.ctx());
+        MDIFrmLesMenus main(t.ctx(), startup);
+        main.loginWindow = [] { return true; };
+        installEventWindows(t.ctx(), main);
+        main.resize(1000, 700);
+        main.show();
+        logIn(t.ctx());
+        t.ctx().user.rights = QStringLiteral("ONOOOOOOOO");
+        main.updateMenus();
+        auto* item = main.findChild<QAction*>(QStringLiteral("Mnu_gerer_evenements"));
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        t.dialogs().expectMessage(QStringLiteral("pas le droit"));
+        main.trigger(QStringLiteral("Mnu_gerer_evenements"));
+        QVERIFY(!main.findChildWindow(QStringLiteral("FrmGestionEvenements")));
+        t.ctx().user.rights = QStringLiteral("OOOOOOOOOO");
+        item->trigger();
+        item->trigger();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(qobject_cast<FrmGestionEvenements*>(
+            main.findChildWindow(QStringLiteral("FrmGestionEvenements"))->widget()));
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+        main.endWithoutAsking();
     }
 
     void closeBoxRefusedWhileEditing() {

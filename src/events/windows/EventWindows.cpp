@@ -6,6 +6,7 @@
 void installEventWindows(AppContext& ctx, MDIFrmLesMenus& main) {
     // The menu item checks the open-editor flags and right 2 before this runs.
     main.provide(QStringLiteral("Mnu_gerer_evenements"), [&ctx, &main] {
-        main.openChild(QStringLiteral("FrmGestionEvenements"), [&ctx] { return new FrmGestionEvenements(ctx); });
+        main.openChild(QStringLiteral("FrmGestionEvenements"),
+                       [&ctx] { return new FrmGestionEvenements(ctx); });
     });
 }

@@ -80,7 +80,8 @@ void FrmChoixEvenement::listType() {
     m_list->beginUpdate();
     m_list->clearRows();
     for (const Events::PickerRow& r : rows) {
-        const int row = m_list->addRow({QString::number(r.number), r.sortKey, r.date, QString(), r.name, r.info});
+        const int row =
+            m_list->addRow({QString::number(r.number), r.sortKey, r.date, QString(), r.name, r.info});
         m_icons(m_list, r.sex, 3, r.age, row);
         m_list->setLink(row, 4);
     }

@@ -106,9 +106,9 @@ void FrmGestionEvenements::showState() {
     m_abandon->setEnabled(editing);
     m_add->setDefault(!editing);
     m_validate->setDefault(editing);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_fields->date, m_fields->person, m_fields->type,
-                                                      m_fields->place, m_fields->inChurch, m_fields->info,
-                                                      m_findMember, m_spouse})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_fields->date, m_fields->person, m_fields->type, m_fields->place,
+                                         m_fields->inChurch, m_fields->info, m_findMember, m_spouse})
         w->setEnabled(editing);
 
     m_fields->date->setText(m_editor.date);
@@ -137,7 +137,8 @@ void FrmGestionEvenements::addClicked() {
 
 void FrmGestionEvenements::modifyClicked() {
     if (m_editor.editing() || !m_editor.mayAct()) return;
-    const int event = pickEvent ? pickEvent(QStringLiteral("Choisissez l'événement / l'objectif à modifier")) : 0;
+    const int event =
+        pickEvent ? pickEvent(QStringLiteral("Choisissez l'événement / l'objectif à modifier")) : 0;
     if (m_editor.modify(event)) {
         showState();
         m_fields->date->setFocus();
@@ -176,10 +177,17 @@ void FrmGestionEvenements::validateClicked() {
         return;
     }
     switch (refusal) {
-    case EventEditor::Refusal::NoPerson: m_findMember->setFocus(); return;
-    case EventEditor::Refusal::BadDate: m_fields->date->setFocus(); return;
-    case EventEditor::Refusal::NoType: m_fields->type->setFocus(); return;
-    case EventEditor::Refusal::None: break;
+    case EventEditor::Refusal::NoPerson:
+        m_findMember->setFocus();
+        return;
+    case EventEditor::Refusal::BadDate:
+        m_fields->date->setFocus();
+        return;
+    case EventEditor::Refusal::NoType:
+        m_fields->type->setFocus();
+        return;
+    case EventEditor::Refusal::None:
+        break;
     }
     m_fields->setTypes(m_editor.types);
     showState();

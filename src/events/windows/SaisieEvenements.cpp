@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SaisieEvenements::SaisieEvenements(AppContext& ctx, std::vector<EventRow>& rows, int& selected, QWidget* parent)
+SaisieEvenements::SaisieEvenements(AppContext& ctx, std::vector<EventRow>& rows, int& selected,
+                                   QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_rows(rows), m_selected(selected) {
     setObjectName(QStringLiteral("SaisieEvenements"));
     setWindowTitle(QStringLiteral("Ajouter ou modifier un événement"));
