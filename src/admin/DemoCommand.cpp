@@ -1,5 +1,6 @@
 #include "admin/DemoCommand.h"
 
+#include "directory/DemoEvents.h"
 #include "directory/DemoParish.h"
 #include "frame/Startup.h"
 #include "store/AppContext.h"
@@ -39,6 +40,16 @@ int runDemoCommand(AppContext& ctx, const QStringList& args, QTextStream& out, Q
     DemoParish::Summary summary;
     QString error;
     const auto result = DemoParish::generate(ctx, options, &summary, &error);
+    int events = 0;
+    if (result == DemoParish::Result::Made) {
+        try {
+            events = DemoEvents::generate(ctx, options.seed);
+        } catch (const StoreError& e) {
+            err << "ovilia-cli: " << e.message() << Qt::endl;
+            ctx.files.FermerTousLesFichiers();
+            return 1;
+        }
+    }
     ctx.files.FermerTousLesFichiers();
     ctx.config.write(ctx.configPath());
     if (result != DemoParish::Result::Made) {
@@ -51,5 +62,6 @@ int runDemoCommand(AppContext& ctx, const QStringList& args, QTextStream& out, Q
         << " fiches libérées, " << summary.photos << " photos, " << summary.notes
         << " notes de l'utilisateur 1 ; " << summary.groups << " groupes comptant " << summary.memberships
         << " places de membres." << Qt::endl;
+    out << "Événements et objectifs : " << events << "." << Qt::endl;
     return 0;
 }

@@ -118,6 +118,44 @@ bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
     return true;
 }
 
+bool compactWhenSafe(AppContext& ctx, int usersAtWork) {
+    const int others = usersAtWork - (ctx.marker.held() ? 1 : 0);
+    if (others > 0 || ctx.eventNumberHolders > 0) {
+        ctx.eventCompactionPending = true;
+        return false;
+    }
+    CompacterEvenements(ctx, true);
+    ctx.eventCompactionPending = false;
+    return true;
+}
+
+NumberHold::NumberHold(AppContext& ctx) : m_ctx(ctx) {
+    ++m_ctx.eventNumberHolders;
+}
+
+NumberHold::~NumberHold() {
+    --m_ctx.eventNumberHolders;
+}
+
+std::vector<PickerRow> pickerRows(AppContext& ctx, const QString& type, const PersonLookup& person) {
+    std::vector<PickerRow> rows;
+    if (!ctx.user.hasRight(10)) return rows;
+    const QString wanted = type.trimmed();
+    const std::vector<EventRecord> events = readAll(ctx);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const EventRecord& e = events[i];
+        if (!e.isLive() || e.TypeEvenement.trimmed() != wanted) continue;
+        const EventPerson p = person(e.Membre);
+        if (!p.exists || !p.visible) continue;
+        const QString date = e.DateEvenement.trimmed();
+        rows.push_back({static_cast<int>(i) + 1, Dates::CleDate(date) + p.name, date, p.sex, p.age, p.name,
+                        e.Info.trimmed()});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PickerRow& a, const PickerRow& b) { return a.sortKey < b.sortKey; });
+    return rows;
+}
+
 void upgradeOldEventFile(AppContext& ctx) {
     const QString current = ctx.dataPath(QStringLiteral("Events11.OVL"));
     const QString old = ctx.dataPath(QStringLiteral("Evenements.OVL"));

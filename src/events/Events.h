@@ -1,4 +1,5 @@
 #pragma once
+#include "events/EventPeople.h"
 #include "events/EventRecord.h"
 
 #include <QString>
@@ -47,6 +48,40 @@ void remove(AppContext& ctx, int number);
 // compaction is left for later and deleted events simply stay invisible. The file is replaced
 // by an atomic rename of its complete copy. Returns whether the file was compacted.
 bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe);
+
+// After a deletion (or when a compaction is pending for the run): compacts the event file when
+// renumbering is safe, that is when no other copy is at work (`usersAtWork`, the access markers
+// counted, this copy's own included when it holds one) and no window holds event numbers
+// (`AppContext::eventNumberHolders`); otherwise marks the compaction pending for a later close.
+// Returns whether the file was compacted.
+bool compactWhenSafe(AppContext& ctx, int usersAtWork);
+
+// Held by a window while it keeps event numbers, so that no compaction renumbers them under it.
+class NumberHold {
+public:
+    explicit NumberHold(AppContext& ctx);
+    ~NumberHold();
+    NumberHold(const NumberHold&) = delete;
+    NumberHold& operator=(const NumberHold&) = delete;
+
+private:
+    AppContext& m_ctx;
+};
+
+// A row of the event picker.
+struct PickerRow {
+    int number = 0;
+    QString sortKey; // CleDate of the date, then the name
+    QString date;
+    QString sex;
+    int age = 0;
+    QString name;
+    QString info;
+};
+
+// The live events of a type (trimmed type equal to `type`) whose person the user may see, sorted
+// on their key. None for a user without right 10 (the events of members).
+std::vector<PickerRow> pickerRows(AppContext& ctx, const QString& type, const PersonLookup& person);
 
 // The old event file "Evenements.OVL" (96-byte records) converted into "Events11.OVL" when the
 // new file is missing; the old file is deleted afterwards.

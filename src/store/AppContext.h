@@ -62,6 +62,13 @@ public:
     // The letter the member picker last closed on, for the whole run (code 0 before the first).
     QChar memberPickerLetter;
 
+    // Event numbers change when the event file is compacted. Windows that keep event numbers
+    // (lists, the member editor) count themselves here while open (`Events::NumberHold`); a
+    // compaction that could not run safely is remembered for the rest of the run and tried again
+    // at the next close of the event manager.
+    int eventNumberHolders = 0;
+    bool eventCompactionPending = false;
+
     bool editInProgress() const { return openEditorFlags.contains(QLatin1Char('O')); }
     void setEditorFlag(int n, bool on);
     bool editorFlag(int n) const { return openEditorFlags.mid(n - 1, 1) == QLatin1String("O"); }

@@ -3,6 +3,7 @@
 #include "directory/MemberOps.h"
 #include "directory/windows/DirectoryWindows.h"
 #include "directory/windows/FrmChoixMembre.h"
+#include "events/windows/EventWindows.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/windows/GroupWindows.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     window.memberName = [&](int member) { return NomAffiche(MemberFiles(ctx).read(member), NameOrder::SurnameFirst); };
     DirectoryWindows::install(ctx, window);
     GroupWindows::install(ctx, window);
+    installEventWindows(ctx, window);
     progress.setBar(window.progressBar());
     window.show();
 

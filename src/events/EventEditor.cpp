@@ -1,0 +1,181 @@
+#include "events/EventEditor.h"
+
+#include "events/EventEntry.h"
+#include "events/Events.h"
+#include "store/AppContext.h"
+#include "store/Dates.h"
+
+#include <algorithm>
+
+EventEditor::EventEditor(AppContext& ctx, PersonLookup person) : m_ctx(ctx), m_person(std::move(person)) {
+    types = Events::RemplirTypesEvenement(ctx);
+    goIdle();
+}
+
+EventEditor::~EventEditor() {
+    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
+}
+
+void EventEditor::goIdle() {
+    m_editing = false;
+    m_adding = false;
+    m_number = 0;
+    m_ctx.setEditorFlag(EditorFlag, false);
+    member = 0;
+    personName.clear();
+    spouseLine.clear();
+    type.clear();
+    date = m_ctx.todayText;
+    info.clear();
+    place.clear();
+}
+
+void EventEditor::startEditing() {
+    m_editing = true;
+    m_ctx.setEditorFlag(EditorFlag, true);
+}
+
+bool EventEditor::mayAct() {
+    if (m_ctx.editInProgress() && !m_editing) {
+        m_ctx.AfficherMessage(6);
+        return false;
+    }
+    if (!m_ctx.user.hasRight(2)) {
+        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
+                              m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()));
+        return false;
+    }
+    return true;
+}
+
+bool EventEditor::add() {
+    if (m_editing) return false;
+    goIdle();
+    if (!mayAct()) return false;
+    m_adding = true;
+    m_number = 0;
+    startEditing();
+    return true;
+}
+
+bool EventEditor::modify(int number) {
+    if (m_editing || number <= 0) return false;
+    startEditing();
+    load(number);
+    return true;
+}
+
+void EventEditor::load(int number) {
+    const std::vector<EventRecord> events = Events::readAll(m_ctx);
+    if (number < 1 || number > static_cast<int>(events.size())) return;
+    const EventRecord& e = events[number - 1];
+    m_number = number;
+    type = e.TypeEvenement.trimmed();
+    date = e.DateEvenement.trimmed();
+    info = e.Info.trimmed();
+    place = e.Lieu.trimmed();
+    if (e.Membre != 0) setPerson(e.Membre);
+}
+
+void EventEditor::setPerson(int m) {
+    const EventPerson p = m_person ? m_person(m) : EventPerson{};
+    member = m;
+    personName = p.name;
+    spouseLine = p.spouse.isEmpty() ? QString() : QStringLiteral("Marié(e) avec ") + p.spouse;
+}
+
+bool EventEditor::remove(int number) {
+    if (m_editing || number <= 0) return false;
+    load(number);
+    const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                               m_ctx.TexteCatalogue(65, date, personName), true);
+    bool removed = false;
+    if (answer == Dialogs::Answer::Yes) {
+        Events::remove(m_ctx, number);
+        m_deleted = true;
+        removed = true;
+    }
+    goIdle();
+    return removed;
+}
+
+bool EventEditor::choosePerson(int m) {
+    if (!m_editing || m <= 0) return false;
+    const EventPerson p = m_person ? m_person(m) : EventPerson{};
+    if (!p.exists) return false;
+    if (!p.visible) {
+        m_ctx.dialogs.message(Dialogs::Icon::Warning, m_ctx.programTitle,
+                              m_ctx.TexteCatalogue(342, m_ctx.settings.NomDuMaitre.trimmed()));
+        return false;
+    }
+    setPerson(m);
+    return true;
+}
+
+void EventEditor::placeInChurch() {
+    const QString church = Events::churchPlace(m_ctx);
+    if (!church.isEmpty()) place = church;
+}
+
+EventEditor::Refusal EventEditor::validate(bool* closeAfter) {
+    if (closeAfter) *closeAfter = false;
+    if (!m_editing) return Refusal::None;
+    switch (Events::checkEntry(member, date, type)) {
+    case 22:
+        m_ctx.AfficherMessage(22);
+        return Refusal::NoPerson;
+    case 200:
+        m_ctx.AfficherMessage(200);
+        return Refusal::BadDate;
+    case 135:
+        m_ctx.AfficherMessage(135);
+        return Refusal::NoType;
+    default:
+        break;
+    }
+    EventRecord e;
+    e.TypeEvenement = Events::typedType(type);
+    e.Membre = static_cast<qint16>(member);
+    e.DateEvenement = Dates::stored(date);
+    e.Info = Events::typedInfo(info);
+    e.Lieu = Events::typedPlace(place);
+    m_number = Events::save(m_ctx, m_adding ? 0 : m_number, e);
+    Events::addType(types, e.TypeEvenement.trimmed());
+    std::sort(types.begin(), types.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    const bool fromList = ActionImportee == QLatin1String("<M>") || EvenementAModifier != 0;
+    goIdle();
+    if (closeAfter) *closeAfter = fromList;
+    return Refusal::None;
+}
+
+void EventEditor::abandon() {
+    goIdle();
+    ActionImportee.clear();
+    EvenementAModifier = 0;
+}
+
+bool EventEditor::activate() {
+    if (m_editing) return false;
+    const QString action = ActionImportee;
+    if (action == QLatin1String("<M>")) {
+        if (EvenementAModifier == 0 || !mayAct()) return false;
+        startEditing();
+        load(EvenementAModifier);
+        return true;
+    }
+    if (action == QLatin1String("<A>")) {
+        // Acted on once: a later activation of the idle window does not start adding again.
+        ActionImportee.clear();
+        return add();
+    }
+    return false;
+}
+
+bool EventEditor::close(int usersAtWork) {
+    ActionImportee.clear();
+    EvenementAModifier = 0;
+    if (!m_deleted && !m_ctx.eventCompactionPending) return false;
+    m_deleted = false;
+    return Events::compactWhenSafe(m_ctx, usersAtWork);
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "events/EventPeople.h"
+
+#include <QString>
+#include <QStringList>
+
+class AppContext;
+
+// The rules of the event manager `FrmGestionEvenements`: idle and editing states, the checks of
+// every action, loading, `Valider`, deletion and what closing does. The window shows this state
+// and forwards the user's actions; the person lookup comes from the directory.
+class EventEditor {
+public:
+    static constexpr int EditorFlag = 8;
+
+    EventEditor(AppContext& ctx, PersonLookup person);
+    ~EventEditor();
+
+    bool editing() const { return m_editing; }
+    bool adding() const { return m_adding; }
+    int number() const { return m_number; }
+    bool deletedSinceOpening() const { return m_deleted; }
+
+    // What the fields show.
+    int member = 0;
+    QString personName;
+    QString spouseLine; // "Marié(e) avec …" or empty
+    QString date;
+    QString type;
+    QString place;
+    QString info;
+    // The types offered (`RemplirTypesEvenement`), grown by each event saved.
+    QStringList types;
+
+    // Requests handed over by the event list before the window is activated.
+    QString ActionImportee;
+    int EvenementAModifier = 0;
+
+    // No other window holds an edit (message 6) and the user holds right 2 (text 344).
+    bool mayAct();
+    bool add();
+    // The event chosen in the picker (0: none); checks are made by the caller before the picker.
+    bool modify(int number);
+    // Loads the event chosen for display and asks text 65; Yes marks it deleted. Idle afterwards.
+    bool remove(int number);
+    // The person chosen in the member picker (0: none). A person the user may not see is refused
+    // with text 342. Returns whether the person was taken.
+    bool choosePerson(int member);
+    // `Cmd_DansEglise`: the church's name as the place (nothing when the church file is empty).
+    void placeInChurch();
+
+    enum class Refusal { None, NoPerson, BadDate, NoType };
+    // Checks, writes and goes idle; on a refusal the message was shown and the edit goes on.
+    // `closeAfter` tells whether the window closes now (a modification asked by the event list).
+    Refusal validate(bool* closeAfter = nullptr);
+    void abandon();
+
+    // Activation of the window with a request: "<M>" loads `EvenementAModifier`, "<A>" adds.
+    // Returns whether the state changed.
+    bool activate();
+
+    // Closing: compacts the event file after a deletion when that is safe (see
+    // `Events::compactWhenSafe`), clears the requests. Returns whether the file was compacted.
+    bool close(int usersAtWork);
+
+private:
+    void goIdle();
+    void startEditing();
+    void load(int number);
+    void setPerson(int member);
+
+    AppContext& m_ctx;
+    PersonLookup m_person;
+    bool m_editing = false;
+    bool m_adding = false;
+    bool m_deleted = false;
+    int m_number = 0;
+};

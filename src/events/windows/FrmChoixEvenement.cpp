@@ -1,0 +1,131 @@
+#include "events/windows/FrmChoixEvenement.h"
+
+#include "directory/EventPeople.h"
+#include "events/Events.h"
+#include "store/AppContext.h"
+#include "store/StoreError.h"
+#include "ui/ListControl.h"
+#include "ui/Pictures.h"
+#include "ui/Placement.h"
+#include "ui/Twips.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+FrmChoixEvenement::FrmChoixEvenement(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("FrmChoixEvenement"));
+    setModal(true);
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("calendar"), 32))));
+    setMinimumSize(Twips::toPixelsX(6000, this), Twips::toPixelsY(4600, this));
+
+    m_types = new QComboBox(this);
+    m_types->setObjectName(QStringLiteral("Combo_TypeEvenement"));
+    m_types->setEditable(false);
+
+    m_list = new ListControl(this);
+    m_list->setObjectName(QStringLiteral("TList1"));
+    m_list->setUp(7, QStringLiteral("||Date||Membre|Information complémentaire"), QStringLiteral("IICCLLI"),
+                  QStringLiteral("0|0|1500|800|2000|2000"), QStringLiteral("WWPWWWW"));
+    m_list->setRowHeightTwips(ctx.listRowHeight + 25);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(m_types);
+    column->addWidget(m_list, 1);
+
+    connect(m_types, &QComboBox::currentIndexChanged, this, [this] { listType(); });
+    connect(m_list, &ListControl::rowActivated, this, &FrmChoixEvenement::chooseRow);
+    resize(Twips::toPixelsX(9000, this), Twips::toPixelsY(7000, this));
+}
+
+int FrmChoixEvenement::choose(AppContext& ctx, const QString& caption, QWidget* parent) {
+    FrmChoixEvenement picker(ctx, parent);
+    picker.prepare(caption);
+    picker.exec();
+    return picker.EvenementSelectionne;
+}
+
+void FrmChoixEvenement::prepare(const QString& caption) {
+    setWindowTitle(caption);
+    EvenementSelectionne = 0;
+    QStringList types;
+    try {
+        types = Events::RemplirTypesEvenement(m_ctx);
+    } catch (const StoreError& e) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+    }
+    m_types->blockSignals(true);
+    m_types->clear();
+    m_types->addItems(types);
+    m_types->setCurrentIndex(types.isEmpty() ? -1 : 0);
+    m_types->blockSignals(false);
+    listType();
+    // As high as 0.88 of the main window, centred over it.
+    if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+        resize(width(), std::max(minimumHeight(), static_cast<int>(main->height() * 0.88)));
+        Placement::centreOver(this, main);
+    }
+}
+
+void FrmChoixEvenement::listType() {
+    std::vector<Events::PickerRow> rows;
+    try {
+        if (m_types->currentIndex() >= 0)
+            rows = Events::pickerRows(m_ctx, m_types->currentText(), eventPeople(m_ctx));
+    } catch (const StoreError& e) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+    }
+    m_list->beginUpdate();
+    m_list->clearRows();
+    for (const Events::PickerRow& r : rows) {
+        const int row =
+            m_list->addRow({QString::number(r.number), r.sortKey, r.date, QString(), r.name, r.info});
+        m_icons(m_list, r.sex, 3, r.age, row);
+        m_list->setLink(row, 4);
+    }
+    m_list->endUpdate();
+    m_list->sortAscending(1);
+    if (m_list->rowCount() > 0) m_list->selectRow(0);
+    sizeColumns();
+}
+
+void FrmChoixEvenement::chooseRow(int row) {
+    if (row < 0 || row >= m_list->rowCount()) return;
+    EvenementSelectionne = m_list->text(row, 0).toInt();
+    accept();
+}
+
+void FrmChoixEvenement::sizeColumns() {
+    const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
+    const int half = std::max(1000, listTwips / 2 - 1320);
+    m_list->setColumnWidth(2, Twips::toPixelsX(1500, this));
+    m_list->setColumnWidth(3, Twips::toPixelsX(800, this));
+    m_list->setColumnWidth(4, Twips::toPixelsX(half, this));
+    m_list->setColumnWidth(5, Twips::toPixelsX(half, this));
+}
+
+void FrmChoixEvenement::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    sizeColumns();
+    m_list->setFocus();
+}
+
+void FrmChoixEvenement::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    sizeColumns();
+}
+
+void FrmChoixEvenement::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        chooseRow(m_list->currentRow());
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        EvenementSelectionne = 0;
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,261 @@
+#include "events/windows/FrmGestionEvenements.h"
+
+#include "directory/EventPeople.h"
+#include "directory/windows/FrmChoixMembre.h"
+#include "events/windows/EventFields.h"
+#include "events/windows/FrmChoixEvenement.h"
+#include "frame/AccessMarkers.h"
+#include "store/AppContext.h"
+#include "store/StoreError.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_editor(ctx, [&ctx](int member) { return eventPeople(ctx)(member); }) {
+    setObjectName(QStringLiteral("FrmGestionEvenements"));
+    setWindowTitle(QStringLiteral("Gestion des événements et objectifs"));
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("calendar"), 32))));
+    pickEvent = [this](const QString& caption) { return FrmChoixEvenement::choose(m_ctx, caption, this); };
+    pickMember = [this](const QString& caption) { return FrmChoixMembre::choose(m_ctx, caption, this); };
+    usersAtWork = [this] { return AccessMarkers::usersAtWork(m_ctx.dataFolder()); };
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    m_add = button("Ajouter", QStringLiteral("Ajouter (+)"));
+    m_modify = button("Modifier", QStringLiteral("&Modifier"));
+    m_delete = button("Supprimer", QStringLiteral("Supprimer"));
+    m_close = button("Quitter", QStringLiteral("Fermer"));
+    m_validate = button("Valider", QStringLiteral("&Valider"));
+    m_abandon = button("Abandonner", QStringLiteral("A&bandonner"));
+
+    m_fields = new EventFields(ctx, this);
+    m_fields->person->installEventFilter(this);
+    m_fields->person->setToolTip(QStringLiteral("Double-cliquez pour choisir le membre"));
+    m_findMember = new QToolButton(this);
+    m_findMember->setObjectName(QStringLiteral("InterroMembre"));
+    m_findMember->setText(QStringLiteral("?"));
+    m_findMember->setToolTip(QStringLiteral("Choisir le membre concerné"));
+    m_spouse = new QLabel(this);
+    m_spouse->setObjectName(QStringLiteral("Label_Nom_Conjoint"));
+
+    auto* top = new QHBoxLayout;
+    for (QPushButton* b : {m_add, m_modify, m_delete})
+        top->addWidget(b);
+    top->addStretch(1);
+    top->addWidget(m_close);
+    auto* form = new QGridLayout;
+    m_fields->addTo(form, m_findMember, m_spouse);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_validate);
+    bottom->addWidget(m_abandon);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addSpacing(8);
+    column->addLayout(form);
+    column->addStretch(1);
+    column->addLayout(bottom);
+    setMinimumSize(Twips::toPixelsX(7800, this), Twips::toPixelsY(4200, this));
+
+    connect(m_add, &QPushButton::clicked, this, &FrmGestionEvenements::addClicked);
+    connect(m_modify, &QPushButton::clicked, this, &FrmGestionEvenements::modifyClicked);
+    connect(m_delete, &QPushButton::clicked, this, &FrmGestionEvenements::deleteClicked);
+    connect(m_validate, &QPushButton::clicked, this, &FrmGestionEvenements::validateClicked);
+    connect(m_abandon, &QPushButton::clicked, this, &FrmGestionEvenements::abandonClicked);
+    connect(m_close, &QPushButton::clicked, this, &FrmGestionEvenements::closeWindow);
+    connect(m_findMember, &QToolButton::clicked, this, &FrmGestionEvenements::findMember);
+    connect(m_fields->inChurch, &QPushButton::clicked, this, [this] {
+        readFields();
+        try {
+            m_editor.placeInChurch();
+        } catch (const StoreError& e) {
+            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+        }
+        m_fields->place->setText(m_editor.place);
+    });
+    auto* plus =
+        new QShortcut(QKeySequence(Qt::Key_Plus), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(plus, &QShortcut::activated, this, [this] {
+        if (m_add->isEnabled()) addClicked();
+    });
+    m_fields->setTypes(m_editor.types);
+    showState();
+}
+
+void FrmGestionEvenements::showState() {
+    const bool editing = m_editor.editing();
+    for (QPushButton* b : {m_add, m_modify, m_delete, m_close})
+        b->setEnabled(!editing);
+    m_validate->setEnabled(editing);
+    m_abandon->setEnabled(editing);
+    m_add->setDefault(!editing);
+    m_validate->setDefault(editing);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_fields->date, m_fields->person, m_fields->type, m_fields->place,
+                                         m_fields->inChurch, m_fields->info, m_findMember, m_spouse})
+        w->setEnabled(editing);
+
+    m_fields->date->setText(m_editor.date);
+    m_fields->person->setText(m_editor.personName);
+    m_spouse->setText(m_editor.spouseLine);
+    m_fields->setType(m_editor.type);
+    m_fields->place->setText(m_editor.place);
+    m_fields->setInfo(m_editor.info);
+}
+
+void FrmGestionEvenements::readFields() {
+    m_editor.date = m_fields->date->text();
+    m_editor.type = m_fields->typeText();
+    m_editor.place = m_fields->place->text();
+    m_editor.info = m_fields->infoText();
+}
+
+void FrmGestionEvenements::addClicked() {
+    if (m_editor.add()) {
+        showState();
+        m_fields->date->setFocus();
+    } else {
+        showState();
+    }
+}
+
+void FrmGestionEvenements::modifyClicked() {
+    if (m_editor.editing() || !m_editor.mayAct()) return;
+    const int event =
+        pickEvent ? pickEvent(QStringLiteral("Choisissez l'événement / l'objectif à modifier")) : 0;
+    if (m_editor.modify(event)) {
+        showState();
+        m_fields->date->setFocus();
+    }
+}
+
+void FrmGestionEvenements::deleteClicked() {
+    if (m_editor.editing() || !m_editor.mayAct()) return;
+    const int event = pickEvent ? pickEvent(QStringLiteral("Choisissez l'événement à supprimer")) : 0;
+    if (event <= 0) return;
+    try {
+        m_editor.remove(event);
+    } catch (const StoreError& e) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+    }
+    showState();
+}
+
+void FrmGestionEvenements::findMember() {
+    if (!m_editor.editing() || !pickMember) return;
+    readFields();
+    if (m_editor.choosePerson(pickMember(QStringLiteral("Sélectionnez le membre concerné")))) {
+        m_fields->person->setText(m_editor.personName);
+        m_spouse->setText(m_editor.spouseLine);
+    }
+}
+
+void FrmGestionEvenements::validateClicked() {
+    readFields();
+    bool closeAfter = false;
+    EventEditor::Refusal refusal = EventEditor::Refusal::None;
+    try {
+        refusal = m_editor.validate(&closeAfter);
+    } catch (const StoreError& e) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+        return;
+    }
+    switch (refusal) {
+    case EventEditor::Refusal::NoPerson:
+        m_findMember->setFocus();
+        return;
+    case EventEditor::Refusal::BadDate:
+        m_fields->date->setFocus();
+        return;
+    case EventEditor::Refusal::NoType:
+        m_fields->type->setFocus();
+        return;
+    case EventEditor::Refusal::None:
+        break;
+    }
+    m_fields->setTypes(m_editor.types);
+    showState();
+    m_add->setFocus();
+    if (closeAfter) closeWindow();
+}
+
+void FrmGestionEvenements::abandonClicked() {
+    m_editor.abandon();
+    showState();
+}
+
+void FrmGestionEvenements::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void FrmGestionEvenements::request(const QString& action, int event) {
+    m_editor.ActionImportee = action;
+    m_editor.EvenementAModifier = event;
+    if (isVisible()) applyRequest();
+}
+
+void FrmGestionEvenements::applyRequest() {
+    if (m_editor.activate()) {
+        showState();
+        m_fields->date->setFocus();
+    }
+}
+
+void FrmGestionEvenements::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    applyRequest();
+}
+
+void FrmGestionEvenements::closeEvent(QCloseEvent* event) {
+    // Not while an edit is open: Valider or Abandonner first.
+    if (m_editor.editing()) {
+        event->ignore();
+        return;
+    }
+    try {
+        m_editor.close(usersAtWork ? usersAtWork() : 100);
+    } catch (const StoreError& e) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+    }
+    event->accept();
+}
+
+void FrmGestionEvenements::keyPressEvent(QKeyEvent* event) {
+    const bool editing = m_editor.editing();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        editing ? validateClicked() : addClicked();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        editing ? abandonClicked() : closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool FrmGestionEvenements::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_fields->person && event->type() == QEvent::MouseButtonDblClick && m_editor.editing()) {
+        findMember();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,241 @@
+#include "directory/MemberFixture.h"
+#include "events/Events.h"
+#include "events/windows/EventWindows.h"
+#include "events/windows/FrmChoixEvenement.h"
+#include "events/windows/FrmGestionEvenements.h"
+#include "events/windows/SaisieEvenements.h"
+#include "frame/AccessMarkers.h"
+#include "frame/Startup.h"
+#include "frame/windows/MDIFrmLesMenus.h"
+#include "support/MarkerHolder.h"
+#include "support/TestFolder.h"
+#include "ui/ListControl.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+void logIn(AppContext& ctx) {
+    ctx.user.number = 1;
+    ctx.user.name = QStringLiteral("MAÎTRE");
+    ctx.user.rights = QStringLiteral("OOOOOOOOOO");
+}
+
+// Martin Paul (1) heads a household with his wife Anne (2); Durand Léa (3) lives alone.
+void household(AppContext& ctx) {
+    MemberRecord paul = person(QStringLiteral("MARTIN"), QStringLiteral("Paul"));
+    paul.MembresDuFoyer[0] = 2;
+    MemberRecord anne = person(QStringLiteral("MARTIN"), QStringLiteral("Anne"), QStringLiteral("F"));
+    anne.ChefDuFoyer = 1;
+    anne.PositionFoyer = 1;
+    addPeople(ctx,
+              {paul, anne, person(QStringLiteral("DURAND"), QStringLiteral("Léa"), QStringLiteral("F"))});
+}
+
+template <class W> W* child(QWidget& w, const char* name) {
+    W* c = w.findChild<W*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+} // namespace
+
+class TestEventWindows : public QObject {
+    Q_OBJECT
+
+    // The manager's main path: three events added, one modified, two deleted, then closed.
+    static void mainPath(TestFolder& t, FrmGestionEvenements& w) {
+        QList<int> members{1, 3, 2, 2};
+        w.pickMember = [&](const QString& caption) {
+            [&] { QCOMPARE(caption, QStringLiteral("Sélectionnez le membre concerné")); }();
+            return members.takeFirst();
+        };
+        QList<int> events{2, 1, 3};
+        w.pickEvent = [&](const QString&) { return events.takeFirst(); };
+        w.show();
+        auto* date = child<QLineEdit>(w, "DateEvenement");
+        auto* type = child<QComboBox>(w, "Combo_TypeEvenement");
+        auto* info = child<QComboBox>(w, "Info");
+        const QStringList dates{"5/3/2024", "12/6/1987", "1/1/2025"};
+        for (int i = 0; i < 3; ++i) {
+            child<QPushButton>(w, "Ajouter")->click();
+            QVERIFY(child<QPushButton>(w, "Valider")->isEnabled());
+            QVERIFY(!child<QPushButton>(w, "Quitter")->isEnabled());
+            QVERIFY(t.ctx().editorFlag(8));
+            date->setText(dates[i]);
+            child<QToolButton>(w, "InterroMembre")->click();
+            type->lineEdit()->clear();
+            type->lineEdit()->setFocus();
+            QTest::keyClicks(type->lineEdit(), i == 1 ? QStringLiteral("mariage civil et religieux!")
+                                                      : QStringLiteral("bapteme"));
+            child<QPushButton>(w, "Valider")->click();
+            QVERIFY(!t.ctx().editorFlag(8));
+        }
+        auto stored = Events::readAll(t.ctx());
+        QCOMPARE(int(stored.size()), 3);
+        QCOMPARE(stored[1].TypeEvenement, QStringLiteral("MARIAGE CIVIL ET REL")); // capitals, 20 characters
+        QCOMPARE(stored[1].DateEvenement, QStringLiteral("12/06/1987"));
+        QCOMPARE(stored[2].Membre, qint16(2));
+
+        // Modifying event 2 shows its person with the spouse line.
+        child<QPushButton>(w, "Modifier")->click();
+        QCOMPARE(child<QLabel>(w, "NomMembre")->text(), QStringLiteral("DURAND Léa"));
+        QCOMPARE(child<QLabel>(w, "Label_Nom_Conjoint")->text(), QString());
+        child<QToolButton>(w, "InterroMembre")->click(); // Anne MARTIN, married to Paul
+        QCOMPARE(child<QLabel>(w, "Label_Nom_Conjoint")->text(), QStringLiteral("Marié(e) avec MARTIN Paul"));
+        info->setEditText(QStringLiteral("À la mairie"));
+        child<QPushButton>(w, "Valider")->click();
+        stored = Events::readAll(t.ctx());
+        QCOMPARE(stored[1].Membre, qint16(2));
+        QCOMPARE(stored[1].Info, QStringLiteral("À la mairie"));
+
+        for (int i = 0; i < 2; ++i) {
+            t.dialogs().expectQuestion(QStringLiteral("supprimer l'événement"), Dialogs::Answer::Yes);
+            child<QPushButton>(w, "Supprimer")->click();
+        }
+        QCOMPARE(t.ctx().files.count(Slot::Events), 3); // invisible until the close
+        w.close();
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+    }
+
+private Q_SLOTS:
+    void managerMainPathCompactsWhenAlone() {
+        TestFolder t;
+        t.initialise();
+        household(t.ctx());
+        logIn(t.ctx());
+        QVERIFY(AccessMarkers::take(t.ctx(), 1));
+        {
+            FrmGestionEvenements w(t.ctx());
+            mainPath(t, w);
+        }
+        if (QTest::currentTestFailed()) return;
+        const auto stored = Events::readAll(t.ctx());
+        QCOMPARE(int(stored.size()), 1);
+        QCOMPARE(stored[0].TypeEvenement, QStringLiteral("MARIAGE CIVIL ET REL"));
+        QVERIFY(!t.ctx().eventCompactionPending);
+    }
+
+    void managerLeavesTheCompactionWhileAnotherCopyWorks() {
+        TestFolder t;
+        t.initialise();
+        household(t.ctx());
+        logIn(t.ctx());
+        QVERIFY(AccessMarkers::take(t.ctx(), 1));
+        MarkerHolder other;
+        QCOMPARE(other.start(t.ctx().dataFolder() + QStringLiteral("ACCESS002.DND")), QStringLiteral("held"));
+        {
+            FrmGestionEvenements w(t.ctx());
+            mainPath(t, w);
+        }
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(Events::readAll(t.ctx()).size(), size_t(3));
+        QVERIFY(t.ctx().eventCompactionPending);
+
+        // Once the other copy has gone, the next close of the manager compacts.
+        other.finish();
+        {
+            FrmGestionEvenements w(t.ctx());
+            w.show();
+            w.close();
+        }
+        QCOMPARE(Events::readAll(t.ctx()).size(), size_t(1));
+        QVERIFY(!t.ctx().eventCompactionPending);
+    }
+
+    // Ctrl+E opens the manager once; without right 2 it shows text 344 instead.
+    void menuItemOpensTheManager() {
+        TestFolder t;
+        t.initialise();
+        Startup startup(t.ctx());
+        MDIFrmLesMenus main(t.ctx(), startup);
+        main.loginWindow = [] { return true; };
+        installEventWindows(t.ctx(), main);
+        main.resize(1000, 700);
+        main.show();
+        logIn(t.ctx());
+        t.ctx().user.rights = QStringLiteral("ONOOOOOOOO");
+        main.updateMenus();
+        auto* item = main.findChild<QAction*>(QStringLiteral("Mnu_gerer_evenements"));
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        t.dialogs().expectMessage(QStringLiteral("pas le droit"));
+        main.trigger(QStringLiteral("Mnu_gerer_evenements"));
+        QVERIFY(!main.findChildWindow(QStringLiteral("FrmGestionEvenements")));
+        t.ctx().user.rights = QStringLiteral("OOOOOOOOOO");
+        item->trigger();
+        item->trigger();
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(qobject_cast<FrmGestionEvenements*>(
+            main.findChildWindow(QStringLiteral("FrmGestionEvenements"))->widget()));
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+        main.endWithoutAsking();
+    }
+
+    void closeBoxRefusedWhileEditing() {
+        TestFolder t;
+        t.initialise();
+        logIn(t.ctx());
+        FrmGestionEvenements w(t.ctx());
+        w.show();
+        child<QPushButton>(w, "Ajouter")->click();
+        QVERIFY(!w.close());
+        child<QPushButton>(w, "Abandonner")->click();
+        QVERIFY(!t.ctx().editorFlag(8));
+        QVERIFY(w.close());
+    }
+
+    void pickerChoosesARow() {
+        TestFolder t;
+        t.initialise();
+        household(t.ctx());
+        logIn(t.ctx());
+        EventRecord e;
+        e.TypeEvenement = QStringLiteral("BAPTÊME");
+        for (auto [member, date] : {std::pair{1, "01/02/2003"}, {3, "01/02/1999"}}) {
+            e.Membre = qint16(member);
+            e.DateEvenement = QString::fromLatin1(date);
+            Events::save(t.ctx(), 0, e);
+        }
+        FrmChoixEvenement picker(t.ctx());
+        picker.prepare(QStringLiteral("Choisissez l'événement à supprimer"));
+        QCOMPARE(child<QComboBox>(picker, "Combo_TypeEvenement")->currentText(), QStringLiteral("BAPTÊME"));
+        auto* list = child<ListControl>(picker, "TList1");
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->text(0, 4), QStringLiteral("DURAND Léa")); // oldest first
+        list->selectRow(1);
+        QTest::keyClick(&picker, Qt::Key_Return);
+        QCOMPARE(picker.EvenementSelectionne, 1);
+    }
+
+    void entryDialogAppendsARow() {
+        TestFolder t;
+        t.initialise();
+        std::vector<EventRow> rows;
+        int selected = -1;
+        SaisieEvenements dialog(t.ctx(), rows, selected);
+        dialog.fill(QStringLiteral("Paul MARTIN"));
+        QCOMPARE(child<QLineEdit>(dialog, "DateEvenement")->text(), QStringLiteral("13/12/2026"));
+        child<QLineEdit>(dialog, "DateEvenement")->setText(QStringLiteral("30/2/2020"));
+        child<QComboBox>(dialog, "Combo_TypeEvenement")->setEditText(QStringLiteral("OBJECTIF"));
+        t.dialogs().expectMessage(QStringLiteral("pas une date valide"));
+        child<QPushButton>(dialog, "Valider")->click();
+        QVERIFY(rows.empty());
+        child<QLineEdit>(dialog, "DateEvenement")->setText(QStringLiteral("3/2/2020"));
+        child<QPushButton>(dialog, "Valider")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(selected, 0);
+        QCOMPARE(rows[0].date, QStringLiteral("03/02/2020"));
+        QCOMPARE(rows[0].type, QStringLiteral("OBJECTIF"));
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+    }
+};
+
+QTEST_MAIN(TestEventWindows)
+#include "tst_EventWindows.moc"
