@@ -1,5 +1,7 @@
 #include "events/windows/FrmGestionEvenements.h"
 
+#include "ui/EditorKeys.h"
+
 #include "directory/EventPeople.h"
 #include "directory/windows/FrmChoixMembre.h"
 #include "events/windows/EventFields.h"
@@ -241,14 +243,9 @@ void FrmGestionEvenements::closeEvent(QCloseEvent* event) {
 
 void FrmGestionEvenements::keyPressEvent(QKeyEvent* event) {
     const bool editing = m_editor.editing();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        editing ? validateClicked() : addClicked();
+    if (handleEditorKeys(event, editing, {[this] { validateClicked(); }, [this] { addClicked(); },
+                                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
         return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        editing ? abandonClicked() : closeWindow();
-        return;
-    }
     QWidget::keyPressEvent(event);
 }
 

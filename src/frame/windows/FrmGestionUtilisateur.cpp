@@ -1,5 +1,7 @@
 #include "frame/windows/FrmGestionUtilisateur.h"
 
+#include "ui/EditorKeys.h"
+
 #include "frame/windows/FrmChoixUtilisateur2.h"
 #include "store/AppContext.h"
 #include "ui/Twips.h"
@@ -237,14 +239,9 @@ void FrmGestionUtilisateur::closeEvent(QCloseEvent* event) {
 
 void FrmGestionUtilisateur::keyPressEvent(QKeyEvent* event) {
     const bool editing = m_editor.editing();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        editing ? validateClicked() : addClicked();
+    if (handleEditorKeys(event, editing, {[this] { validateClicked(); }, [this] { addClicked(); },
+                                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
         return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        editing ? abandonClicked() : closeWindow();
-        return;
-    }
     QWidget::keyPressEvent(event);
 }
 

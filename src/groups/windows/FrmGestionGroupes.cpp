@@ -1,5 +1,7 @@
 #include "groups/windows/FrmGestionGroupes.h"
 
+#include "ui/EditorKeys.h"
+
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -468,14 +470,9 @@ void FrmGestionGroupes::keyPressEvent(QKeyEvent* event) {
         addClicked();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        editing ? validateClicked() : addClicked();
+    if (handleEditorKeys(event, editing, {[this] { validateClicked(); }, [this] { addClicked(); },
+                                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
         return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        editing ? abandonClicked() : closeWindow();
-        return;
-    }
     QWidget::keyPressEvent(event);
 }
 

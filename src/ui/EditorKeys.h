@@ -1,0 +1,12 @@
+#pragma once
+#include <functional>
+
+class QKeyEvent;
+
+// The keys of an editing window, as its default and cancel buttons take them: Enter presses
+// Valider while editing and Ajouter while idle; Esc presses Abandonner while editing and Quitter
+// while idle. Returns whether the key was one of them.
+struct EditorButtons {
+    std::function<void()> valider, ajouter, abandonner, quitter;
+};
+bool handleEditorKeys(QKeyEvent* event, bool editing, const EditorButtons& buttons);
