@@ -24,13 +24,16 @@ int countedDays(const QString& date) {
 
 // Runs `work` with the slot open and closes it whatever happens.
 template <class F> auto withSlot(FileTable& files, int slot, F work) {
-    files.OuvrirFichier(slot);
-    struct Closer {
-        FileTable& f;
-        int s;
-        ~Closer() { f.close(s); }
-    } closer{files, slot};
+    OpenedSlot opened(files, slot);
     return work();
+}
+
+// A person's code, written at its member number.
+void writeCode(FileTable& files, int member, const MemberFields& m) {
+    OpenedSlot opened(files, Slot::MemberCodes);
+    MemberCodeRecord code;
+    code.Code = CodeMembre(m);
+    files.write(Slot::MemberCodes, member, code);
 }
 
 } // namespace
@@ -115,12 +118,7 @@ int MemberFiles::AjouterMembre(const MemberRecord& recIn, bool& indexModifie) {
             return 0;
         });
     }
-    withSlot(files, Slot::MemberCodes, [&] {
-        MemberCodeRecord code;
-        code.Code = CodeMembre(rec);
-        files.write(Slot::MemberCodes, n, code);
-        return 0;
-    });
+    writeCode(files, n, rec);
     indexModifie = true;
     return n;
 }
@@ -131,12 +129,7 @@ void MemberFiles::EnregistrerMembre(int member, const MemberRecord& rec, bool& i
         files.write(Slot::Members, member, rec);
         return 0;
     });
-    withSlot(files, Slot::MemberCodes, [&] {
-        MemberCodeRecord code;
-        code.Code = CodeMembre(rec);
-        files.write(Slot::MemberCodes, member, code);
-        return 0;
-    });
+    writeCode(files, member, rec);
     indexModifie = true;
 }
 
