@@ -7,8 +7,11 @@
 #include "directory/Photos.h"
 #include "events/EventRecord.h"
 #include "events/Events.h"
+#include "groups/GroupPlanningRecord.h"
 #include "groups/GroupRecord.h"
 #include "groups/Groups.h"
+#include "pastoral/FollowUpRecord.h"
+#include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
 
@@ -43,6 +46,10 @@ void registerAllLayouts(LayoutRegistry& registry) {
     registry.add(QStringLiteral("Events11\\.OVL"), layoutOf<EventRecord>());
     registry.add(QStringLiteral("Groupes 5\\.OVL"), layoutOf<GroupRecord>());
     registry.add(QStringLiteral("Appartenance \\d{3,}\\.OVL"), layoutOf<MembershipRecord>());
+    registry.add(QStringLiteral("Plannings groupes 5 \\d{3,}\\.OVL"), layoutOf<GroupPlanningRecord>());
+    registry.add(QStringLiteral("Suivi pastoral \\d{3,}\\.OVL"), layoutOf<FollowUpRecord>());
+    registry.add(QStringLiteral("Plannings visites \\d{3,}\\.OVL"), layoutOf<VisitPlanRecord>());
+    registry.add(QStringLiteral("Rapports groupes \\d{3,}\\.OVL"), layoutOf<GroupReportRecord>());
 }
 
 } // namespace Assembly

@@ -70,6 +70,22 @@ QString storedLabel(const QString& label) {
     return Cp1252::upper(label.left(1)) + label.mid(1);
 }
 
+QStringList activityNames(AppContext& ctx) {
+    const QString text = ctx.catalogue.TexteCatalogue(58);
+    QStringList names;
+    for (int i = 1; i <= 10; ++i) names << ChampTexte(text, i);
+    return names;
+}
+
+QStringList activitiesDone(AppContext& ctx, const QString& flags) {
+    const QStringList names = activityNames(ctx);
+    QStringList done;
+    for (int i = 0; i < 10 && i < flags.size(); ++i) {
+        if (flags.at(i) == QLatin1Char('O') && !names[i].isEmpty()) done << names[i];
+    }
+    return done;
+}
+
 QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash) {
     QStringList items;
     if (withDash) items << QStringLiteral("  -");

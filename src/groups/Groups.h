@@ -27,6 +27,11 @@ QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash);
 // allTen the list stops at the last category with a label.
 QStringList RemplirCategories(AppContext& ctx, bool withDash, bool allTen);
 
+// The names of the ten activities of a meeting (planned or reported), activity i at index i - 1.
+QStringList activityNames(AppContext& ctx);
+// The names of the activities whose flag is "O" in a ten-flag text, in order.
+QStringList activitiesDone(AppContext& ctx, const QString& flags);
+
 // The membership bytes of a group, one per member number (index 0 = member 1), padded to the
 // member count.
 QByteArray membership(AppContext& ctx, int group);

@@ -218,3 +218,15 @@ void FileTable::setOpenHook(int slot, std::function<void(FileTable&, int)> hook)
     state(slot);
     m_hooks[slot] = std::move(hook);
 }
+
+QByteArray readUserFile(AppContext& ctx, int slot, int user) {
+    const QString name = FileTable::numberedName(FileTable::info(slot).stem, user);
+    if (!QFileInfo(ctx.dataPath(name)).isFile()) return {};
+    ctx.files.OuvrirFichierUtilisateur(slot, user);
+    struct Closer {
+        FileTable& f;
+        int s;
+        ~Closer() { f.close(s); }
+    } closer{ctx.files, slot};
+    return ctx.files.readAll(slot);
+}

@@ -142,3 +142,17 @@ std::vector<R> readAllRecords(FileTable& files, int slot) {
     for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<R>(all.mid(i * R::Length, R::Length)));
     return out;
 }
+
+// The whole of one user's file (slots 10, 12, 14, 16) in one read; a missing file reads as empty
+// and is not created. The slot is closed again.
+QByteArray readUserFile(AppContext& ctx, int slot, int user);
+
+template <class R>
+std::vector<R> readAllRecordsOfUser(AppContext& ctx, int slot, int user) {
+    const QByteArray all = readUserFile(ctx, slot, user);
+    std::vector<R> out;
+    const qsizetype n = all.size() / R::Length;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<R>(all.mid(i * R::Length, R::Length)));
+    return out;
+}

@@ -1,0 +1,42 @@
+#include "pastoral/Pastoral.h"
+
+#include "store/AppContext.h"
+#include "store/Catalogue.h"
+
+namespace Pastoral {
+
+namespace {
+
+constexpr int MotivesBase = 199; // + structure kind
+constexpr int PlacesBase = 157;  // + structure kind
+constexpr int MaxItems = 26;
+
+QStringList items(AppContext& ctx, int base) {
+    const QString text = ctx.catalogue.TexteCatalogue(base + ctx.structureKind());
+    QStringList out;
+    for (int i = 1; i <= MaxItems; ++i) {
+        const QString field = ChampTexte(text, i);
+        if (field.isEmpty()) break;
+        out << field;
+    }
+    return out;
+}
+
+QString label(const QStringList& list, const QString& code) {
+    if (code.isEmpty()) return {};
+    for (const QString& item : list) {
+        if (item.startsWith(code)) return item.mid(4);
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList RemplirMotifs(AppContext& ctx) { return items(ctx, MotivesBase); }
+QStringList RemplirLieux(AppContext& ctx) { return items(ctx, PlacesBase); }
+QString LibelleMotif(AppContext& ctx, const QString& code) { return label(RemplirMotifs(ctx), code); }
+QString LibelleLieu(AppContext& ctx, const QString& code) { return label(RemplirLieux(ctx), code); }
+
+QString duration(int minutes) { return minutes == 0 ? QString() : QString::number(minutes); }
+
+} // namespace Pastoral
