@@ -66,7 +66,9 @@ std::optional<Row> RowBuilder::row(int n) const {
     if (!(first >= QLatin1Char('A') && first <= QLatin1Char('Z'))) r.sortKey = r.sortKey.left(8) + QStringLiteral("ZZ");
     r.member1905 = m.Est_Membre[0];
     r.member1901 = m.Est_Membre[1];
-    r.icon = iconeSexeAge(m.Sexe, AgeEnAnnees(m.Date_de_naissance, ctx.todayText));
+    // The scan knows every age already; without a birth date the icon reads age 0.
+    const int age = m_scan.age(n);
+    r.icon = iconeSexeAge(m.Sexe, age == DirectorySearch::Scan::NoAge ? 0 : age);
     r.name = NomAffiche(m, NameOrder::SurnameFirst);
 
     const int head = m.ChefDuFoyer;

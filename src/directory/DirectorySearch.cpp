@@ -39,14 +39,28 @@ struct Found {
     }
 };
 
+// The flexible search's pattern, compiled once for every text it is tried on.
+class SearchPattern {
+public:
+    explicit SearchPattern(const QString& search) : m_search(folded(search)), m_pattern(patternFor(m_search)) {}
+    bool all() const { return m_search.isEmpty(); }
+    // `text` already folded.
+    bool matches(const QString& text) const { return all() || m_pattern.matches(text); }
+
+private:
+    static Like::Pattern patternFor(const QString& s) {
+        Like::Pattern p(patternOf(s));
+        return p.isValid() ? p : Like::Pattern(patternOf(Like::escaped(s)));
+    }
+    QString m_search;
+    Like::Pattern m_pattern;
+};
+
 } // namespace
 
 bool RechercheSouple(const QString& text, const QString& search) {
-    const QString s = folded(search);
-    if (s.isEmpty()) return true;
-    const QString t = folded(text);
-    if (const auto m = Like::match(t, patternOf(s))) return *m;
-    return Like::match(t, patternOf(Like::escaped(s))).value_or(false);
+    const SearchPattern pattern(search);
+    return pattern.all() || pattern.matches(folded(text));
 }
 
 QString texteRecherche(const MemberFields& m) {
@@ -77,12 +91,43 @@ Scan::Scan(AppContext& c) : ctx(c), mask(c) {
     c.progress.reset();
 }
 
+void Scan::derive() const {
+    if (!m_ages.empty() || members.empty()) return;
+    const std::size_t n = members.size();
+    m_folded.resize(n);
+    m_ages.resize(n);
+    m_formers.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const MaskedMember& m = members[i];
+        if (!m.inUse()) continue;
+        m_folded[i] = folded(texteRecherche(m));
+        m_ages[i] = m.Date_de_naissance.trimmed().isEmpty() ? qint16(NoAge) : static_cast<qint16>(AgeEnAnnees(m.Date_de_naissance, ctx.todayText));
+        m_formers[i] = EstAncien(m);
+    }
+}
+
+const QString& Scan::foldedSearchText(int n) const {
+    derive();
+    return m_folded[n - 1];
+}
+
+int Scan::age(int n) const {
+    derive();
+    return m_ages[n - 1];
+}
+
+bool Scan::former(int n) const {
+    derive();
+    return m_formers[n - 1];
+}
+
 ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
     Key k;
     k.members = Paths::stamp(ctx.dataPath(ctx.files.fileName(Slot::Members)));
     k.user = ctx.user.number;
     k.rights = ctx.user.rights;
     k.group = ctx.user.restrictedGroup;
+    k.today = ctx.todayText;
     if (k.group > 0) k.restrictedGroup = Paths::stamp(ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), k.group)));
     return k;
 }
@@ -104,18 +149,18 @@ bool current(const MemberFields& m, bool withFormers) { return withFormers || !E
 std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes) {
     AppContext& ctx = scan.ctx;
     const std::set<int> withNotes = inNotes ? Notes::membresAvecNote(ctx, ctx.user.number) : std::set<int>();
-    Found found;
+    const SearchPattern pattern(search);
+    std::vector<int> found;
     for (int n = 1; n <= scan.count(); ++n) {
-        const MaskedMember& m = scan.member(n);
-        if (!m.inUse() || !current(m, withFormers)) continue;
-        if (RechercheSouple(texteRecherche(m), search)) {
-            found.add(n);
+        if (!scan.member(n).inUse() || (!withFormers && scan.former(n))) continue;
+        if (pattern.matches(scan.foldedSearchText(n))) {
+            found.push_back(n);
         } else if (inNotes && withNotes.count(n)) {
             const QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
-            if (!note.isEmpty() && RechercheSouple(note, search)) found.add(n);
+            if (!note.isEmpty() && pattern.matches(folded(note))) found.push_back(n);
         }
     }
-    return found.list;
+    return found;
 }
 
 std::vector<int> parGroupe(const Scan& scan, int group) {
@@ -168,16 +213,15 @@ std::vector<int> parEvenement(const Scan& scan, const QString& type, const QStri
 std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool male, bool female, bool withFormers) {
     if (ageMax < ageMin) std::swap(ageMin, ageMax);
     if (!male && !female) male = female = true;
-    AppContext& ctx = scan.ctx;
-    Found found;
+    std::vector<int> found;
     for (int n = 1; n <= scan.count(); ++n) {
         const MaskedMember& m = scan.member(n);
-        if (!m.inUse() || !current(m, withFormers) || m.Date_de_naissance.trimmed().isEmpty()) continue;
-        const int age = AgeEnAnnees(m.Date_de_naissance, ctx.todayText);
-        if (age < ageMin || age > ageMax) continue;
-        if ((m.Sexe == QLatin1String("M") && male) || (m.Sexe == QLatin1String("F") && female)) found.add(n);
+        if (!m.inUse() || (!withFormers && scan.former(n))) continue;
+        const int age = scan.age(n);
+        if (age == Scan::NoAge || age < ageMin || age > ageMax) continue;
+        if ((m.Sexe == QLatin1String("M") && male) || (m.Sexe == QLatin1String("F") && female)) found.push_back(n);
     }
-    return found.list;
+    return found;
 }
 
 std::vector<int> parSituation(const Scan& scan, int chosen, int listLength, bool withFormers) {

@@ -30,6 +30,20 @@ struct Scan {
     std::vector<MaskedMember> members; // index i = member i + 1
     int count() const { return static_cast<int>(members.size()); }
     const MaskedMember& member(int n) const { return members[n - 1]; }
+
+    // What the searches test, worked out once per scan on first use, so that a keystroke or a
+    // filter change only compares: the name search's text folded to capitals without accents,
+    // the age in years (NoAge without a birth date) and the former-member mark.
+    static constexpr int NoAge = -32768;
+    const QString& foldedSearchText(int n) const;
+    int age(int n) const;
+    bool former(int n) const;
+
+private:
+    void derive() const;
+    mutable std::vector<QString> m_folded;
+    mutable std::vector<qint16> m_ages;
+    mutable std::vector<bool> m_formers;
 };
 
 // The last scan of a list window, kept while nothing it was made from changes: the member file,
@@ -47,6 +61,7 @@ private:
         int user = 0;
         QString rights;
         int group = 0;
+        QString today; // ages change with the day
         bool operator==(const Key&) const = default;
     };
     static Key keyOf(AppContext& ctx);

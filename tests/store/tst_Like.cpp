@@ -25,6 +25,15 @@ private Q_SLOTS:
         QTest::newRow("escaped bracket") << "A[B" << "*[[]B*" << 1;
         QTest::newRow("empty pattern") << "" << "" << 1;
         QTest::newRow("only stars") << "XYZ" << "**" << 1;
+        // Literal runs and stars (the fast path of a compiled pattern).
+        QTest::newRow("anchored both ends") << "AB" << "A*B" << 1;
+        QTest::newRow("runs may not overlap") << "AB" << "AB*AB" << 0;
+        QTest::newRow("last run ends the text") << "ABXAB" << "AB*AB" << 1;
+        QTest::newRow("first run starts the text") << "XAB" << "AB*" << 0;
+        QTest::newRow("runs in order") << "MARTIN\tJEAN" << "*MAR*JE*" << 1;
+        QTest::newRow("single literal") << "A" << "A" << 1;
+        QTest::newRow("empty text, star") << "" << "*" << 1;
+        QTest::newRow("empty text, literal") << "" << "*A*" << 0;
     }
     void patterns() {
         QFETCH(QString, text);
@@ -33,6 +42,10 @@ private Q_SLOTS:
         const auto r = Like::match(text, pattern);
         if (result < 0) QVERIFY(!r.has_value());
         else QCOMPARE(r.value_or(false), result == 1);
+        // A compiled pattern gives the same answer.
+        const Like::Pattern compiled(pattern);
+        QCOMPARE(compiled.isValid(), result >= 0);
+        QCOMPARE(compiled.matches(text), result == 1);
     }
 
     void escapedTextMatchesItself() {
