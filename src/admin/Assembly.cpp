@@ -7,6 +7,7 @@
 #include "directory/Photos.h"
 #include "events/EventRecord.h"
 #include "events/Events.h"
+#include "frame/AccessMarkers.h"
 #include "groups/GroupPlanningRecord.h"
 #include "groups/GroupRecord.h"
 #include "groups/Groups.h"
@@ -14,6 +15,7 @@
 #include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
+#include "store/StoreError.h"
 
 namespace Assembly {
 
@@ -36,6 +38,15 @@ void installSubsystems(AppContext& ctx) {
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    // An event compaction put off while others were at work is tried again on leaving.
+    ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) {
+        if (!c.eventCompactionPending) return;
+        try {
+            Events::compactWhenSafe(c, AccessMarkers::usersAtWork(c.dataFolder()));
+        } catch (const StoreError& e) {
+            c.dialogs.message(Dialogs::Icon::Warning, c.programTitle, e.message());
+        }
+    });
 }
 
 void registerAllLayouts(LayoutRegistry& registry) {

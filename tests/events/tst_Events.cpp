@@ -106,6 +106,21 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(t.dataFile(QStringLiteral("Events11.$$$"))));
     }
 
+    void compactionPutOffIsDoneOnLeaving() {
+        TestFolder t;
+        t.initialise();
+        for (int i = 1; i <= 3; ++i) Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i)));
+        Events::remove(t.ctx(), 2);
+        {
+            Events::NumberHold hold(t.ctx()); // a window still shows event numbers
+            QVERIFY(!Events::compactWhenSafe(t.ctx(), 0));
+        }
+        QVERIFY(t.ctx().eventCompactionPending);
+        t.ctx().runHooks(Hook::BeforeLogout);
+        QVERIFY(!t.ctx().eventCompactionPending);
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")), bytesOf(makeEvent("T1", 1)) + bytesOf(makeEvent("T3", 3)));
+    }
+
     void compactionInterruptedHalfWayLosesNothing() {
         TestFolder t;
         t.initialise();
