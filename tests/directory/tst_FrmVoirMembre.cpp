@@ -102,6 +102,8 @@ private Q_SLOTS:
         QCOMPARE(column(groups, 2), QStringList{"Chorale"});
         QVERIFY(!groups->format(0, 2).link); // the group overview is not there to open
         QCOMPARE(column(eventList, 2), QStringList{"01/06/1970"});
+        QCOMPARE(eventList->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Date"));
+        QCOMPARE(eventList->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Lieu"));
         QVERIFY(eventList->format(0, 2).link);
         Q_EMIT eventList->rowActivated(0);
         QCOMPARE(events, QList<int>{1});

@@ -42,10 +42,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-ListControl* list(QWidget* parent, const char* name, int rowHeight) {
+ListControl* list(QWidget* parent, const char* name, int rowHeight, QObject* resizeWatcher) {
     auto* l = new ListControl(parent);
     l->setObjectName(QLatin1String(name));
     l->setRowHeightTwips(rowHeight);
+    l->installEventFilter(resizeWatcher);
     return l;
 }
 
@@ -127,6 +128,7 @@ QWidget* FrmVoirMembre::buildCoordinates() {
 
     auto* address = new QGroupBox(QStringLiteral("Adresse"), tab);
     m_adresse = label(address, QStringLiteral("Adresse"));
+    m_adresse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_adresse->setTextInteractionFlags(Qt::TextSelectableByMouse);
     (new QVBoxLayout(address))->addWidget(m_adresse);
 
@@ -164,7 +166,7 @@ QWidget* FrmVoirMembre::buildCoordinates() {
     m_photo->hide();
 
     auto* family = new QGroupBox(QStringLiteral("Autres membres de la famille"), tab);
-    m_family = list(family, "MembreFamille", m_ctx.listRowHeight);
+    m_family = list(family, "MembreFamille", m_ctx.listRowHeight, this);
     m_family->setUp(3, QStringLiteral("||"), QStringLiteral("ICL"), QStringLiteral("|800|"), QStringLiteral("WPW"));
     m_family->setTitlesVisible(false);
     connect(m_family, &ListControl::rowActivated, this, [this](int row) { familyActivated(row); });
@@ -202,15 +204,15 @@ QWidget* FrmVoirMembre::buildPosition() {
 
     auto* groups = new QGroupBox(CoreRecords::DesignationGroupes(m_ctx), tab);
     groups->setObjectName(QStringLiteral("Frame_groupes"));
-    m_groups = list(groups, "Engagement", m_ctx.listRowHeight);
+    m_groups = list(groups, "Engagement", m_ctx.listRowHeight, this);
     m_groups->setUp(5, QStringLiteral("|Type|Libellé|Catégorie de membre|"), QStringLiteral("ILLLI"),
                     QStringLiteral("|2500|4500||"), QStringLiteral("WWWWW"));
     connect(m_groups, &ListControl::rowActivated, this, [this](int row) { groupActivated(row); });
     (new QVBoxLayout(groups))->addWidget(m_groups);
 
     auto* events = new QGroupBox(QStringLiteral("Evénements"), tab);
-    m_events = list(events, "TList3", m_ctx.listRowHeight);
-    m_events->setUp(6, QStringLiteral("|||Date|Evénement|Infos complémentaires|Lieu"), QStringLiteral("IICLLL"),
+    m_events = list(events, "TList3", m_ctx.listRowHeight, this);
+    m_events->setUp(6, QStringLiteral("||Date|Evénement|Infos complémentaires|Lieu"), QStringLiteral("IICLLL"),
                     QStringLiteral("||1100|2100||3200"), QStringLiteral("WWMWWW"));
     connect(m_events, &ListControl::rowActivated, this, [this](int row) { eventActivated(row); });
     (new QVBoxLayout(events))->addWidget(m_events);
@@ -233,7 +235,7 @@ QWidget* FrmVoirMembre::buildFollowUp() {
     palette.setColor(QPalette::WindowText, LinkBlue);
     m_pasteur->setPalette(palette);
     m_pasteur->setMinimumWidth(Twips::toPixelsX(4000, this));
-    m_followUp = list(tab, "TList1", m_ctx.listRowHeight);
+    m_followUp = list(tab, "TList1", m_ctx.listRowHeight, this);
     m_followUp->setUp(9, QStringLiteral("Responsable|Motif|Date|Lieu|Durée|Notes|||"), QStringLiteral("LLCLCLIII"),
                       QStringLiteral("1500|1400|1000|1400|600||||"), QStringLiteral("WWMWWWWWW"));
     connect(m_followUp, &ListControl::rowActivated, this, [this](int row) { followUpActivated(row); });
@@ -249,7 +251,7 @@ QWidget* FrmVoirMembre::buildFollowUp() {
 
 QWidget* FrmVoirMembre::buildParticipation() {
     auto* tab = new QWidget;
-    m_participation = list(tab, "TList2", m_ctx.listRowHeight);
+    m_participation = list(tab, "TList2", m_ctx.listRowHeight, this);
     m_participation->setUp(7, QStringLiteral("|||Groupe|Date|Conducteur|Activités"), QStringLiteral("IIILCLL"),
                            QStringLiteral("|||2400|1200|2400|"), QStringLiteral("WWWWMWW"));
     connect(m_participation, &ListControl::rowActivated, this, [this](int row) { participationActivated(row); });
@@ -384,16 +386,34 @@ void FrmVoirMembre::fillParticipation() {
 }
 
 void FrmVoirMembre::fitColumns() {
-    // The columns that take what the others leave of the list's width.
-    auto fit = [this](ListControl* l, int column, int others) {
-        const int width = Twips::fromPixelsX(l->viewport()->width(), this) - others;
-        l->setColumnWidth(column, Twips::toPixelsX(std::max(800, width), this));
+    for (ListControl* l : {m_family, m_groups, m_events, m_followUp, m_participation}) fitColumns(l);
+}
+
+void FrmVoirMembre::fitColumns(ListControl* l) {
+    // Dates and motives at least as wide as their texts (the given widths are for a smaller
+    // font); the column that takes the rest of the list's width after the others.
+    struct Fit {
+        ListControl* list;
+        int stretch;
+        QList<QPair<int, int>> wide; // column, least width in twips
     };
-    fit(m_family, 2, 800 + 60);
-    fit(m_groups, 3, 7350);
-    fit(m_events, 4, 6650);
-    fit(m_followUp, 5, 6250);
-    fit(m_participation, 6, 6300);
+    const Fit fits[] = {{m_family, 2, {}},
+                        {m_groups, 3, {{1, 2500}, {2, 4500}}},
+                        {m_events, 4, {{2, 1100}}},
+                        {m_followUp, 5, {{1, 1400}, {2, 1000}}},
+                        {m_participation, 6, {{4, 1200}}}};
+    for (const Fit& f : fits) {
+        if (f.list != l) continue;
+        for (const auto& [column, twips] : f.wide) {
+            l->resizeColumnToContents(column);
+            l->setColumnWidth(column, std::max(l->columnWidth(column), Twips::toPixelsX(twips, this)));
+        }
+        int others = 0;
+        for (int c = 0; c < l->columnCount(); ++c) {
+            if (c != f.stretch && !l->isColumnHidden(c)) others += l->columnWidth(c);
+        }
+        l->setColumnWidth(f.stretch, std::max(Twips::toPixelsX(800, this), l->viewport()->width() - others));
+    }
 }
 
 void FrmVoirMembre::familyActivated(int row) {
@@ -480,6 +500,9 @@ void FrmVoirMembre::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FrmVoirMembre::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* l = qobject_cast<ListControl*>(watched)) fitColumns(l);
+    }
     if (watched == m_email && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         mailClicked();

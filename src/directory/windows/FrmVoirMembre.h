@@ -66,6 +66,7 @@ private:
     void fillFollowUp();
     void fillParticipation();
     void fitColumns();
+    void fitColumns(ListControl* list);
     void unload();
     void mailClicked();
     void familyActivated(int row);
