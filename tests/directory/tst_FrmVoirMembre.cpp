@@ -175,6 +175,11 @@ private Q_SLOTS:
         QVERIFY(!urls[0].hasQuery());
         QCOMPARE(urls[0].path(), QStringLiteral("paul@example.org?attach=/etc/passwd"));
 
+        QList<int> notes;
+        w.openNotes = [&](int member) { notes << member; };
+        w.findChild<QPushButton*>("Cmd_notes")->click();
+        QCOMPARE(notes, QList<int>{Paul});
+
         w.findChild<QPushButton*>("Cmd_Imprimer")->click();
         QCOMPARE(caption, QStringLiteral("Monsieur MARTIN Paul"));
         QCOMPARE(pages, 1);

@@ -7,6 +7,7 @@
 #include "store/CoreRecords.h"
 #include "store/StoreError.h"
 #include "ui/ListControl.h"
+#include "ui/Pictures.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -68,7 +70,7 @@ void fitRowHeight(ListControl* l, int row, const QStringList& cells, int rowHeig
 
 FrmVoirMembre::FrmVoirMembre(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_card(ctx) {
     setObjectName(QStringLiteral("FrmVoirMembre"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("avatar-default")));
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("member"), 32))));
 
     m_heading = label(this, QStringLiteral("NomPrenom"));
     m_heading->setAlignment(Qt::AlignCenter);
