@@ -134,6 +134,19 @@ private Q_SLOTS:
         QCOMPARE(folder.dialogs().problems(), QStringList{});
     }
 
+    // While the card shows event numbers, the event file is not compacted under it.
+    void holdsEventNumbers() {
+        TestFolder folder;
+        parish(folder);
+        AppContext& ctx = folder.ctx();
+        QCOMPARE(ctx.eventNumberHolders, 0);
+        {
+            FrmVoirMembre w(ctx);
+            QCOMPARE(ctx.eventNumberHolders, 1);
+        }
+        QCOMPARE(ctx.eventNumberHolders, 0);
+    }
+
     void eventsWithoutRightTwo() {
         TestFolder folder;
         parish(folder);

@@ -68,7 +68,7 @@ void fitRowHeight(ListControl* l, int row, const QStringList& cells, int rowHeig
 
 } // namespace
 
-FrmVoirMembre::FrmVoirMembre(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_card(ctx) {
+FrmVoirMembre::FrmVoirMembre(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_eventNumbers(ctx), m_card(ctx) {
     setObjectName(QStringLiteral("FrmVoirMembre"));
     setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("member"), 32))));
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "directory/MemberCard.h"
 #include "directory/windows/IconeSexeAge.h"
+#include "events/Events.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -76,6 +77,8 @@ private:
     void participationActivated(int row);
 
     AppContext& m_ctx;
+    // The events list keeps event numbers: no compaction renumbers them while the card is open.
+    Events::NumberHold m_eventNumbers;
     MemberCard m_card;
     int m_membreAVoir = 0;
     IconeSexeAge m_icons;
