@@ -50,8 +50,9 @@ QDate dateStockee(const QString& date) {
 }
 
 QString moisAnnee(const QString& date) {
-    static const char* const months[] = {"janvier", "février",  "mars",    "avril",    "mai",      "juin",
-                                         "juillet", "août",     "septembre", "octobre", "novembre", "décembre"};
+    static const char* const months[] = {"janvier",   "février", "mars",     "avril",
+                                         "mai",       "juin",    "juillet",  "août",
+                                         "septembre", "octobre", "novembre", "décembre"};
     const QDate d = dateStockee(date);
     if (!d.isValid()) return rt(date);
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
@@ -107,18 +108,21 @@ QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) 
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
     // An age is only worked out from a real date; anything else is shown as stored.
     if (dateStockee(m.Date_de_naissance).isValid())
-        text += QStringLiteral(" (") + QString::number(AgeEnAnnees(m.Date_de_naissance, today)) + QStringLiteral(" ans)");
+        text += QStringLiteral(" (") + QString::number(AgeEnAnnees(m.Date_de_naissance, today)) +
+                QStringLiteral(" ans)");
     return text;
 }
 
 QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
     const int k = ctx.structureKind();
     QString text;
-    if (!blank(m.Text_date_contact)) text += QStringLiteral("Premier contact en ") + moisAnnee(m.Text_date_contact) + CrLf;
+    if (!blank(m.Text_date_contact))
+        text += QStringLiteral("Premier contact en ") + moisAnnee(m.Text_date_contact) + CrLf;
     if (!blank(m.Particip_Entree) || !blank(m.Particip_Sortie)) {
         if (!blank(m.Particip_Sortie)) {
             text += ChampTexte(ctx.TexteCatalogue(133), k);
-            if (!blank(m.Particip_Entree)) text += QStringLiteral(" de ") + moisAnnee(m.Particip_Entree) + QLatin1Char(' ');
+            if (!blank(m.Particip_Entree))
+                text += QStringLiteral(" de ") + moisAnnee(m.Particip_Entree) + QLatin1Char(' ');
             text += QStringLiteral(" jusqu'à ") + moisAnnee(m.Particip_Sortie);
         } else {
             text += ChampTexte(ctx.TexteCatalogue(134), k) + moisAnnee(m.Particip_Entree);
@@ -183,7 +187,8 @@ MemberCard::Coordinates MemberCard::coordinates() const {
     const MaskedMember& p = *m_person;
     c.naissance = texteNaissance(p, m_ctx.todayText);
     if (!blank(p.Profession)) c.profession = QStringLiteral("Profession : ") + rt(p.Profession);
-    c.adresse = rt(p.Adresse1) + CrLf + rt(p.Adresse2) + CrLf + rt(p.CodePostal) + QLatin1Char(' ') + rt(p.Adresse3);
+    c.adresse =
+        rt(p.Adresse1) + CrLf + rt(p.Adresse2) + CrLf + rt(p.CodePostal) + QLatin1Char(' ') + rt(p.Adresse3);
     c.domicile = rt(p.TelephoneDomicile);
     c.fax = rt(p.Fax);
     c.portable = rt(p.Portable);
@@ -195,7 +200,8 @@ MemberCard::Coordinates MemberCard::coordinates() const {
         FamilyRow row;
         row.member = r.number();
         row.sex = r.Sexe;
-        if (dateStockee(r.Date_de_naissance).isValid()) row.age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
+        if (dateStockee(r.Date_de_naissance).isValid())
+            row.age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
         // Relatives of the same surname go by their first name.
         if (rt(r.Nom) != rt(p.Nom)) row.name = rt(r.Nom) + QLatin1Char(' ');
         row.name += rt(r.Prenom);
@@ -239,7 +245,8 @@ MemberCard::Position MemberCard::position() const {
 
     QString names[2];
     const auto churches = readAllRecords<ChurchRecord>(m_ctx.files, Slot::Church);
-    for (int i = 0; i < 2 && i < static_cast<int>(churches.size()); ++i) names[i] = rt(churches[i].Nom);
+    for (int i = 0; i < 2 && i < static_cast<int>(churches.size()); ++i)
+        names[i] = rt(churches[i].Nom);
     pos.membre[0] = texteParticipation(m_ctx, p) + texteAssociation(m_ctx, p, 0, names[0]);
     pos.membre[1] = texteAssociation(m_ctx, p, 1, names[1]);
 
@@ -278,8 +285,8 @@ MemberCard::Position MemberCard::position() const {
         for (int i = 0; i < static_cast<int>(events.size()); ++i) {
             const EventRecord& e = events[i];
             if (e.Membre != m_member) continue;
-            pos.events.push_back({i + 1, Dates::CleDate(rt(e.DateEvenement)), rt(e.DateEvenement), rt(e.TypeEvenement),
-                                  rt(e.Info), rt(e.Lieu)});
+            pos.events.push_back({i + 1, Dates::CleDate(rt(e.DateEvenement)), rt(e.DateEvenement),
+                                  rt(e.TypeEvenement), rt(e.Info), rt(e.Lieu)});
         }
         sortOnKey(pos.events);
         pos.eventLinks = m_ctx.user.hasRight(2);
@@ -368,7 +375,8 @@ std::vector<MemberCard::ParticipationRow> MemberCard::participation() const {
         return done.join(CrLf);
     };
     auto skipped = [&](int group, int leader, int user) {
-        return group <= 0 || leader <= 0 || (restricted > 0 && user != m_ctx.user.number && group != restricted);
+        return group <= 0 || leader <= 0 ||
+               (restricted > 0 && user != m_ctx.user.number && group != restricted);
     };
     const std::vector<int> users = usersShown(9);
     for (int user : users) {

@@ -64,7 +64,7 @@ public:
     };
     struct Position {
         QString bapteme;
-        QString membre[2]; // the two association labels
+        QString membre[2];            // the two association labels
         std::vector<GroupRow> groups; // sorted on the sort key
         std::vector<EventRow> events; // sorted on the date key
         bool eventLinks = false;      // right 2: the event manager may open them

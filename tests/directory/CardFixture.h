@@ -22,17 +22,20 @@ enum : int { Chorale = 1, Jeunes = 2 };
 // "O" at each given position of ten rights.
 inline QString rights(std::initializer_list<int> granted) {
     QString r(10, QLatin1Char('N'));
-    for (int n : granted) r[n - 1] = QLatin1Char('O');
+    for (int n : granted)
+        r[n - 1] = QLatin1Char('O');
     return r;
 }
 
 template <class R> void writeUserFile(TestFolder& folder, int slot, int user, const std::vector<R>& records) {
     QByteArray bytes;
-    for (const R& r : records) bytes += encodeRecord(r);
+    for (const R& r : records)
+        bytes += encodeRecord(r);
     folder.writeData(FileTable::numberedName(FileTable::info(slot).stem, user), bytes);
 }
 
-inline FollowUpRecord sheet(int member, int responsible, const QString& date, int minutes, const QString& text) {
+inline FollowUpRecord sheet(int member, int responsible, const QString& date, int minutes,
+                            const QString& text) {
     FollowUpRecord s;
     s.Utilisateur = 1;
     s.Membre = static_cast<qint16>(member);
@@ -52,12 +55,14 @@ inline VisitPlanRecord plan(int member, int responsible, const QString& date, co
     return v;
 }
 
-inline GroupReportRecord report(int group, const QString& date, std::initializer_list<std::pair<int, int>> present) {
+inline GroupReportRecord report(int group, const QString& date,
+                                std::initializer_list<std::pair<int, int>> present) {
     GroupReportRecord r;
     r.Groupe = static_cast<qint16>(group);
     r.DateRencontre = date;
     r.Activites = QStringLiteral("ONONNNNNNN");
-    for (auto [k, member] : present) r.Presents[k] = static_cast<qint16>(member);
+    for (auto [k, member] : present)
+        r.Presents[k] = static_cast<qint16>(member);
     return r;
 }
 
@@ -68,7 +73,8 @@ inline GroupPlanningRecord planning(int group, const QString& date, const QStrin
     r.DateRencontre = date;
     r.HeureRencontre = time;
     r.Activites = QStringLiteral("NNNONNNNNN");
-    for (auto [k, member] : people) r.Intervenants[k] = static_cast<qint16>(member);
+    for (auto [k, member] : people)
+        r.Intervenants[k] = static_cast<qint16>(member);
     r.Roles[0] = QStringLiteral("Responsable");
     return r;
 }
@@ -130,13 +136,17 @@ inline void parish(TestFolder& folder) {
                                   {sheet(Paul, Pasteur, "10/02/2026", 0, "Première visite"),
                                    sheet(Autre, Pasteur, "11/02/2026", 20, "Autre"),
                                    sheet(Paul, 0, "12/02/2026", 20, "Supprimée")});
-    writeUserFile<VisitPlanRecord>(folder, Slot::VisitPlansOf, 1, {plan(Paul, Pasteur, "20/12/2026", "10:00")});
+    writeUserFile<VisitPlanRecord>(folder, Slot::VisitPlansOf, 1,
+                                   {plan(Paul, Pasteur, "20/12/2026", "10:00")});
     // User 2: a sheet of 45 minutes and a planned visit.
-    writeUserFile<FollowUpRecord>(folder, Slot::FollowUpOf, 2, {sheet(Paul, Pasteur, "05/01/2026", 45, "Chez lui")});
+    writeUserFile<FollowUpRecord>(folder, Slot::FollowUpOf, 2,
+                                  {sheet(Paul, Pasteur, "05/01/2026", 45, "Chez lui")});
     writeUserFile<VisitPlanRecord>(folder, Slot::VisitPlansOf, 2, {plan(Paul, Pasteur, "21/12/2026", "")});
     // The deleted user 3 left files behind.
-    writeUserFile<FollowUpRecord>(folder, Slot::FollowUpOf, 3, {sheet(Paul, Pasteur, "01/01/2026", 10, "Ancien")});
-    writeUserFile<VisitPlanRecord>(folder, Slot::VisitPlansOf, 3, {plan(Paul, Pasteur, "22/12/2026", "09:00")});
+    writeUserFile<FollowUpRecord>(folder, Slot::FollowUpOf, 3,
+                                  {sheet(Paul, Pasteur, "01/01/2026", 10, "Ancien")});
+    writeUserFile<VisitPlanRecord>(folder, Slot::VisitPlansOf, 3,
+                                   {plan(Paul, Pasteur, "22/12/2026", "09:00")});
 
     // Reports: Paul led a meeting of the choir (user 1); user 2 saw him at the youth group.
     writeUserFile<GroupReportRecord>(folder, Slot::ReportsOf, 1,
@@ -146,7 +156,8 @@ inline void parish(TestFolder& folder) {
                                       report(Jeunes, "05/04/2026", {{0, 0}, {3, Paul}})});
     writeUserFile<GroupPlanningRecord>(folder, Slot::GroupPlanningsOf, 2,
                                        {planning(Chorale, "06/06/2026", "20:30", {{0, Pasteur}, {1, Paul}})});
-    writeUserFile<GroupReportRecord>(folder, Slot::ReportsOf, 3, {report(Chorale, "07/07/2026", {{0, Paul}})});
+    writeUserFile<GroupReportRecord>(folder, Slot::ReportsOf, 3,
+                                     {report(Chorale, "07/07/2026", {{0, Paul}})});
 
     EventRecord baptism;
     baptism.TypeEvenement = "BAPTEME";

@@ -32,7 +32,8 @@ ListControl* listOf(QWidget& w, const char* name) {
 
 QStringList column(ListControl* list, int c) {
     QStringList out;
-    for (int r = 0; r < list->rowCount(); ++r) out << list->text(r, c);
+    for (int r = 0; r < list->rowCount(); ++r)
+        out << list->text(r, c);
     return out;
 }
 
@@ -110,7 +111,8 @@ private Q_SLOTS:
 
         w.tabs()->setCurrentIndex(2);
         QCOMPARE(labelText(w, "NomPasteur"), QStringLiteral("BERGER Jean"));
-        QCOMPARE(column(followUp, 2), (QStringList{"05/01/2026", "10/02/2026", "20/12/2026 10:00", "21/12/2026"}));
+        QCOMPARE(column(followUp, 2),
+                 (QStringList{"05/01/2026", "10/02/2026", "20/12/2026 10:00", "21/12/2026"}));
         QCOMPARE(column(followUp, 4), (QStringList{"45", "", "30", "30"}));
         QCOMPARE(column(followUp, 6), (QStringList{"2", "1", "1", "2"}));
         // Planned visits on their own background, links on the user's own rows only.
@@ -118,7 +120,8 @@ private Q_SLOTS:
             QCOMPARE(followUp->format(r, 0).background == Planned, r >= 2);
             QCOMPARE(followUp->format(r, 2).link, r == 1 || r == 2);
         }
-        for (int r = 0; r < 4; ++r) Q_EMIT followUp->rowActivated(r);
+        for (int r = 0; r < 4; ++r)
+            Q_EMIT followUp->rowActivated(r);
         QCOMPARE(sheets, QList<int>{1});
         QCOMPARE(plans, QList<int>{1});
 
@@ -129,7 +132,8 @@ private Q_SLOTS:
         QVERIFY(participation->format(2, 3).background == Planned);
         QVERIFY(participation->format(0, 4).link);
         QVERIFY(!participation->format(2, 4).link); // another user's planning
-        for (int r = 0; r < 3; ++r) Q_EMIT participation->rowActivated(r);
+        for (int r = 0; r < 3; ++r)
+            Q_EMIT participation->rowActivated(r);
         QCOMPARE(reports, QList<int>{1});
         QCOMPARE(folder.dialogs().problems(), QStringList{});
     }

@@ -12,7 +12,8 @@ namespace {
 
 QStringList names(const std::vector<MemberCard::FamilyRow>& rows) {
     QStringList out;
-    for (const auto& r : rows) out << r.name;
+    for (const auto& r : rows)
+        out << r.name;
     return out;
 }
 
@@ -27,13 +28,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("birthName");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("woman with a birth name") << "MME" << "F" << "LAMBERT"
-                                                 << "Madame DUPONT Marie (née LAMBERT)" << "Madame DUPONT Marie";
-        QTest::newRow("man with a birth name") << "M." << "M" << "LAMBERT" << "Monsieur DUPONT Marie"
+        QTest::newRow("woman with a birth name") << "MME"
+                                                 << "F"
+                                                 << "LAMBERT"
+                                                 << "Madame DUPONT Marie (née LAMBERT)"
+                                                 << "Madame DUPONT Marie";
+        QTest::newRow("man with a birth name") << "M."
+                                               << "M"
+                                               << "LAMBERT"
+                                               << "Monsieur DUPONT Marie"
                                                << "Monsieur DUPONT Marie";
-        QTest::newRow("no civility") << "" << "F" << "" << "DUPONT Marie" << "DUPONT Marie";
-        QTest::newRow("unknown civility") << "XY" << "F" << " " << "XY DUPONT Marie" << "XY DUPONT Marie";
-        QTest::newRow("MR") << "MR" << "M" << "" << "Monsieur DUPONT Marie" << "Monsieur DUPONT Marie";
+        QTest::newRow("no civility") << ""
+                                     << "F"
+                                     << ""
+                                     << "DUPONT Marie"
+                                     << "DUPONT Marie";
+        QTest::newRow("unknown civility") << "XY"
+                                          << "F"
+                                          << " "
+                                          << "XY DUPONT Marie"
+                                          << "XY DUPONT Marie";
+        QTest::newRow("MR") << "MR"
+                            << "M"
+                            << ""
+                            << "Monsieur DUPONT Marie"
+                            << "Monsieur DUPONT Marie";
     }
     void heading() {
         QFETCH(QString, civility);
@@ -72,15 +91,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exit");
         QTest::addColumn<QString>("participation");
         QTest::newRow("first contact, from and to")
-            << "10/01/2005" << "15/03/2005" << "30/06/2010"
-            << "Premier contact en janvier 2005\r\nA participé à la vie de la paroisse de mars 2005  jusqu'à juin 2010\r\n";
-        QTest::newRow("since") << "" << "01/08/2019" << "" << "Participe à la vie de la paroisse depuis août 2019\r\n";
-        QTest::newRow("only an end") << "" << "" << "31/12/1999"
+            << "10/01/2005"
+            << "15/03/2005"
+            << "30/06/2010"
+            << "Premier contact en janvier 2005\r\nA participé à la vie de la paroisse de mars 2005  jusqu'à "
+               "juin 2010\r\n";
+        QTest::newRow("since") << ""
+                               << "01/08/2019"
+                               << ""
+                               << "Participe à la vie de la paroisse depuis août 2019\r\n";
+        QTest::newRow("only an end") << ""
+                                     << ""
+                                     << "31/12/1999"
                                      << "A participé à la vie de la paroisse jusqu'à décembre 1999\r\n";
-        QTest::newRow("nothing") << "" << "" << "" << "";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "";
         QTest::newRow("not dates, shown as stored")
-            << "1990" << "31/02/2005" << "hier" << "Premier contact en 1990\r\nA participé à la vie de la paroisse de "
-                                                  "31/02/2005  jusqu'à hier\r\n";
+            << "1990"
+            << "31/02/2005"
+            << "hier"
+            << "Premier contact en 1990\r\nA participé à la vie de la paroisse de "
+               "31/02/2005  jusqu'à hier\r\n";
     }
     void associationLines() {
         QFETCH(QString, contact);
@@ -104,22 +137,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exit");
         QTest::addColumn<int>("reason");
         QTest::addColumn<QString>("text");
-        QTest::newRow("member since") << true << false << "" << "01/01/1991" << "" << 0
-                                      << "Membre de EGLISE\r\n";
-        QTest::newRow("member without date") << true << false << "" << "" << "" << 0 << "Membre de EGLISE\r\n";
-        QTest::newRow("former, reason 99") << false << false << "" << "" << "01/01/2001" << 99
-                                           << "A été membre de EGLISE jusqu'au 01/01/2001\r\n";
+        QTest::newRow("member since") << true << false << ""
+                                      << "01/01/1991"
+                                      << "" << 0 << "Membre de EGLISE\r\n";
+        QTest::newRow("member without date") << true << false << ""
+                                             << ""
+                                             << "" << 0 << "Membre de EGLISE\r\n";
+        QTest::newRow("former, reason 99")
+            << false << false << ""
+            << ""
+            << "01/01/2001" << 99 << "A été membre de EGLISE jusqu'au 01/01/2001\r\n";
         QTest::newRow("former from, with a reason")
-            << false << false << "" << "01/01/1990" << "01/01/2001" << 3
+            << false << false << ""
+            << "01/01/1990"
+            << "01/01/2001" << 3
             << "A été membre de EGLISE du 01/01/1990  jusqu'au 01/01/2001 (Démission)\r\n";
-        QTest::newRow("former, reason none") << false << false << "" << "" << "01/01/2001" << 0
-                                             << "A été membre de EGLISE jusqu'au 01/01/2001\r\n";
+        QTest::newRow("former, reason none")
+            << false << false << ""
+            << ""
+            << "01/01/2001" << 0 << "A été membre de EGLISE jusqu'au 01/01/2001\r\n";
         QTest::newRow("former, reason no longer listed")
-            << false << false << "" << "" << "01/01/2001" << 42 << "A été membre de EGLISE jusqu'au 01/01/2001\r\n";
-        QTest::newRow("officer without type") << false << true << "" << "" << "" << 0 << "\r\nDirigeant de EGLISE";
-        QTest::newRow("member and treasurer") << true << true << "TRESORIER" << "" << "" << 0
-                                              << "Membre de EGLISE\r\nTRESORIER de EGLISE";
-        QTest::newRow("nothing") << false << false << "" << "01/01/1990" << "" << 0 << "\r\n";
+            << false << false << ""
+            << ""
+            << "01/01/2001" << 42 << "A été membre de EGLISE jusqu'au 01/01/2001\r\n";
+        QTest::newRow("officer without type") << false << true << ""
+                                              << ""
+                                              << "" << 0 << "\r\nDirigeant de EGLISE";
+        QTest::newRow("member and treasurer") << true << true << "TRESORIER"
+                                              << ""
+                                              << "" << 0 << "Membre de EGLISE\r\nTRESORIER de EGLISE";
+        QTest::newRow("nothing") << false << false << ""
+                                 << "01/01/1990"
+                                 << "" << 0 << "\r\n";
     }
     void associations() {
         QFETCH(bool, member);
@@ -141,7 +190,8 @@ private Q_SLOTS:
             m.setDateSortie(i, exit);
             m.Raison_Sortie[i] = static_cast<qint16>(reason);
             QString expected = text;
-            if (member && !entry.isEmpty()) expected.replace("EGLISE\r\n", "EGLISE depuis le " + entry + "\r\n");
+            if (member && !entry.isEmpty())
+                expected.replace("EGLISE\r\n", "EGLISE depuis le " + entry + "\r\n");
             QCOMPARE(MemberCard::texteAssociation(folder.ctx(), m, i, "EGLISE"), expected);
             QCOMPARE(MemberCard::texteAssociation(folder.ctx(), m, 1 - i, "EGLISE"), QStringLiteral("\r\n"));
         }
@@ -150,16 +200,21 @@ private Q_SLOTS:
     void months_data() {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("text");
-        const char* months[] = {"janvier", "février", "mars", "avril", "mai", "juin", "juillet", "août",
-                                "septembre", "octobre", "novembre", "décembre"};
+        const char* months[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
         for (int m = 1; m <= 12; ++m)
             QTest::addRow("%d", m) << QStringLiteral("01/%1/2005").arg(m, 2, 10, QLatin1Char('0'))
                                    << QString::fromUtf8(months[m - 1]) + " 2005";
-        QTest::newRow("year 812") << "29/02/0812" << "février 0812";
-        QTest::newRow("not a day") << "30/02/2005" << "30/02/2005";
-        QTest::newRow("letters") << "ab/cd/efgh" << "ab/cd/efgh";
-        QTest::newRow("short") << "3/2/2005  " << "3/2/2005";
-        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("year 812") << "29/02/0812"
+                                  << "février 0812";
+        QTest::newRow("not a day") << "30/02/2005"
+                                   << "30/02/2005";
+        QTest::newRow("letters") << "ab/cd/efgh"
+                                 << "ab/cd/efgh";
+        QTest::newRow("short") << "3/2/2005  "
+                               << "3/2/2005";
+        QTest::newRow("blank") << "   "
+                               << "";
     }
     void months() {
         QFETCH(QString, date);
@@ -171,11 +226,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("text");
-        QTest::newRow("date and place") << "15/03/1970" << "COLMAR" << "Né(e) le 15/03/1970 à COLMAR (56 ans)";
-        QTest::newRow("birthday today") << "13/12/2000" << "" << "Né(e) le 13/12/2000 (26 ans)";
-        QTest::newRow("tomorrow") << "14/12/2000" << "" << "Né(e) le 14/12/2000 (25 ans)";
-        QTest::newRow("blank") << "" << "COLMAR" << "";
-        QTest::newRow("not a date") << "vers 1970" << "COLMAR" << "Né(e) le vers 1970 à COLMAR";
+        QTest::newRow("date and place") << "15/03/1970"
+                                        << "COLMAR"
+                                        << "Né(e) le 15/03/1970 à COLMAR (56 ans)";
+        QTest::newRow("birthday today") << "13/12/2000"
+                                        << ""
+                                        << "Né(e) le 13/12/2000 (26 ans)";
+        QTest::newRow("tomorrow") << "14/12/2000"
+                                  << ""
+                                  << "Né(e) le 14/12/2000 (25 ans)";
+        QTest::newRow("blank") << ""
+                               << "COLMAR"
+                               << "";
+        QTest::newRow("not a date") << "vers 1970"
+                                    << "COLMAR"
+                                    << "Né(e) le vers 1970 à COLMAR";
     }
     void birth() {
         QFETCH(QString, date);
@@ -305,16 +370,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("participation"); // user/number of each row, "p" for planned
         QTest::addColumn<int>("events");
         QTest::addColumn<bool>("eventLinks");
-        QTest::newRow("none") << rights({}) << 0 << "1/1 1/1p" << "1/1" << 0 << false;
-        QTest::newRow("8") << rights({8}) << 0 << "2/1 1/1 1/1p 2/1p" << "1/1" << 0 << false;
-        QTest::newRow("9") << rights({9}) << 0 << "1/1 1/1p" << "1/1 2/1 2/1p" << 0 << false;
-        QTest::newRow("10") << rights({10}) << 0 << "1/1 1/1p" << "1/1" << 1 << false;
-        QTest::newRow("2 and 10") << rights({2, 10}) << 0 << "1/1 1/1p" << "1/1" << 1 << true;
-        QTest::newRow("2 without 10") << rights({2}) << 0 << "1/1 1/1p" << "1/1" << 0 << false;
+        QTest::newRow("none") << rights({}) << 0 << "1/1 1/1p"
+                              << "1/1" << 0 << false;
+        QTest::newRow("8") << rights({8}) << 0 << "2/1 1/1 1/1p 2/1p"
+                           << "1/1" << 0 << false;
+        QTest::newRow("9") << rights({9}) << 0 << "1/1 1/1p"
+                           << "1/1 2/1 2/1p" << 0 << false;
+        QTest::newRow("10") << rights({10}) << 0 << "1/1 1/1p"
+                            << "1/1" << 1 << false;
+        QTest::newRow("2 and 10") << rights({2, 10}) << 0 << "1/1 1/1p"
+                                  << "1/1" << 1 << true;
+        QTest::newRow("2 without 10") << rights({2}) << 0 << "1/1 1/1p"
+                                      << "1/1" << 0 << false;
         QTest::newRow("8 9 10, his group") << rights({8, 9, 10}) << int(Chorale) << "2/1 1/1 1/1p 2/1p"
                                            << "1/1 2/1p" << 1 << false;
-        QTest::newRow("8 9 10, another group") << rights({8, 9, 10}) << int(Jeunes) << "1/1 1/1p" << "1/1 2/1" << 0
-                                               << false;
+        QTest::newRow("8 9 10, another group") << rights({8, 9, 10}) << int(Jeunes) << "1/1 1/1p"
+                                               << "1/1 2/1" << 0 << false;
     }
     void visibleRows() {
         QFETCH(QString, granted);
@@ -402,7 +473,8 @@ private Q_SLOTS:
         // The responsible person of a planning counts as its leader.
         QVERIFY(card.load(Pasteur));
         bool ledPlanning = false;
-        for (const auto& r : card.participation()) ledPlanning = ledPlanning || (r.planned && r.led);
+        for (const auto& r : card.participation())
+            ledPlanning = ledPlanning || (r.planned && r.led);
         QVERIFY(ledPlanning);
     }
 };

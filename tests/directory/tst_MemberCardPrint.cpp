@@ -18,7 +18,8 @@ namespace {
 QString pdfText(const PrintDocument& doc, const QString& folder) {
     const QString path = folder + QStringLiteral("/fiche.pdf");
     QString error;
-    if (!OutputFiles::writePdf(doc, path, QStringLiteral("Fiche"), &error)) return QStringLiteral("ERROR ") + error;
+    if (!OutputFiles::writePdf(doc, path, QStringLiteral("Fiche"), &error))
+        return QStringLiteral("ERROR ") + error;
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(60000);
@@ -54,7 +55,8 @@ private Q_SLOTS:
         parish(folder);
         AppContext& ctx = folder.ctx();
         logIn(ctx, 1, "MAÎTRE", rights({2, 4, 5, 6, 7, 8, 9, 10}));
-        QVERIFY(Notes::enregistrerNote(Notes::cheminNote(ctx, 1, Paul), "Aime chanter\nTénor, « premier rang »"));
+        QVERIFY(
+            Notes::enregistrerNote(Notes::cheminNote(ctx, 1, Paul), "Aime chanter\nTénor, « premier rang »"));
         MemberCard card(ctx);
         QVERIFY(card.load(Paul));
         const PrintDocument doc = MemberCardPrint::ImprimerFiche(ctx, card);
@@ -73,14 +75,35 @@ private Q_SLOTS:
         QCOMPARE(itemsOf(doc, PageItem::Kind::Fill, QColor(255, 232, 183)), 2 * 6 + 1 * 4);
 
         const QString text = pdfText(doc, folder.root());
-        for (const char* expected :
-             {"Monsieur MARTIN Paul", "3 rue des Tilleuls , 67000 STRASBOURG", "Tél. dom. : 03 88 00 12 34",
-              "Port. : 06 39 98 12 34", "E-mail : paul.martin@example.org", "Profession : Menuisier",
-              "Né(e) le 15/03/1970 (56 ans) - Situation familiale : ", "depuis le 01/01/1991",
-              "Type", "Libellé", "Catégorie de membre", "Chorale", "Evénement", "BAPTEME", "Au temple",
-              "Fiches de suivi pastoral", "Responsable", "Chez lui", "20/12/2026", "10:00", "45",
-              "Participation aux groupes", "Conducteur", "06/06/2026", "20:30", "BERGER Jean",
-              "Notes personnelles de « MAÎTRE »", "Aime chanter", "Ténor, « premier rang »"}) {
+        for (const char* expected : {"Monsieur MARTIN Paul",
+                                     "3 rue des Tilleuls , 67000 STRASBOURG",
+                                     "Tél. dom. : 03 88 00 12 34",
+                                     "Port. : 06 39 98 12 34",
+                                     "E-mail : paul.martin@example.org",
+                                     "Profession : Menuisier",
+                                     "Né(e) le 15/03/1970 (56 ans) - Situation familiale : ",
+                                     "depuis le 01/01/1991",
+                                     "Type",
+                                     "Libellé",
+                                     "Catégorie de membre",
+                                     "Chorale",
+                                     "Evénement",
+                                     "BAPTEME",
+                                     "Au temple",
+                                     "Fiches de suivi pastoral",
+                                     "Responsable",
+                                     "Chez lui",
+                                     "20/12/2026",
+                                     "10:00",
+                                     "45",
+                                     "Participation aux groupes",
+                                     "Conducteur",
+                                     "06/06/2026",
+                                     "20:30",
+                                     "BERGER Jean",
+                                     "Notes personnelles de « MAÎTRE »",
+                                     "Aime chanter",
+                                     "Ténor, « premier rang »"}) {
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         }
         // Events, sheets and reports of the deleted user are not printed.
@@ -98,8 +121,8 @@ private Q_SLOTS:
         const PrintDocument doc = MemberCardPrint::ImprimerFiche(ctx, card);
         const QString text = pdfText(doc, folder.root());
         QVERIFY(text.contains("Monsieur MARTIN Paul"));
-        for (const char* hidden : {"Tilleuls", "STRASBOURG", "03 88", "06 39", "paul.martin", "E-mail", "Tél. dom.",
-                                   "BAPTEME", "Première visite"})
+        for (const char* hidden : {"Tilleuls", "STRASBOURG", "03 88", "06 39", "paul.martin", "E-mail",
+                                   "Tél. dom.", "BAPTEME", "Première visite"})
             QVERIFY2(!text.contains(QString::fromUtf8(hidden)), hidden);
         // His own sheet only, and the notes heading even without a note.
         QVERIFY(text.contains("Chez lui"));

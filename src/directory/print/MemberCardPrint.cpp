@@ -35,7 +35,8 @@ void styleTable(PrintDocument& doc, int rows, int columns, const QList<int>& cen
     doc.CelluleTableau(Cell::FontSize, size);
     if (rows > 0) {
         doc.CelluleTableau(Cell::Alignment, int(Qt::AlignLeft), 1, 1, rows, columns);
-        for (int c : centred) doc.CelluleTableau(Cell::Alignment, int(Qt::AlignHCenter), 1, c, rows, c);
+        for (int c : centred)
+            doc.CelluleTableau(Cell::Alignment, int(Qt::AlignHCenter), 1, c, rows, c);
     }
     doc.CelluleTableau(Cell::Bold, true, 0, 1, 0, columns);
     doc.CelluleTableau(Cell::Alignment, int(Qt::AlignHCenter), 0, 1, 0, columns);
@@ -103,7 +104,8 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
 
     QString phones;
     if (!coordinates.domicile.isEmpty()) phones = QStringLiteral("Tél. dom. : ") + coordinates.domicile;
-    if (!coordinates.fax.isEmpty()) joined(phones, QStringLiteral(" * "), QStringLiteral("Fax : ") + coordinates.fax);
+    if (!coordinates.fax.isEmpty())
+        joined(phones, QStringLiteral(" * "), QStringLiteral("Fax : ") + coordinates.fax);
     box(phones, QStringLiteral("2.3cm"));
 
     QString mobiles;
@@ -112,7 +114,8 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
         joined(mobiles, QStringLiteral(" * "), QStringLiteral("Prof. : ") + coordinates.travail);
     box(mobiles, QStringLiteral("2.9cm"));
 
-    if (!coordinates.email.isEmpty()) box(QStringLiteral("E-mail : ") + coordinates.email, QStringLiteral("3.5cm"));
+    if (!coordinates.email.isEmpty())
+        box(QStringLiteral("E-mail : ") + coordinates.email, QStringLiteral("3.5cm"));
 
     doc.Police(font, 9, false);
     doc.PositionX(QStringLiteral("1cm"));
@@ -121,7 +124,8 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
     doc.EcrireTexte(coordinates.naissance.trimmed() + QStringLiteral(" - ") + coordinates.situation + CrLf);
     if (!coordinates.family.empty()) {
         QString family = QStringLiteral("Membres de la famille : ");
-        for (const auto& row : coordinates.family) family += row.name + QStringLiteral(" - ");
+        for (const auto& row : coordinates.family)
+            family += row.name + QStringLiteral(" - ");
         doc.EcrireTexte(family + CrLf);
     }
     doc.EcrireTexte(CrLf);
@@ -136,9 +140,11 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
         doc.EcrireTexte(CoreRecords::DesignationGroupes(ctx) + QStringLiteral(" : ") + CrLf);
         doc.Police(font, 9, false);
         std::vector<QStringList> body;
-        for (const auto& g : position.groups) body.push_back({g.type, g.label, g.category});
+        for (const auto& g : position.groups)
+            body.push_back({g.type, g.label, g.category});
         doc.DebutTableau();
-        doc.AjouterTableau(QStringLiteral("^4cm|^6cm|^5cm"), QStringLiteral("Type|Libellé|Catégorie de membre"), body);
+        doc.AjouterTableau(QStringLiteral("^4cm|^6cm|^5cm"),
+                           QStringLiteral("Type|Libellé|Catégorie de membre"), body);
         const int rows = static_cast<int>(body.size());
         styleTable(doc, rows, 3, {}, 9);
         doc.CelluleTableau(Cell::RowHeight, QStringLiteral("0.45cm"), 1, 1, rows, 3);
@@ -151,7 +157,8 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
 
     if (!position.events.empty()) {
         std::vector<QStringList> body;
-        for (const auto& e : position.events) body.push_back({e.date, e.type, e.info, e.place});
+        for (const auto& e : position.events)
+            body.push_back({e.date, e.type, e.info, e.place});
         doc.DebutTableau();
         doc.AjouterTableau(QStringLiteral("^2cm|^2.4cm|^7.3cm|^7.3cm"),
                            QStringLiteral("Date|Evénement|Infos complémentaires|Lieu"), body);
@@ -190,8 +197,8 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
             planned.push_back(r.planned);
         }
         doc.DebutTableau();
-        doc.AjouterTableau(QStringLiteral("^5.5cm|^2cm|^5.5cm|^6cm"), QStringLiteral("Groupe|Date|Conducteur|Activités"),
-                           body);
+        doc.AjouterTableau(QStringLiteral("^5.5cm|^2cm|^5.5cm|^6cm"),
+                           QStringLiteral("Groupe|Date|Conducteur|Activités"), body);
         styleTable(doc, static_cast<int>(body.size()), 4, {2}, 8);
         plannedRows(doc, planned, 4);
         doc.FinTableau();
@@ -201,10 +208,12 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
     const QString y = QString::number(doc.PositionY() / 1440.0 * 2.54, 'f', 3) + QStringLiteral("cm");
     doc.DessinerLigne(QStringLiteral("1cm"), y, QStringLiteral("20cm"), y);
     doc.Police(font, 9, true);
-    doc.EcrireTexte(QStringLiteral("Notes personnelles de « ") + ctx.user.name.trimmed() + QStringLiteral(" »") + CrLf);
+    doc.EcrireTexte(QStringLiteral("Notes personnelles de « ") + ctx.user.name.trimmed() +
+                    QStringLiteral(" »") + CrLf);
     doc.Police(font, 9, false);
     QFile note(Notes::cheminNote(ctx, ctx.user.number, card.member()));
-    if (ctx.user.number > 0 && note.open(QIODevice::ReadOnly)) doc.EcrireTexte(Cp1252::decode(note.readAll()));
+    if (ctx.user.number > 0 && note.open(QIODevice::ReadOnly))
+        doc.EcrireTexte(Cp1252::decode(note.readAll()));
 
     doc.EspacementTableau(QStringLiteral("0cm"), QStringLiteral("0cm"));
     doc.FinDocument();

@@ -62,13 +62,15 @@ QString shown(const QString& text) {
 // A row as tall as its longest cell (cells wrapped on several lines).
 void fitRowHeight(ListControl* l, int row, const QStringList& cells, int rowHeight) {
     int lines = 1;
-    for (const QString& c : cells) lines = std::max(lines, static_cast<int>(c.count(QLatin1Char('\n'))) + 1);
+    for (const QString& c : cells)
+        lines = std::max(lines, static_cast<int>(c.count(QLatin1Char('\n'))) + 1);
     if (lines > 1) l->setRowHeightOf(row, rowHeight + (lines - 1) * 220);
 }
 
 } // namespace
 
-FrmVoirMembre::FrmVoirMembre(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_eventNumbers(ctx), m_card(ctx) {
+FrmVoirMembre::FrmVoirMembre(AppContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_eventNumbers(ctx), m_card(ctx) {
     setObjectName(QStringLiteral("FrmVoirMembre"));
     setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("member"), 32))));
 
@@ -169,7 +171,8 @@ QWidget* FrmVoirMembre::buildCoordinates() {
 
     auto* family = new QGroupBox(QStringLiteral("Autres membres de la famille"), tab);
     m_family = list(family, "MembreFamille", m_ctx.listRowHeight, this);
-    m_family->setUp(3, QStringLiteral("||"), QStringLiteral("ICL"), QStringLiteral("|800|"), QStringLiteral("WPW"));
+    m_family->setUp(3, QStringLiteral("||"), QStringLiteral("ICL"), QStringLiteral("|800|"),
+                    QStringLiteral("WPW"));
     m_family->setTitlesVisible(false);
     connect(m_family, &ListControl::rowActivated, this, [this](int row) { familyActivated(row); });
     (new QVBoxLayout(family))->addWidget(m_family);
@@ -214,8 +217,8 @@ QWidget* FrmVoirMembre::buildPosition() {
 
     auto* events = new QGroupBox(QStringLiteral("Evénements"), tab);
     m_events = list(events, "TList3", m_ctx.listRowHeight, this);
-    m_events->setUp(6, QStringLiteral("||Date|Evénement|Infos complémentaires|Lieu"), QStringLiteral("IICLLL"),
-                    QStringLiteral("||1100|2100||3200"), QStringLiteral("WWMWWW"));
+    m_events->setUp(6, QStringLiteral("||Date|Evénement|Infos complémentaires|Lieu"),
+                    QStringLiteral("IICLLL"), QStringLiteral("||1100|2100||3200"), QStringLiteral("WWMWWW"));
     connect(m_events, &ListControl::rowActivated, this, [this](int row) { eventActivated(row); });
     (new QVBoxLayout(events))->addWidget(m_events);
 
@@ -238,8 +241,9 @@ QWidget* FrmVoirMembre::buildFollowUp() {
     m_pasteur->setPalette(palette);
     m_pasteur->setMinimumWidth(Twips::toPixelsX(4000, this));
     m_followUp = list(tab, "TList1", m_ctx.listRowHeight, this);
-    m_followUp->setUp(9, QStringLiteral("Responsable|Motif|Date|Lieu|Durée|Notes|||"), QStringLiteral("LLCLCLIII"),
-                      QStringLiteral("1500|1400|1000|1400|600||||"), QStringLiteral("WWMWWWWWW"));
+    m_followUp->setUp(9, QStringLiteral("Responsable|Motif|Date|Lieu|Durée|Notes|||"),
+                      QStringLiteral("LLCLCLIII"), QStringLiteral("1500|1400|1000|1400|600||||"),
+                      QStringLiteral("WWMWWWWWW"));
     connect(m_followUp, &ListControl::rowActivated, this, [this](int row) { followUpActivated(row); });
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Responsable du suivi pastoral"), tab));
@@ -254,9 +258,11 @@ QWidget* FrmVoirMembre::buildFollowUp() {
 QWidget* FrmVoirMembre::buildParticipation() {
     auto* tab = new QWidget;
     m_participation = list(tab, "TList2", m_ctx.listRowHeight, this);
-    m_participation->setUp(7, QStringLiteral("|||Groupe|Date|Conducteur|Activités"), QStringLiteral("IIILCLL"),
-                           QStringLiteral("|||2400|1200|2400|"), QStringLiteral("WWWWMWW"));
-    connect(m_participation, &ListControl::rowActivated, this, [this](int row) { participationActivated(row); });
+    m_participation->setUp(7, QStringLiteral("|||Groupe|Date|Conducteur|Activités"),
+                           QStringLiteral("IIILCLL"), QStringLiteral("|||2400|1200|2400|"),
+                           QStringLiteral("WWWWMWW"));
+    connect(m_participation, &ListControl::rowActivated, this,
+            [this](int row) { participationActivated(row); });
     (new QVBoxLayout(tab))->addWidget(m_participation, 1);
     return tab;
 }
@@ -289,11 +295,20 @@ void FrmVoirMembre::fillTab(int tab) {
     fillHeading();
     try {
         switch (tab) {
-        case 0: fillCoordinates(); break;
-        case 1: fillPosition(); break;
-        case 2: fillFollowUp(); break;
-        case 3: fillParticipation(); break;
-        default: break;
+        case 0:
+            fillCoordinates();
+            break;
+        case 1:
+            fillPosition();
+            break;
+        case 2:
+            fillFollowUp();
+            break;
+        case 3:
+            fillParticipation();
+            break;
+        default:
+            break;
         }
     } catch (const StoreError& e) {
         m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
@@ -329,7 +344,8 @@ void FrmVoirMembre::fillCoordinates() {
 void FrmVoirMembre::fillPosition() {
     const MemberCard::Position p = m_card.position();
     m_bapteme->setText(p.bapteme);
-    for (int i = 0; i < 2; ++i) m_membre[i]->setText(shown(p.membre[i]));
+    for (int i = 0; i < 2; ++i)
+        m_membre[i]->setText(shown(p.membre[i]));
 
     m_groups->beginUpdate();
     m_groups->clearRows();
@@ -356,11 +372,19 @@ void FrmVoirMembre::fillFollowUp() {
     m_followUp->beginUpdate();
     m_followUp->clearRows();
     for (const auto& r : f.rows) {
-        const QStringList cells = {r.responsible, r.motive, r.date,  r.place, r.duration, shown(r.notes),
-                                   QString::number(r.user), QString::number(r.number), r.key};
+        const QStringList cells = {r.responsible,
+                                   r.motive,
+                                   r.date,
+                                   r.place,
+                                   r.duration,
+                                   shown(r.notes),
+                                   QString::number(r.user),
+                                   QString::number(r.number),
+                                   r.key};
         const int row = m_followUp->addRow(cells);
         if (r.planned) {
-            for (int c = 0; c < 9; ++c) m_followUp->setCellColours(row, c, QColor(), Planned);
+            for (int c = 0; c < 9; ++c)
+                m_followUp->setCellColours(row, c, QColor(), Planned);
         }
         if (r.own && (r.planned ? bool(openVisitPlan) : bool(openSheet))) m_followUp->setLink(row, 2);
         fitRowHeight(m_followUp, row, cells, m_ctx.listRowHeight);
@@ -374,21 +398,25 @@ void FrmVoirMembre::fillParticipation() {
     m_participation->beginUpdate();
     m_participation->clearRows();
     for (const auto& r : m_participationRows) {
-        const QStringList cells = {QString::number(r.number), QString::number(r.user), r.key, r.group, r.date,
-                                   r.leader, shown(r.activities)};
+        const QStringList cells = {
+            QString::number(r.number), QString::number(r.user), r.key, r.group, r.date, r.leader,
+            shown(r.activities)};
         const int row = m_participation->addRow(cells);
         if (r.planned) {
-            for (int c = 0; c < 7; ++c) m_participation->setCellColours(row, c, QColor(), Planned);
+            for (int c = 0; c < 7; ++c)
+                m_participation->setCellColours(row, c, QColor(), Planned);
         }
         if (r.led) m_participation->setCellColours(row, 5, LeaderRed, r.planned ? Planned : QColor());
-        if (r.own && (r.planned ? bool(openGroupPlanning) : bool(openReport))) m_participation->setLink(row, 4);
+        if (r.own && (r.planned ? bool(openGroupPlanning) : bool(openReport)))
+            m_participation->setLink(row, 4);
         fitRowHeight(m_participation, row, cells, m_ctx.listRowHeight);
     }
     m_participation->endUpdate();
 }
 
 void FrmVoirMembre::fitColumns() {
-    for (ListControl* l : {m_family, m_groups, m_events, m_followUp, m_participation}) fitColumns(l);
+    for (ListControl* l : {m_family, m_groups, m_events, m_followUp, m_participation})
+        fitColumns(l);
 }
 
 void FrmVoirMembre::fitColumns(ListControl* l) {
@@ -481,8 +509,10 @@ void FrmVoirMembre::imprimer() {
 }
 
 void FrmVoirMembre::unload() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 void FrmVoirMembre::closeEvent(QCloseEvent* event) {

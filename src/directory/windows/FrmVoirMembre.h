@@ -40,14 +40,14 @@ public:
 
     // Where the card's links lead. A link whose window is not given is not drawn as one, and a
     // double click on its row does nothing.
-    std::function<void(int event)> openEvent;          // the event manager, "<M>"
-    std::function<void(int group)> openGroup;          // the group overview
-    std::function<void(int sheet)> openSheet;          // the follow-up sheet editor, "<M>"
-    std::function<void(int planning)> openVisitPlan;   // modal: the tab is filled again after it
-    std::function<void(int report)> openReport;        // the report editor, "<M>"
+    std::function<void(int event)> openEvent;            // the event manager, "<M>"
+    std::function<void(int group)> openGroup;            // the group overview
+    std::function<void(int sheet)> openSheet;            // the follow-up sheet editor, "<M>"
+    std::function<void(int planning)> openVisitPlan;     // modal: the tab is filled again after it
+    std::function<void(int report)> openReport;          // the report editor, "<M>"
     std::function<void(int planning)> openGroupPlanning; // modal: the tab is filled again after it
-    std::function<void(int member)> openNotes;         // the notes window, modal
-    std::function<void(const QUrl&)> openUrl;          // the system's "open" (mail)
+    std::function<void(int member)> openNotes;           // the notes window, modal
+    std::function<void(const QUrl&)> openUrl;            // the system's "open" (mail)
     std::function<void(const PrintDocument&, const QString&)> showPrint; // the preview
 
 protected:
