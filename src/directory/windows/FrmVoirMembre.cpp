@@ -174,6 +174,8 @@ QWidget* FrmVoirMembre::buildCoordinates() {
     m_family->setUp(3, QStringLiteral("||"), QStringLiteral("ICL"), QStringLiteral("|800|"),
                     QStringLiteral("WPW"));
     m_family->setTitlesVisible(false);
+    // Ctrl+K prints what each list shows, without its hidden numbers and keys.
+    m_family->setPrintRange(2, 3);
     connect(m_family, &ListControl::rowActivated, this, [this](int row) { familyActivated(row); });
     (new QVBoxLayout(family))->addWidget(m_family);
 
@@ -212,6 +214,7 @@ QWidget* FrmVoirMembre::buildPosition() {
     m_groups = list(groups, "Engagement", m_ctx.listRowHeight, this);
     m_groups->setUp(5, QStringLiteral("|Type|Libellé|Catégorie de membre|"), QStringLiteral("ILLLI"),
                     QStringLiteral("|2500|4500||"), QStringLiteral("WWWWW"));
+    m_groups->setPrintRange(2, 4);
     connect(m_groups, &ListControl::rowActivated, this, [this](int row) { groupActivated(row); });
     (new QVBoxLayout(groups))->addWidget(m_groups);
 
@@ -219,6 +222,7 @@ QWidget* FrmVoirMembre::buildPosition() {
     m_events = list(events, "TList3", m_ctx.listRowHeight, this);
     m_events->setUp(6, QStringLiteral("||Date|Evénement|Infos complémentaires|Lieu"),
                     QStringLiteral("IICLLL"), QStringLiteral("||1100|2100||3200"), QStringLiteral("WWMWWW"));
+    m_events->setPrintRange(3, 6);
     connect(m_events, &ListControl::rowActivated, this, [this](int row) { eventActivated(row); });
     (new QVBoxLayout(events))->addWidget(m_events);
 
@@ -244,6 +248,7 @@ QWidget* FrmVoirMembre::buildFollowUp() {
     m_followUp->setUp(9, QStringLiteral("Responsable|Motif|Date|Lieu|Durée|Notes|||"),
                       QStringLiteral("LLCLCLIII"), QStringLiteral("1500|1400|1000|1400|600||||"),
                       QStringLiteral("WWMWWWWWW"));
+    m_followUp->setPrintRange(1, 6);
     connect(m_followUp, &ListControl::rowActivated, this, [this](int row) { followUpActivated(row); });
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Responsable du suivi pastoral"), tab));
@@ -261,6 +266,7 @@ QWidget* FrmVoirMembre::buildParticipation() {
     m_participation->setUp(7, QStringLiteral("|||Groupe|Date|Conducteur|Activités"),
                            QStringLiteral("IIILCLL"), QStringLiteral("|||2400|1200|2400|"),
                            QStringLiteral("WWWWMWW"));
+    m_participation->setPrintRange(4, 7);
     connect(m_participation, &ListControl::rowActivated, this,
             [this](int row) { participationActivated(row); });
     (new QVBoxLayout(tab))->addWidget(m_participation, 1);
