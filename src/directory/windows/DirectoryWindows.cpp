@@ -1,7 +1,9 @@
 #include "directory/windows/DirectoryWindows.h"
 
+#include "directory/windows/FrmVoirMembre.h"
 #include "directory/windows/Voir_Repertoire.h"
 #include "frame/windows/MDIFrmLesMenus.h"
+#include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
 #include "ui/Placement.h"
 #include "ui/Twips.h"
@@ -16,6 +18,45 @@ namespace DirectoryWindows {
 
 namespace {
 const QString Directory = QStringLiteral("Voir_Repertoire");
+const QString Card = QStringLiteral("FrmVoirMembre");
+
+// The card's links to the windows of the other parts, as far as the main window has them.
+FrmVoirMembre* makeCard(AppContext& ctx, MDIFrmLesMenus& main) {
+    auto* card = new FrmVoirMembre(ctx);
+    if (main.editEvent) card->openEvent = [&main](int event) { main.editEvent(event); };
+    card->openUrl = [&main](const QUrl& url) { main.openUrl(url); };
+    card->showPrint = [&ctx, &main](const PrintDocument& doc, const QString& caption) {
+        PrintPreviewMDI::ouvrir(ctx, main.mdiArea())->afficher(doc, caption);
+    };
+    return card;
+}
+
+// One card at a time: brought forward for the person, opened first when missing.
+void showCard(AppContext& ctx, MDIFrmLesMenus& main, int member) {
+    if (member <= 0) return;
+    if (QMdiSubWindow* open = main.findChildWindow(Card))
+        qobject_cast<FrmVoirMembre*>(open->widget())->setMembreAVoir(member);
+    const bool wasOpen = main.findChildWindow(Card) != nullptr;
+    QMdiSubWindow* sub = main.openChild(Card, [&ctx, &main, member] {
+        FrmVoirMembre* card = makeCard(ctx, main);
+        card->setMembreAVoir(member);
+        return card;
+    });
+    if (!sub) return;
+    auto* card = qobject_cast<FrmVoirMembre*>(sub->widget());
+    if (!wasOpen) {
+        // 11580 twips wide, whatever the user does; as high as the main window's inner area, at
+        // most 14000 twips and at least 8685; centred.
+        QMdiArea* area = main.mdiArea();
+        const int frame = sub->width() - card->width();
+        sub->setFixedWidth(Twips::toPixelsX(11580, area) + frame);
+        sub->setMinimumHeight(Twips::toPixelsY(8685, area) + sub->height() - card->height());
+        sub->resize(sub->width(), std::clamp(area->height(), sub->minimumHeight(),
+                                             std::max(sub->minimumHeight(), Twips::toPixelsY(14000, area))));
+        Placement::centreInArea(sub, area);
+    }
+    card->activer();
+}
 } // namespace
 
 void install(AppContext& ctx, MDIFrmLesMenus& main) {
@@ -24,6 +65,7 @@ void install(AppContext& ctx, MDIFrmLesMenus& main) {
         QMdiSubWindow* sub = main.openChild(Directory, [&ctx] { return new Voir_Repertoire(ctx); });
         if (wasOpen || !sub) return;
         auto* window = qobject_cast<Voir_Repertoire*>(sub->widget());
+        window->showCard = [&main](int member) { main.showMemberCard(member); };
         QObject::connect(&main, &MDIFrmLesMenus::refreshRequested, window, &Voir_Repertoire::refreshRows);
         // As high as the main window's inner area, at most 17000 twips wide, centred.
         QMdiArea* area = main.mdiArea();
@@ -32,6 +74,8 @@ void install(AppContext& ctx, MDIFrmLesMenus& main) {
                     std::max(area->height(), sub->minimumSizeHint().height()));
         Placement::centreInArea(sub, area);
     });
+
+    main.showMemberCard = [&ctx, &main](int member) { showCard(ctx, main, member); };
 
     // A list of persons shows its hint in the status bar while it is active.
     auto shown = std::make_shared<bool>(false);
@@ -44,6 +88,9 @@ void install(AppContext& ctx, MDIFrmLesMenus& main) {
             main.setStatusText(QString());
         }
         *shown = ours;
+        // The card reads its person again each time it comes to the front.
+        if (sub && sub->widget() && sub->widget()->objectName() == Card)
+            qobject_cast<FrmVoirMembre*>(sub->widget())->activer();
     });
 }
 

@@ -164,6 +164,10 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, QWidget* parent) : QWidget(par
     setUpColumns();
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentRowChanged(); });
+    connect(m_list, &ListControl::rowActivated, this, [this](int row) {
+        const int member = m_list->text(row, CNumber).toInt();
+        if (member > 0 && showCard) showCard(member);
+    });
 
     connect(m_notes, &QCheckBox::clicked, this, [this](bool on) {
         m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 1, on);

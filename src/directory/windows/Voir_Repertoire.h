@@ -27,6 +27,8 @@ public:
     // Pickers, replaceable in tests: a group (0: none) and a pastoral manager (0: none).
     std::function<int()> pickGroup;
     std::function<int()> pickManager;
+    // The member card for a person (double click, Enter or a click on a name).
+    std::function<void(int member)> showCard;
 
     ListControl* list() const { return m_list; }
 

@@ -76,6 +76,10 @@ public:
     std::function<QString(int)> memberName;
     std::function<QString(int)> groupLabel;
     std::function<int()> groupPicker; // the chosen group, 0 for none
+    // The member card brought forward for a person (every list of persons), handed in by the
+    // directory; the event manager on an event ("<M>"), handed in by the events.
+    std::function<void(int member)> showMemberCard;
+    std::function<void(int event)> editEvent;
 
 Q_SIGNALS:
     void programEnded();
