@@ -27,6 +27,8 @@ public:
     // Pickers, replaceable in tests: a group (0: none) and a pastoral manager (0: none).
     std::function<int()> pickGroup;
     std::function<int()> pickManager;
+    // The member editor's requests: "<A>" with 0, "<M>" with the current row's member.
+    std::function<void(int member, const QString& action)> editMember;
 
     ListControl* list() const { return m_list; }
 
