@@ -275,8 +275,13 @@ void MemberEditor::load(int member) {
         f.Date_Entree[i] = r.dateEntree(i);
         f.Date_Sortie[i] = r.dateSortie(i);
         f.Type_dirigeant[i] = r.typeDirigeant(i);
+        // Reasons are stored by the code of their item, as their labels are read back; a
+        // leaving date with no reason shows the item of code 0.
         const int reason = r.Raison_Sortie[i];
-        f.raison[i] = reason == 0 ? 0 : itemOf(raisons, reason, -1);
+        if (f.Date_Sortie[i].isEmpty())
+            f.raison[i] = 0;
+        else
+            f.raison[i] = itemOf(raisons, reason, -1);
     }
     for (int i = 0; i < 9; ++i)
         f.rouge[i] = r.confidential(i + 1);
@@ -597,7 +602,9 @@ MemberRecord MemberEditor::recordFromForm() const {
         r.setDateEntree(i, f.Date_Entree[i]);
         r.setDateSortie(i, f.Date_Sortie[i]);
         const int last = static_cast<int>(raisons.size()) - 1;
-        r.Raison_Sortie[i] = static_cast<qint16>(f.raison[i] <= 0 ? 0 : f.raison[i] == last ? 99 : itemCode(raisons, f.raison[i]));
+        // No leaving date, no reason.
+        const int reason = f.Date_Sortie[i].trimmed().isEmpty() ? 0 : f.raison[i];
+        r.Raison_Sortie[i] = static_cast<qint16>(reason <= 0 ? 0 : reason == last ? 99 : itemCode(raisons, reason));
     }
     r.MembresDuFoyer = m_creating ? std::array<qint16, 10>{} : m_loaded.MembresDuFoyer;
     r.ResponsablePastoral = static_cast<qint16>(m_pastor);

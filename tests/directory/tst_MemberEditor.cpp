@@ -550,6 +550,45 @@ private Q_SLOTS:
         QVERIFY(t.dialogs().problems().isEmpty());
     }
 
+    // Reasons for leaving are stored by their item's code and come back on the same item; the
+    // former-member mark follows the dates.
+    void reasonsAndFormerMark() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        logIn(ctx);
+        MemberEditor e(ctx);
+        QVERIFY(e.add());
+        e.form.Nom = QStringLiteral("MARTIN");
+        e.form.Particip_Entree = QStringLiteral("01/01/1990");
+        e.form.Date_Entree[0] = QStringLiteral("01/01/1990");
+        e.form.Date_Sortie[0] = QStringLiteral("01/01/2000");
+        e.form.raison[0] = 3; // after the empty item: "02 - Décès"
+        e.form.Date_Sortie[1] = QStringLiteral("01/01/2001");
+        e.form.raison[1] = static_cast<int>(e.raisons.size()) - 1;
+        QVERIFY(!e.validate().refused);
+        MemberRecord r = MemberFiles(ctx).read(1);
+        QCOMPARE(r.Raison_Sortie[0], qint16(2));
+        QCOMPARE(LibelleRaisonSortie(ctx, r.Raison_Sortie[0]), QStringLiteral("Décès"));
+        QCOMPARE(r.Raison_Sortie[1], qint16(99));
+        QCOMPARE(r.Nom, QStringLiteral("MARTIN")); // still taking part: not a former member
+
+        QVERIFY(e.modify(1));
+        QCOMPARE(e.form.raison[0], 3);
+        QCOMPARE(e.form.raison[1], static_cast<int>(e.raisons.size()) - 1);
+        e.form.Particip_Sortie = QStringLiteral("01/01/2010");
+        QVERIFY(!e.validate().refused);
+        QCOMPARE(MemberFiles(ctx).read(1).Nom, QStringLiteral("*MARTIN"));
+        QVERIFY(e.modify(1));
+        QCOMPARE(e.form.Nom, QStringLiteral("*MARTIN"));
+        e.form.Particip_Sortie.clear();
+        e.form.Date_Sortie[0].clear();
+        e.form.Est_Membre[0] = true;
+        QVERIFY(!e.validate().refused);
+        QCOMPARE(MemberFiles(ctx).read(1).Nom, QStringLiteral("MARTIN"));
+        QCOMPARE(MemberFiles(ctx).read(1).Raison_Sortie[0], qint16(0));
+    }
+
     void associationRules() {
         TestFolder t;
         t.initialise();
