@@ -26,7 +26,8 @@ void unlinkMembers(AppContext& ctx, int member) {
     const qsizetype n = all.size() / MemberRecord::Length;
     for (qsizetype i = 0; i < n; ++i) {
         if (i + 1 == member) continue;
-        MemberRecord rec = decodeRecord<MemberRecord>(all.mid(i * MemberRecord::Length, MemberRecord::Length));
+        MemberRecord rec =
+            decodeRecord<MemberRecord>(all.mid(i * MemberRecord::Length, MemberRecord::Length));
         if (!rec.inUse()) continue;
         bool changed = false;
         if (rec.ChefDuFoyer == member) {
@@ -65,7 +66,8 @@ void unlinkUsers(AppContext& ctx, int member) {
 void leaveGroups(AppContext& ctx, int member) {
     const int groups = Groups::count(ctx);
     for (int g = 1; g <= groups; ++g) {
-        if (!QFileInfo(ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), g))).isFile()) continue;
+        if (!QFileInfo(ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), g))).isFile())
+            continue;
         int changed = 0;
         Groups::ModifierAppartenance(ctx, member, g, QLatin1Char(' '), changed);
     }
@@ -94,8 +96,8 @@ bool clearParticipant(QByteArray& rec, int member, int slotsOffset, int rolesOff
         if (RecordBytes::int16(rec, slotsOffset + 2 * i) != member) continue;
         RecordBytes::setInt16(rec, slotsOffset + 2 * i, 0);
         if (rolesOffset > 0)
-            RecordBytes::setText(rec, rolesOffset + GroupPlanningRecord::RoleWidth * i, GroupPlanningRecord::RoleWidth,
-                                 QString());
+            RecordBytes::setText(rec, rolesOffset + GroupPlanningRecord::RoleWidth * i,
+                                 GroupPlanningRecord::RoleWidth, QString());
         changed = true;
     }
     return changed;
@@ -143,7 +145,8 @@ void SupprimerMembre(AppContext& ctx, int member, bool& indexModifie) {
             return clearParticipant(rec, member, GroupReportOffsets::Presents, 0);
         });
         editUserRecords(ctx, Slot::GroupPlanningsOf, u, [&](QByteArray& rec) {
-            return clearParticipant(rec, member, GroupPlanningOffsets::Intervenants, GroupPlanningOffsets::Roles);
+            return clearParticipant(rec, member, GroupPlanningOffsets::Intervenants,
+                                    GroupPlanningOffsets::Roles);
         });
         editUserRecords(ctx, Slot::VisitPlansOf, u, [&](QByteArray& rec) { return clearSheet(rec, member); });
         ctx.progress.setPercent(20 + static_cast<int>(70 * u / users));

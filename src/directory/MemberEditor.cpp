@@ -77,7 +77,8 @@ void copyShared(const MemberFields& from, MemberFields& to) {
 }
 
 bool listed(const MemberFields& head, int member) {
-    return std::find(head.MembresDuFoyer.begin(), head.MembresDuFoyer.end(), member) != head.MembresDuFoyer.end();
+    return std::find(head.MembresDuFoyer.begin(), head.MembresDuFoyer.end(), member) !=
+           head.MembresDuFoyer.end();
 }
 
 } // namespace
@@ -124,7 +125,8 @@ QString MemberEditor::pastorName() const {
 
 bool MemberEditor::hasHousehold() const {
     if (m_creating || m_number == 0) return false;
-    return std::any_of(m_loaded.MembresDuFoyer.begin(), m_loaded.MembresDuFoyer.end(), [](qint16 m) { return m != 0; });
+    return std::any_of(m_loaded.MembresDuFoyer.begin(), m_loaded.MembresDuFoyer.end(),
+                       [](qint16 m) { return m != 0; });
 }
 
 void MemberEditor::TrierIndexSiModifie() {
@@ -154,7 +156,8 @@ void MemberEditor::startEditing() {
 }
 
 void MemberEditor::refuseTo(const QString& text, bool warning) {
-    m_ctx.dialogs.message(warning ? Dialogs::Icon::Warning : Dialogs::Icon::Information, m_ctx.programTitle, text);
+    m_ctx.dialogs.message(warning ? Dialogs::Icon::Warning : Dialogs::Icon::Information, m_ctx.programTitle,
+                          text);
 }
 
 bool MemberEditor::mayAct(bool adding) {
@@ -295,13 +298,15 @@ void MemberEditor::loadGroups(int member) {
     const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);
     for (size_t g = 0; g < groups.size(); ++g) {
         const int number = static_cast<int>(g) + 1;
-        if (!QFileInfo(m_ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), number))).isFile())
+        if (!QFileInfo(m_ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), number)))
+                 .isFile())
             continue;
         const QByteArray bytes = Groups::membership(m_ctx, number);
         if (member > bytes.size() || bytes.at(member - 1) == ' ') continue;
         const GroupRecord& rec = groups[g];
         groupRows.push_back({number, Cp1252::decodeChar(static_cast<unsigned char>(bytes.at(member - 1))),
-                             rec.typeCode(), CoreRecords::NomTypeGroupe(m_ctx, rec.typeCode()), rec.Libelle.trimmed()});
+                             rec.typeCode(), CoreRecords::NomTypeGroupe(m_ctx, rec.typeCode()),
+                             rec.Libelle.trimmed()});
     }
     std::stable_sort(groupRows.begin(), groupRows.end(),
                      [](const GroupRow& a, const GroupRow& b) { return a.sortKey() < b.sortKey(); });
@@ -338,8 +343,8 @@ bool MemberEditor::confirmDeletion() {
     const int member = m_number;
     if (m_editing || member <= 0) return false;
     const QString name = NomAffiche(m_loaded, NameOrder::FirstNameFirst);
-    const auto answer =
-        m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle, m_ctx.TexteCatalogue(78, name), true);
+    const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                               m_ctx.TexteCatalogue(78, name), true);
     goIdle();
     if (answer != Dialogs::Answer::Yes) return false;
     MemberDeletion::SupprimerMembre(m_ctx, member, m_indexModifie);
@@ -350,6 +355,14 @@ bool MemberEditor::householdHasRoom(int head) const {
     const MemberRecord h = readMember(head);
     if (m_number > 0 && listed(h, m_number)) return true;
     return std::find(h.MembresDuFoyer.begin(), h.MembresDuFoyer.end(), 0) != h.MembresDuFoyer.end();
+}
+
+void MemberEditor::refuseFullHousehold(const MemberRecord& head) {
+    refuseTo(
+        QStringLiteral("Le foyer de %1 compte déjà %2 personnes : on ne peut pas y en rattacher une de plus.")
+            .arg(NomAffiche(head, NameOrder::FirstNameFirst).trimmed())
+            .arg(HouseholdSlots),
+        true);
 }
 
 bool MemberEditor::chooseHead(int picked) {
@@ -372,10 +385,7 @@ bool MemberEditor::chooseHead(int picked) {
     }
     const MemberRecord h = readMember(head);
     if (!householdHasRoom(head)) {
-        refuseTo(QStringLiteral("Le foyer de %1 compte déjà %2 personnes : on ne peut pas y en rattacher une de plus.")
-                     .arg(NomAffiche(h, NameOrder::FirstNameFirst).trimmed())
-                     .arg(HouseholdSlots),
-                 true);
+        refuseFullHousehold(h);
         return false;
     }
     m_head = head;
@@ -449,7 +459,8 @@ int MemberEditor::addGroup(int group) {
     }
     const GroupRecord g = Groups::read(m_ctx, group);
     if (g.isDeleted()) return -1;
-    GroupRow row{group, QLatin1Char('O'), g.typeCode(), CoreRecords::NomTypeGroupe(m_ctx, g.typeCode()), g.Libelle.trimmed()};
+    GroupRow row{group, QLatin1Char('O'), g.typeCode(), CoreRecords::NomTypeGroupe(m_ctx, g.typeCode()),
+                 g.Libelle.trimmed()};
     groupRows.push_back(row);
     std::stable_sort(groupRows.begin(), groupRows.end(),
                      [](const GroupRow& a, const GroupRow& b) { return a.sortKey() < b.sortKey(); });
@@ -604,7 +615,9 @@ MemberRecord MemberEditor::recordFromForm() const {
         const int last = static_cast<int>(raisons.size()) - 1;
         // No leaving date, no reason.
         const int reason = f.Date_Sortie[i].trimmed().isEmpty() ? 0 : f.raison[i];
-        r.Raison_Sortie[i] = static_cast<qint16>(reason <= 0 ? 0 : reason == last ? 99 : itemCode(raisons, reason));
+        r.Raison_Sortie[i] = static_cast<qint16>(reason <= 0      ? 0
+                                                 : reason == last ? 99
+                                                                  : itemCode(raisons, reason));
     }
     r.MembresDuFoyer = m_creating ? std::array<qint16, 10>{} : m_loaded.MembresDuFoyer;
     r.ResponsablePastoral = static_cast<qint16>(m_pastor);
@@ -634,10 +647,7 @@ MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
     if (const Refusal r = checkDates(); r.refused) return r;
     // A household holds ten persons: no one is saved pointing to a head that cannot list him.
     if (m_head > 0 && !householdHasRoom(m_head)) {
-        refuseTo(QStringLiteral("Le foyer de %1 compte déjà %2 personnes : on ne peut pas y en rattacher une de plus.")
-                     .arg(NomAffiche(readMember(m_head), NameOrder::FirstNameFirst).trimmed())
-                     .arg(HouseholdSlots),
-                 true);
+        refuseFullHousehold(readMember(m_head));
         return {true, 0, QStringLiteral("InterroMembre")};
     }
 

@@ -43,9 +43,11 @@ public:
         bool Etranger = false;
         QString Nationalite, Profession;
         int situation = 0, position = 0;
-        QString Adresse1, Adresse2, CodePostal, Adresse3, TelephoneDomicile, Fax, Portable, TelephoneTravail, EMail;
+        QString Adresse1, Adresse2, CodePostal, Adresse3, TelephoneDomicile, Fax, Portable, TelephoneTravail,
+            EMail;
         bool positionConfidentielle = false; // flag 10
-        QString Text_date_contact, Date_de_bapteme, Baptiseur, Lieu_de_bapteme, Particip_Entree, Particip_Sortie;
+        QString Text_date_contact, Date_de_bapteme, Baptiseur, Lieu_de_bapteme, Particip_Entree,
+            Particip_Sortie;
         bool Bapteme_dans_eglise = false;
         std::array<bool, 2> Est_Membre{}, Est_dirigeant{};
         std::array<QString, 2> Date_Entree, Date_Sortie, Type_dirigeant;
@@ -170,6 +172,7 @@ private:
     bool duplicate();
     Refusal checkDates();
     bool householdHasRoom(int head) const;
+    void refuseFullHousehold(const MemberRecord& head);
     MemberRecord recordFromForm() const;
     void saveHousehold(int number, const MemberRecord& rec);
     void saveGroups(int number);

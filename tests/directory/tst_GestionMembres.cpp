@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTest::keyClicks(child<QLineEdit>(w, "Date_Entree(0)"), "1/1/2000");
         QVERIFY(child<QCheckBox>(w, "Est_Membre(0)")->isChecked());
         QTest::mouseDClick(child<QLabel>(w, "Label0(6)"), Qt::LeftButton); // e-mail confidential
-        QVERIFY(!w.close()); // not while editing
+        QVERIFY(!w.close());                                               // not while editing
         child<QPushButton>(w, "Valider")->click();
         QVERIFY(!ctx.editorFlag(1));
         MemberRecord lea = MemberFiles(ctx).read(2);
@@ -189,7 +189,8 @@ private Q_SLOTS:
         // It fits the main window's inner area on a 1366 x 768 screen.
         QVERIFY(sub->width() <= main.mdiArea()->width());
         QVERIFY(sub->height() <= main.mdiArea()->height());
-        if (!qEnvironmentVariableIsEmpty("OVILIA_GRAB")) main.grab().save(qEnvironmentVariable("OVILIA_GRAB"));
+        if (!qEnvironmentVariableIsEmpty("OVILIA_GRAB"))
+            main.grab().save(qEnvironmentVariable("OVILIA_GRAB"));
 
         QSignalSpy refreshed(&main, &MDIFrmLesMenus::refreshRequested);
         main.editMember(1, QStringLiteral("<M>"));

@@ -24,7 +24,8 @@ void putFile(const QString& path, const QByteArray& bytes) {
 
 template <class R> QByteArray bytesOf(const std::vector<R>& records) {
     QByteArray out;
-    for (const R& r : records) out += encodeRecord(r);
+    for (const R& r : records)
+        out += encodeRecord(r);
     return out;
 }
 
@@ -51,7 +52,8 @@ GroupReportRecord report(int group, std::vector<int> present) {
     r.DateRencontre = QStringLiteral("05/05/2026");
     r.Activites = QStringLiteral("ONNNNNNNNN");
     r.NombrePresents = static_cast<qint16>(present.size());
-    for (size_t i = 0; i < present.size(); ++i) r.Presents[i] = static_cast<qint16>(present[i]);
+    for (size_t i = 0; i < present.size(); ++i)
+        r.Presents[i] = static_cast<qint16>(present[i]);
     return r;
 }
 
@@ -80,10 +82,11 @@ QString userFile(int slot, int user) {
     return FileTable::numberedName(FileTable::info(slot).stem, user);
 }
 
-#define COMPARE_BYTES(actual, expected)                                                                   \
-    do {                                                                                                  \
-        const QByteArray a_ = (actual), e_ = (expected);                                                  \
-        if (a_ != e_) QFAIL(qPrintable(QStringLiteral("\nactual:   %1\nexpected: %2").arg(hexDump(a_), hexDump(e_)))); \
+#define COMPARE_BYTES(actual, expected)                                                                      \
+    do {                                                                                                     \
+        const QByteArray a_ = (actual), e_ = (expected);                                                     \
+        if (a_ != e_)                                                                                        \
+            QFAIL(qPrintable(QStringLiteral("\nactual:   %1\nexpected: %2").arg(hexDump(a_), hexDump(e_)))); \
     } while (0)
 
 } // namespace
@@ -137,14 +140,16 @@ private Q_SLOTS:
         Groups::save(ctx, 0, g, nullptr);
 
         for (int u : {1, 2}) {
-            t.writeData(userFile(Slot::FollowUpOf, u), bytesOf(std::vector{sheet(1, 4), sheet(4, 1), sheet(5, 4)}));
+            t.writeData(userFile(Slot::FollowUpOf, u),
+                        bytesOf(std::vector{sheet(1, 4), sheet(4, 1), sheet(5, 4)}));
             t.writeData(userFile(Slot::VisitPlansOf, u), bytesOf(std::vector{visit(4, 1), visit(5, 4)}));
             t.writeData(userFile(Slot::ReportsOf, u),
                         bytesOf(std::vector{report(1, {1, 4}), report(1, {4, 1, 5, 1}), report(2, {5})}));
             t.writeData(userFile(Slot::GroupPlanningsOf, u),
                         bytesOf(std::vector{planning(1, {1, 4}), planning(1, {4, 1, 5})}));
         }
-        t.writeData(QStringLiteral("Events11.OVL"), bytesOf(std::vector{eventOf(1, "BAPTEME"), eventOf(4, "MARIAGE")}));
+        t.writeData(QStringLiteral("Events11.OVL"),
+                    bytesOf(std::vector{eventOf(1, "BAPTEME"), eventOf(4, "MARIAGE")}));
         putFile(Notes::cheminNote(ctx, 1, 1), "note on 1\r\n");
         putFile(Notes::cheminNote(ctx, 1, 4), "note on 4\r\n");
         putFile(Notes::cheminPaquet(ctx, 2),
@@ -178,26 +183,30 @@ private Q_SLOTS:
         COMPARE_BYTES(t.readData(QStringLiteral("Appartenance 001.OVL")), QByteArray("   O "));
         COMPARE_BYTES(t.readData(QStringLiteral("Appartenance 002.OVL")), QByteArray("     "));
         QVERIFY(!QFileInfo::exists(t.dataFile(QStringLiteral("Appartenance 003.OVL"))));
-        COMPARE_BYTES(t.readData(QStringLiteral("Events11.OVL")), bytesOf(std::vector{eventOf(0, "BAPTEME"), eventOf(4, "MARIAGE")}));
+        COMPARE_BYTES(t.readData(QStringLiteral("Events11.OVL")),
+                      bytesOf(std::vector{eventOf(0, "BAPTEME"), eventOf(4, "MARIAGE")}));
 
         // Both users' files, byte for byte.
         for (int u : {1, 2}) {
             COMPARE_BYTES(t.readData(userFile(Slot::FollowUpOf, u)),
                           bytesOf(std::vector{sheet(0, 0), sheet(0, 0), sheet(5, 4)}));
-            COMPARE_BYTES(t.readData(userFile(Slot::VisitPlansOf, u)), bytesOf(std::vector{visit(0, 0), visit(5, 4)}));
+            COMPARE_BYTES(t.readData(userFile(Slot::VisitPlansOf, u)),
+                          bytesOf(std::vector{visit(0, 0), visit(5, 4)}));
             GroupReportRecord led = report(1, {1, 4});
             led.Groupe = 0;
             led.Presents[0] = 0;
             GroupReportRecord attended = report(1, {4, 1, 5, 1});
             attended.Presents[1] = attended.Presents[3] = 0;
-            COMPARE_BYTES(t.readData(userFile(Slot::ReportsOf, u)), bytesOf(std::vector{led, attended, report(2, {5})}));
+            COMPARE_BYTES(t.readData(userFile(Slot::ReportsOf, u)),
+                          bytesOf(std::vector{led, attended, report(2, {5})}));
             GroupPlanningRecord planned = planning(1, {1, 4});
             planned.Groupe = 0;
             planned.Intervenants[0] = 0;
             GroupPlanningRecord role = planning(1, {4, 1, 5});
             role.Intervenants[1] = 0;
             role.Roles[1] = QString();
-            COMPARE_BYTES(t.readData(userFile(Slot::GroupPlanningsOf, u)), bytesOf(std::vector{planned, role}));
+            COMPARE_BYTES(t.readData(userFile(Slot::GroupPlanningsOf, u)),
+                          bytesOf(std::vector{planned, role}));
         }
 
         // Notes of every user, loose or packed, and the photo.

@@ -133,11 +133,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("prenom");
         QTest::addColumn<bool>("duplicate");
-        QTest::newRow("same person") << "MARTIN" << "Paul" << true;
-        QTest::newRow("typed in small letters") << "martin " << "paul" << true;
-        QTest::newRow("same code, other first name") << "MARTIN" << "Pauline" << false;
-        QTest::newRow("the former member's name") << "DUPONT" << "Jean" << false;
-        QTest::newRow("someone else") << "BERNARD" << "Luc" << false;
+        QTest::newRow("same person") << "MARTIN"
+                                     << "Paul" << true;
+        QTest::newRow("typed in small letters") << "martin "
+                                                << "paul" << true;
+        QTest::newRow("same code, other first name") << "MARTIN"
+                                                     << "Pauline" << false;
+        QTest::newRow("the former member's name") << "DUPONT"
+                                                  << "Jean" << false;
+        QTest::newRow("someone else") << "BERNARD"
+                                      << "Luc" << false;
     }
     void duplicates() {
         QFETCH(QString, nom);
@@ -190,14 +195,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("joining");
         QTest::addColumn<QString>("refusedField"); // empty: accepted
         QTest::addColumn<QString>("storedBirth");
-        QTest::newRow("stored form") << "05/03/1984" << "" << "" << "05/03/1984";
-        QTest::newRow("one-digit day and month") << "5/3/1984" << "1.9.2001" << "" << "05/03/1984";
-        QTest::newRow("two-digit year and dashes") << "05-03-84" << "" << "" << "05/03/1984";
-        QTest::newRow("compact") << "05031984" << "" << "" << "05/03/1984";
-        QTest::newRow("no such day") << "31/02/1984" << "" << "Date_de_naissance" << "31/02/1984";
-        QTest::newRow("words") << "hier" << "" << "Date_de_naissance" << "hier";
+        QTest::newRow("stored form") << "05/03/1984"
+                                     << ""
+                                     << ""
+                                     << "05/03/1984";
+        QTest::newRow("one-digit day and month") << "5/3/1984"
+                                                 << "1.9.2001"
+                                                 << ""
+                                                 << "05/03/1984";
+        QTest::newRow("two-digit year and dashes") << "05-03-84"
+                                                   << ""
+                                                   << ""
+                                                   << "05/03/1984";
+        QTest::newRow("compact") << "05031984"
+                                 << ""
+                                 << ""
+                                 << "05/03/1984";
+        QTest::newRow("no such day") << "31/02/1984"
+                                     << ""
+                                     << "Date_de_naissance"
+                                     << "31/02/1984";
+        QTest::newRow("words") << "hier"
+                               << ""
+                               << "Date_de_naissance"
+                               << "hier";
         // The birth date is rewritten before the bad joining date stops the check.
-        QTest::newRow("second date wrong") << "5/3/84" << "32/01/2000" << "Date_Entree(1)" << "05/03/1984";
+        QTest::newRow("second date wrong") << "5/3/84"
+                                           << "32/01/2000"
+                                           << "Date_Entree(1)"
+                                           << "05/03/1984";
     }
     void dates() {
         QFETCH(QString, birth);
@@ -232,9 +258,11 @@ private Q_SLOTS:
         t.initialise();
         AppContext& ctx = t.ctx();
         logIn(ctx);
-        MemberRecord head = withAddress(person("MARTIN", "Paul"), QStringLiteral("1 rue Haute"), QStringLiteral("LYON"));
+        MemberRecord head =
+            withAddress(person("MARTIN", "Paul"), QStringLiteral("1 rue Haute"), QStringLiteral("LYON"));
         head.Confidentialite = QStringLiteral("NONNNNNNNNNNNNN");
-        addPeople(ctx, {head, person("MARTIN", "Léa", "F"), person("MARTIN", "Anne", "F"), person("DURAND", "Zoé", "F")});
+        addPeople(ctx, {head, person("MARTIN", "Léa", "F"), person("MARTIN", "Anne", "F"),
+                        person("DURAND", "Zoé", "F")});
         attach(ctx, 1, {3});
 
         MemberEditor e(ctx);
@@ -283,8 +311,9 @@ private Q_SLOTS:
         t.initialise();
         AppContext& ctx = t.ctx();
         logIn(ctx);
-        addPeople(ctx, {withAddress(person("MARTIN", "Paul"), "1 rue Haute", "LYON"),
-                        withAddress(person("DURAND", "Jean"), "9 quai Bas", "NANTES"), person("MARTIN", "Léo")});
+        addPeople(ctx,
+                  {withAddress(person("MARTIN", "Paul"), "1 rue Haute", "LYON"),
+                   withAddress(person("DURAND", "Jean"), "9 quai Bas", "NANTES"), person("MARTIN", "Léo")});
         attach(ctx, 1, {3});
         MemberEditor e(ctx);
         QVERIFY(e.modify(3));
@@ -500,7 +529,8 @@ private Q_SLOTS:
         // Left behind by another copy after the deletion.
         putFile(Photos::cheminPhoto(ctx, 1), "old photo");
         putFile(Notes::cheminNote(ctx, 1, 1), "old note\r\n");
-        putFile(Notes::cheminPaquet(ctx, 2), Notes::ecrirePaquet({{QStringLiteral("Notes002_00001.txt"), "x\r\n"}}));
+        putFile(Notes::cheminPaquet(ctx, 2),
+                Notes::ecrirePaquet({{QStringLiteral("Notes002_00001.txt"), "x\r\n"}}));
 
         ctx.todayText = QStringLiteral("13/12/2027"); // a year later
         QVERIFY(e.add());

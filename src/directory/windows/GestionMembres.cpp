@@ -1,7 +1,7 @@
 #include "directory/windows/GestionMembres.h"
 
 #include "directory/MemberOps.h"
-#include "directory/Photos.h"
+#include "directory/windows/AfficherPhoto.h"
 #include "directory/windows/FrmChoixMembre.h"
 #include "directory/windows/Note_Membre.h"
 #include "events/windows/SaisieEvenements.h"
@@ -41,20 +41,9 @@ constexpr int PhotoTwips = 2055;
 enum GroupColumn { GType = 0, GLabel = 1, GCategory = 2, GCode = 3, GNumber = 4, GKey = 5 };
 enum EventColumn { ENumber = 0, EKey = 1, EDate = 2, EType = 3, EInfo = 4, EPlace = 5 };
 
-const char* const kDataLabels[9] = {"Né(e) le",          "&Adresse", "Téléphone domicile",
-                                    "&Fax",              "Portable", "Téléphone travail",
-                                    "E-mail",            "Profession", "Situation familiale "};
-
-// Typed characters become capitals, the cursor staying where it was.
-void keepCapitals(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString up = Cp1252::upper(text);
-        if (up == text) return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(up);
-        edit->setCursorPosition(cursor);
-    });
-}
+const char* const kDataLabels[9] = {"Né(e) le", "&Adresse",   "Téléphone domicile",
+                                    "&Fax",     "Portable",   "Téléphone travail",
+                                    "E-mail",   "Profession", "Situation familiale "};
 
 void colour(QLabel* label, bool red) {
     QPalette p = label->palette();
@@ -77,11 +66,13 @@ QString kindText(AppContext& ctx, int n) {
 
 } // namespace
 
-GestionMembres::GestionMembres(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_editor(ctx) {
+GestionMembres::GestionMembres(AppContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_editor(ctx) {
     setObjectName(QStringLiteral("GestionMembres"));
     setWindowTitle(QStringLiteral("Gestion des membres et des contacts"));
     pickMember = [this](const QString& caption) { return FrmChoixMembre::choose(m_ctx, caption, this); };
-    pickGroup = nullptr; // handed in by whoever opens the window (the group picker lives with the main window)
+    pickGroup =
+        nullptr; // handed in by whoever opens the window (the group picker lives with the main window)
     enterEvent = [this](std::vector<EventRow>& rows, int& selected, const QString& name) {
         SaisieEvenements dialog(m_ctx, rows, selected, this);
         dialog.fill(name);
@@ -154,7 +145,8 @@ QWidget* GestionMembres::buildTab0() {
     for (int i = 0; i < 9; ++i) {
         m_dataLabels[i] = new QLabel(QString::fromUtf8(kDataLabels[i]), tab);
         m_dataLabels[i]->setObjectName(QStringLiteral("Label0(%1)").arg(i));
-        m_dataLabels[i]->setToolTip(QStringLiteral("Double-cliquez pour rendre la donnée confidentielle ou non"));
+        m_dataLabels[i]->setToolTip(
+            QStringLiteral("Double-cliquez pour rendre la donnée confidentielle ou non"));
         m_dataLabels[i]->installEventFilter(this);
     }
     m_sexe = new QComboBox(tab);
@@ -183,8 +175,9 @@ QWidget* GestionMembres::buildTab0() {
     m_situation->addItems(m_editor.situations);
     m_head = new QLabel(tab);
     m_head->setObjectName(QStringLiteral("Lbl_NomChefDuFoyer"));
-    m_head->setStyleSheet(QStringLiteral("QLabel { color: rgb(1, 71, 107); background-color: rgb(255, 255, 204); "
-                                         "padding: 2px; }"));
+    m_head->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(1, 71, 107); background-color: rgb(255, 255, 204); "
+                       "padding: 2px; }"));
     m_head->setToolTip(QStringLiteral("Double-cliquez pour retirer le chef du foyer"));
     m_head->installEventFilter(this);
     m_interroMembre = new QPushButton(QStringLiteral("..."), tab);
@@ -205,11 +198,12 @@ QWidget* GestionMembres::buildTab0() {
     m_notes = new QPushButton(QStringLiteral("Notes personnelles sur le membre"), tab);
     m_notes->setObjectName(QStringLiteral("Cmd_notes"));
     // The labels name their fields, so that their shortcut letters reach them.
-    const std::array<QWidget*, 9> buddies{m_naissance, m_adresse1, m_telDomicile, m_fax,       m_portable,
-                                          m_telTravail, m_email,   m_profession,  m_situation};
+    const std::array<QWidget*, 9> buddies{m_naissance,  m_adresse1, m_telDomicile, m_fax,      m_portable,
+                                          m_telTravail, m_email,    m_profession,  m_situation};
     for (int i = 0; i < 9; ++i)
         m_dataLabels[i]->setBuddy(buddies[i]);
-    m_interroMembre->setFixedWidth(m_interroMembre->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    m_interroMembre->setFixedWidth(m_interroMembre->fontMetrics().horizontalAdvance(QStringLiteral("...")) +
+                                   24);
     m_info = new QLabel(m_ctx.TexteCatalogue(71), tab);
     m_info->setObjectName(QStringLiteral("Label_Info"));
     m_info->setWordWrap(true);
@@ -318,16 +312,19 @@ QWidget* GestionMembres::buildTab1() {
 
     m_pastor = new QLabel(tab);
     m_pastor->setObjectName(QStringLiteral("NomPasteur"));
-    m_pastor->setStyleSheet(QStringLiteral("QLabel { color: rgb(1, 71, 107); background-color: rgb(255, 255, 204); "
-                                           "padding: 2px; }"));
+    m_pastor->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(1, 71, 107); background-color: rgb(255, 255, 204); "
+                       "padding: 2px; }"));
     m_pastor->setToolTip(QStringLiteral("Double-cliquez pour retirer le responsable"));
     m_pastor->installEventFilter(this);
     m_interroPasteur = new QPushButton(QStringLiteral("..."), tab);
     m_interroPasteur->setObjectName(QStringLiteral("InterroPasteur"));
-    m_interroPasteur->setFixedWidth(m_interroPasteur->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    m_interroPasteur->setFixedWidth(m_interroPasteur->fontMetrics().horizontalAdvance(QStringLiteral("...")) +
+                                    24);
 
     // The church's two legal bodies name the frames when the church details give their names.
-    QStringList names{QStringLiteral("Association cultuelle (1905)"), QStringLiteral("Association de la loi 1901")};
+    QStringList names{QStringLiteral("Association cultuelle (1905)"),
+                      QStringLiteral("Association de la loi 1901")};
     try {
         OpenedSlot o(m_ctx.files, Slot::Church);
         for (int i = 0; i < 2 && i < m_ctx.files.count(Slot::Church); ++i) {
@@ -405,7 +402,8 @@ QWidget* GestionMembres::buildTab2() {
     auto* info = new QLabel(m_ctx.TexteCatalogue(394), tab);
     info->setObjectName(QStringLiteral("Label_Infogroupe"));
     info->setWordWrap(true);
-    info->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: rgb(0, 0, 160); padding: 4px; }"));
+    info->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background-color: rgb(0, 0, 160); padding: 4px; }"));
     m_groups = new ListControl(tab);
     m_groups->setObjectName(QStringLiteral("TListGroupe"));
     m_groups->setUp(6, QStringLiteral("Type|Libellé|Catégorie de membre|||"), QStringLiteral("LLLIII"),
@@ -433,7 +431,8 @@ QWidget* GestionMembres::buildTab2() {
     v->addLayout(row);
     connect(m_addGroup, &QPushButton::clicked, this, &GestionMembres::addGroupClicked);
     connect(m_removeGroup, &QPushButton::clicked, this, &GestionMembres::removeGroupClicked);
-    connect(m_groups->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GestionMembres::groupSelected);
+    connect(m_groups->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &GestionMembres::groupSelected);
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
         const int row = m_groups->currentRow();
         if (row < 0 || index < 0) return;
@@ -473,8 +472,9 @@ QWidget* GestionMembres::buildTab4() {
     auto* tab = new QWidget(this);
     m_events = new ListControl(tab);
     m_events->setObjectName(QStringLiteral("TList_Evenements"));
-    m_events->setUp(6, QStringLiteral("||Date|Evénement|Infos complémentaires|Lieu"), QStringLiteral("IICLLL"),
-                    QStringLiteral("||1300|2400|3300|2800"), QStringLiteral("WWPWWW"));
+    m_events->setUp(6, QStringLiteral("||Date|Evénement|Infos complémentaires|Lieu"),
+                    QStringLiteral("IICLLL"), QStringLiteral("||1300|2400|3300|2800"),
+                    QStringLiteral("WWPWWW"));
     m_events->setRowHeightTwips(300);
     m_events->installEventFilter(this);
     m_addEvent = new QPushButton(QStringLiteral("Ajouter"), tab);
@@ -497,7 +497,8 @@ QWidget* GestionMembres::buildTab4() {
     connect(m_events, &ListControl::rowActivated, this, [this](int) {
         if (m_modifyEvent->isEnabled()) modifyEventClicked();
     });
-    connect(m_events->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GestionMembres::eventSelected);
+    connect(m_events->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &GestionMembres::eventSelected);
     return tab;
 }
 
@@ -515,8 +516,7 @@ void GestionMembres::connectRules() {
         rules();
     });
     connect(m_bapteme, &QCheckBox::toggled, this, [this, rules](bool on) {
-        if (on && !m_pushing)
-            m_lieuBapteme->setText(Cp1252::upper(m_frames[0]->title()).left(30));
+        if (on && !m_pushing) m_lieuBapteme->setText(Cp1252::upper(m_frames[0]->title()).left(30));
         rules();
     });
     for (int i = 0; i < 2; ++i) {
@@ -549,7 +549,8 @@ void GestionMembres::connectRules() {
         pushForm();
         applyRules();
     });
-    connect(m_positionConfidentielle, &QCheckBox::toggled, this, [this](bool on) { colour(m_positionLabel, on); });
+    connect(m_positionConfidentielle, &QCheckBox::toggled, this,
+            [this](bool on) { colour(m_positionLabel, on); });
     connect(m_interroMembre, &QPushButton::clicked, this, &GestionMembres::headClicked);
     connect(m_interroPasteur, &QPushButton::clicked, this, &GestionMembres::pastorClicked);
     connect(m_notes, &QPushButton::clicked, this, [this] {
@@ -677,8 +678,8 @@ void GestionMembres::fillGroups() {
     m_groups->beginUpdate();
     m_groups->clearRows();
     for (const MemberEditor::GroupRow& g : m_editor.groupRows) {
-        const int row = m_groups->addRow({g.type, g.label, QString(), QString(g.code), QString::number(g.group),
-                                          g.sortKey()});
+        const int row = m_groups->addRow(
+            {g.type, g.label, QString(), QString(g.code), QString::number(g.group), g.sortKey()});
         const MemberEditor::Category c = m_editor.category(g.code);
         if (!c.known) continue; // a code of no category: the row stays as it is
         m_groups->setText(row, GCategory, c.first ? QString() : c.label);
@@ -702,22 +703,8 @@ void GestionMembres::fillEvents() {
 }
 
 void GestionMembres::showPhoto() {
-    m_photo->clear();
-    const QString path = m_editor.photoToShow();
-    if (path.isEmpty()) {
-        m_photo->setVisible(false);
-        return;
-    }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
     // A picture that cannot be read is only not shown: the file stays unless the user removes it.
-    m_photo->setVisible(!picture.isNull());
-    if (picture.isNull()) return;
-    const QSize fitted = Photos::ajuster(picture.size(), PhotoTwips);
-    const QSize pixels(Twips::toPixelsX(fitted.width(), m_photo), Twips::toPixelsY(fitted.height(), m_photo));
-    m_photo->setFixedSize(pixels);
-    m_photo->setPixmap(QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    m_photo->setVisible(AfficherImage(m_photo, m_editor.photoToShow(), PhotoTwips));
 }
 
 void GestionMembres::showState() {
@@ -764,7 +751,8 @@ void GestionMembres::groupSelected() {
 }
 
 void GestionMembres::eventSelected() {
-    const bool on = m_editor.editing() && m_events->currentRow() >= 0 && !m_events->selectedRowNumbers().isEmpty();
+    const bool on =
+        m_editor.editing() && m_events->currentRow() >= 0 && !m_events->selectedRowNumbers().isEmpty();
     m_modifyEvent->setEnabled(on);
     m_removeEvent->setEnabled(on);
 }
@@ -919,11 +907,13 @@ void GestionMembres::photoFileClicked() {
     pullForm();
     const QString title = QStringLiteral("Fichier avec la photo de ") + m_editor.form.Prenom.trimmed() +
                           QLatin1Char(' ') + m_editor.form.Nom.trimmed();
-    const QString path = m_ctx.dialogs.openFile(title, m_ctx.outputFolder, QStringLiteral("Fichier jpg (*.jpg)"));
+    const QString path =
+        m_ctx.dialogs.openFile(title, m_ctx.outputFolder, QStringLiteral("Fichier jpg (*.jpg)"));
     if (path.isEmpty() || path == QLatin1String("*.jpg")) return;
     QImageReader reader(path);
     if (!QFileInfo(path).isFile() || reader.read().isNull()) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, QStringLiteral("Fichier image incorrect !"));
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle,
+                              QStringLiteral("Fichier image incorrect !"));
         return;
     }
     m_editor.choosePhoto(path);
@@ -967,8 +957,9 @@ void GestionMembres::keyPressEvent(QKeyEvent* event) {
         addClicked();
         return;
     }
-    if (handleEditorKeys(event, m_editor.editing(), {[this] { validateClicked(); }, [this] { addClicked(); },
-                                                     [this] { abandonClicked(); }, [this] { closeWindow(); }}))
+    if (handleEditorKeys(event, m_editor.editing(),
+                         {[this] { validateClicked(); }, [this] { addClicked(); },
+                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
         return;
     QWidget::keyPressEvent(event);
 }
@@ -1016,7 +1007,8 @@ bool GestionMembres::eventFilter(QObject* watched, QEvent* event) {
             pullForm();
             m_civilite->setEditText(m_editor.civiliteParDefaut());
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -85,7 +85,8 @@ private:
     // Tab 0.
     QComboBox *m_sexe, *m_civilite, *m_situation, *m_position;
     QLabel *m_civiliteLongue, *m_head, *m_info;
-    QLineEdit *m_nom, *m_nomNaissance, *m_prenom, *m_naissance, *m_lieuNaissance, *m_nationalite, *m_profession;
+    QLineEdit *m_nom, *m_nomNaissance, *m_prenom, *m_naissance, *m_lieuNaissance, *m_nationalite,
+        *m_profession;
     QLineEdit *m_adresse1, *m_adresse2, *m_codePostal, *m_adresse3, *m_telDomicile, *m_fax, *m_portable,
         *m_telTravail, *m_email;
     QCheckBox* m_etranger;
