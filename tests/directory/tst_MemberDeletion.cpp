@@ -1,8 +1,11 @@
+#include "directory/DemoParish.h"
 #include "directory/MemberDeletion.h"
+#include "directory/MemberEditor.h"
 #include "directory/MemberFixture.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
 #include "events/EventRecord.h"
+#include "events/Events.h"
 #include "groups/GroupPlanningRecord.h"
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
@@ -88,6 +91,55 @@ QString userFile(int slot, int user) {
         if (a_ != e_)                                                                                        \
             QFAIL(qPrintable(QStringLiteral("\nactual:   %1\nexpected: %2").arg(hexDump(a_), hexDump(e_)))); \
     } while (0)
+
+// The household links of the whole member file agree both ways; the first disagreement, or empty.
+QString householdProblem(AppContext& ctx) {
+    MemberFiles files(ctx);
+    const int count = files.count();
+    std::vector<MemberRecord> all;
+    for (int n = 1; n <= count; ++n)
+        all.push_back(files.read(n));
+    for (int n = 1; n <= count; ++n) {
+        const MemberRecord& r = all[n - 1];
+        if (!r.inUse()) continue;
+        if (r.ChefDuFoyer > 0) {
+            const MemberRecord& h = all[r.ChefDuFoyer - 1];
+            if (!h.inUse() || std::count(h.MembresDuFoyer.begin(), h.MembresDuFoyer.end(), n) != 1)
+                return QStringLiteral("%1 is not listed once by its head %2").arg(n).arg(r.ChefDuFoyer);
+        }
+        for (qint16 m : r.MembresDuFoyer) {
+            if (m == 0) continue;
+            if (r.ChefDuFoyer != 0) return QStringLiteral("%1 has a head and a household").arg(n);
+            if (m > count || !all[m - 1].inUse() || all[m - 1].ChefDuFoyer != n)
+                return QStringLiteral("%1 lists %2, whose head is another").arg(n).arg(m);
+        }
+    }
+    return {};
+}
+
+// Any reference to a person left in the data folder; empty when there is none.
+QString referencesTo(AppContext& ctx, int member) {
+    MemberFiles files(ctx);
+    for (int n = 1; n <= files.count(); ++n) {
+        const MemberRecord r = files.read(n);
+        if (!r.inUse()) continue;
+        if (n == member) return QStringLiteral("still in use");
+        if (r.ChefDuFoyer == member || r.ResponsablePastoral == member ||
+            std::count(r.MembresDuFoyer.begin(), r.MembresDuFoyer.end(), member))
+            return QStringLiteral("linked from %1").arg(n);
+    }
+    for (int g = 1; g <= Groups::count(ctx); ++g) {
+        const QByteArray bytes = Groups::membership(ctx, g);
+        if (member <= bytes.size() && bytes.at(member - 1) != ' ')
+            return QStringLiteral("in group %1").arg(g);
+    }
+    for (const EventRecord& e : Events::readAll(ctx))
+        if (e.Membre == member) return QStringLiteral("an event");
+    for (const QString& name : QDir(ctx.dataPath(QStringLiteral("Notes"))).entryList(QDir::Files))
+        if (name.endsWith(QStringLiteral("_%1.txt").arg(member, 5, 10, QLatin1Char('0')))) return name;
+    if (QFileInfo::exists(Photos::cheminPhoto(ctx, member))) return QStringLiteral("the photo");
+    return {};
+}
 
 } // namespace
 
@@ -216,6 +268,53 @@ private Q_SLOTS:
         QCOMPARE(pack.size(), size_t(1));
         QCOMPARE(pack[0].first, QStringLiteral("Notes002_00004.txt"));
         QVERIFY(!QFileInfo::exists(Photos::cheminPhoto(ctx, 1)));
+    }
+
+    // On a generated parish: people moved between households and heads deleted keep every link
+    // consistent, and each deleted person leaves nothing behind.
+    void demoParish() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        ctx.user.number = 1;
+        ctx.user.rights = QStringLiteral("OOOOOOOOOO");
+        QCOMPARE(DemoParish::generate(ctx, {300, 7}, nullptr, nullptr), DemoParish::Result::Made);
+        QCOMPARE(householdProblem(ctx), QString());
+        MemberFiles files(ctx);
+        std::vector<int> heads, attached;
+        for (int n = 1; n <= files.count(); ++n) {
+            const MemberRecord r = files.read(n);
+            if (!r.inUse()) continue;
+            if (r.ChefDuFoyer > 0)
+                attached.push_back(n);
+            else if (r.MembresDuFoyer[0] > 0)
+                heads.push_back(n);
+        }
+        QVERIFY(heads.size() >= 4 && attached.size() >= 4);
+
+        MemberEditor e(ctx);
+        e.usersAtWork = [] { return 0; };
+        // Two attached persons change household, one leaves his.
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(e.modify(attached[i]));
+            const int other = heads[heads.size() - 1 - i];
+            QVERIFY(e.chooseHead(other));
+            QCOMPARE(e.validate().refused, false);
+            QCOMPARE(householdProblem(ctx), QString());
+        }
+        QVERIFY(e.modify(attached[2]));
+        e.removeHead();
+        QVERIFY(!e.validate().refused);
+        QCOMPARE(householdProblem(ctx), QString());
+
+        for (int member : {heads[0], heads[1], attached[3]}) {
+            QVERIFY(e.showForDeletion(member));
+            t.dialogs().expectQuestion(QString(), Dialogs::Answer::Yes);
+            QVERIFY(e.confirmDeletion());
+            QCOMPARE(referencesTo(ctx, member), QString());
+            QCOMPARE(householdProblem(ctx), QString());
+        }
+        QCOMPARE(t.dialogs().problems(), QStringList{});
     }
 
     // A person attached to a head leaves the head's list; a user without files gets none.
