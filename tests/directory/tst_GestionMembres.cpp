@@ -121,10 +121,12 @@ private Q_SLOTS:
         t.dialogs().expectOpenFile(photo);
         child<QPushButton>(w, "Cmd_Fichier_photo")->click();
         QVERIFY(!child<QLabel>(w, "Photo(0)")->pixmap().isNull());
+        // OVILIA_GRAB=FILE.png saves pictures of the window for a look: FILE_tab0.png...
         if (!qEnvironmentVariableIsEmpty("OVILIA_GRAB")) {
             for (int i = 0; i < 5; ++i) {
                 tabs->setCurrentIndex(i);
-                w.grab().save(QStringLiteral("/tmp/gm_tab%1.png").arg(i));
+                QString name = qEnvironmentVariable("OVILIA_GRAB");
+                w.grab().save(name.replace(QStringLiteral(".png"), QStringLiteral("_tab%1.png").arg(i)));
             }
         }
         child<QPushButton>(w, "Valider")->click();
