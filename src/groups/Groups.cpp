@@ -33,23 +33,14 @@ void writeMembership(AppContext& ctx, int group, const QByteArray& bytes) {
     }
 }
 
-// Detaches a deleted group from the reports or plannings of one user's file, record by record.
+// Detaches a deleted group from the reports or plannings of one user's file.
 void detachFrom(AppContext& ctx, int slot, int user, int group, int leaderOffset) {
-    const QString name = FileTable::numberedName(FileTable::info(slot).stem, user);
-    if (!QFileInfo(ctx.dataPath(name)).isFile()) return; // nothing to detach; no empty file made
-    FileTable& files = ctx.files;
-    files.OuvrirFichierUtilisateur(slot, user);
-    const int length = files.LongueurEnregistrement(slot);
-    const QByteArray all = files.readAll(slot);
-    const qint64 n = all.size() / length;
-    for (qint64 i = 0; i < n; ++i) {
-        QByteArray rec = all.mid(i * length, length);
-        if (RecordBytes::int16(rec, 0) != group) continue;
+    editUserRecords(ctx, slot, user, [&](QByteArray& rec) {
+        if (RecordBytes::int16(rec, 0) != group) return false;
         RecordBytes::setInt16(rec, 0, 0);
         RecordBytes::setInt16(rec, leaderOffset, 0);
-        files.writeRecord(slot, i + 1, rec);
-    }
-    files.close(slot);
+        return true;
+    });
 }
 } // namespace
 

@@ -230,3 +230,26 @@ QByteArray readUserFile(AppContext& ctx, int slot, int user) {
     } closer{ctx.files, slot};
     return ctx.files.readAll(slot);
 }
+
+int editUserRecords(AppContext& ctx, int slot, int user, const std::function<bool(QByteArray&)>& edit) {
+    const QString name = FileTable::numberedName(FileTable::info(slot).stem, user);
+    if (!QFileInfo(ctx.dataPath(name)).isFile()) return 0;
+    FileTable& files = ctx.files;
+    files.OuvrirFichierUtilisateur(slot, user);
+    struct Closer {
+        FileTable& f;
+        int s;
+        ~Closer() { f.close(s); }
+    } closer{files, slot};
+    const int length = files.LongueurEnregistrement(slot);
+    const QByteArray all = files.readAll(slot);
+    const qint64 n = all.size() / length;
+    int changed = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        QByteArray rec = all.mid(i * length, length);
+        if (!edit(rec)) continue;
+        files.writeRecord(slot, i + 1, rec);
+        ++changed;
+    }
+    return changed;
+}

@@ -147,6 +147,11 @@ std::vector<R> readAllRecords(FileTable& files, int slot) {
 // and is not created. The slot is closed again.
 QByteArray readUserFile(AppContext& ctx, int slot, int user);
 
+// Edits one user's file (slots 10, 12, 14, 16) record by record: `edit` changes the bytes of a
+// record and says whether it did; only changed records are written back, in place. A missing file
+// stays missing. Returns how many records changed.
+int editUserRecords(AppContext& ctx, int slot, int user, const std::function<bool(QByteArray& record)>& edit);
+
 template <class R>
 std::vector<R> readAllRecordsOfUser(AppContext& ctx, int slot, int user) {
     const QByteArray all = readUserFile(ctx, slot, user);

@@ -1,6 +1,9 @@
 #include "ui/EditorKeys.h"
 
+#include "store/Cp1252.h"
+
 #include <QKeyEvent>
+#include <QLineEdit>
 
 bool handleEditorKeys(QKeyEvent* event, bool editing, const EditorButtons& b) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -12,4 +15,14 @@ bool handleEditorKeys(QKeyEvent* event, bool editing, const EditorButtons& b) {
         return true;
     }
     return false;
+}
+
+void keepCapitals(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString up = Cp1252::upper(text);
+        if (up == text) return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(up);
+        edit->setCursorPosition(cursor);
+    });
 }

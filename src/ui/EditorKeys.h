@@ -2,6 +2,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
 
 // The keys of an editing window, as its default and cancel buttons take them: Enter presses
 // Valider while editing and Ajouter while idle; Esc presses Abandonner while editing and Quitter
@@ -10,3 +11,6 @@ struct EditorButtons {
     std::function<void()> valider, ajouter, abandonner, quitter;
 };
 bool handleEditorKeys(QKeyEvent* event, bool editing, const EditorButtons& buttons);
+
+// Typed characters become capitals (Windows-1252 upper case), the cursor staying where it was.
+void keepCapitals(QLineEdit* edit);

@@ -63,9 +63,14 @@ private Q_SLOTS:
         QCOMPARE(send->text(), QStringLiteral("Lui envoyer un mail"));
         QCOMPARE(w.selection(), std::vector<int>{1});
         QCOMPARE(modify->text(), QStringLiteral("&Modifier « DUPONT Jean »"));
-        // Mail and the member editor come with later work: shown, not usable.
+        // Mail comes with later work: shown, not usable. Modifier hands the row to the editor.
         QVERIFY(!send->isEnabled());
-        QVERIFY(!modify->isEnabled());
+        QVERIFY(modify->isEnabled());
+        QList<QPair<int, QString>> requests;
+        w.editMember = [&](int member, const QString& action) { requests << qMakePair(member, action); };
+        modify->click();
+        QTest::keyClick(&w, Qt::Key_Plus, {}, '+');
+        QCOMPARE(requests, (QList<QPair<int, QString>>{{1, "<M>"}, {0, "<A>"}}));
 
         // The empty search lists everyone current, in code order; former members on request.
         search->clear();

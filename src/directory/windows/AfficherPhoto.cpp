@@ -10,10 +10,13 @@
 #include <QPixmap>
 
 bool AfficherPhoto(QLabel* box, AppContext& ctx, int member, int sizeTwips) {
+    return AfficherImage(box, Photos::cheminPhoto(ctx, member), sizeTwips);
+}
+
+bool AfficherImage(QLabel* box, const QString& path, int sizeTwips) {
     box->setFixedSize(Twips::toPixelsX(sizeTwips, box), Twips::toPixelsY(sizeTwips, box));
     box->clear();
-    const QString path = Photos::cheminPhoto(ctx, member);
-    if (!QFileInfo(path).isFile()) return false;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();

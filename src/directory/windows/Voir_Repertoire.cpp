@@ -110,9 +110,16 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, QWidget* parent) : QWidget(par
     m_progress->hide();
     m_add = button(this, "Cmd_Ajouter", QStringLiteral("&Ajouter au répertoire (+)"));
     m_modify = button(this, "Cmd_Modifier", QStringLiteral("&Modifier"));
-    // The member editor is not part of the program yet: both stay visible and disabled.
-    m_add->setEnabled(false);
+    // Both hand a request to the member editor (`editMember`, wired by DirectoryWindows::install).
     m_modify->setEnabled(false);
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (editMember) editMember(0, QStringLiteral("<A>"));
+    });
+    connect(m_modify, &QPushButton::clicked, this, [this] {
+        const int row = m_list->currentRow();
+        const int member = row >= 0 ? m_list->text(row, CNumber).toInt() : 0;
+        if (member > 0 && editMember) editMember(member, QStringLiteral("<M>"));
+    });
     auto* quit = button(this, "Cmd_Quitter", QStringLiteral("Fermer"));
     connect(quit, &QPushButton::clicked, this, [this] {
         if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
@@ -414,6 +421,10 @@ void Voir_Repertoire::tabChanged(int tab) {
 }
 
 void Voir_Repertoire::keyPressEvent(QKeyEvent* event) {
+    if (event->text() == QLatin1String("+") && m_add->isEnabled()) {
+        m_add->click();
+        return;
+    }
     // Enter runs the list button of the tab shown (its default button).
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_list->hasFocus()) {
         static const char* buttons[] = {"Cmd_Rechercher", "Cmd_ListerTypeGroupes", "Cmd_ListerParEvenement",
@@ -517,6 +528,7 @@ void Voir_Repertoire::currentRowChanged() {
         m_modify->setText(QStringLiteral("&Modifier « ") + m_list->text(row, CName) + QStringLiteral(" »"));
     else
         m_modify->setText(QStringLiteral("&Modifier"));
+    m_modify->setEnabled(selected && member > 0);
 }
 
 void Voir_Repertoire::rechercher() {

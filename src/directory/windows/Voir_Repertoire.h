@@ -29,6 +29,8 @@ public:
     std::function<int()> pickManager;
     // The member card for a person (double click, Enter or a click on a name).
     std::function<void(int member)> showCard;
+    // The member editor's requests: "<A>" with 0, "<M>" with the current row's member.
+    std::function<void(int member, const QString& action)> editMember;
 
     ListControl* list() const { return m_list; }
 

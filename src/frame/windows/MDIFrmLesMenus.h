@@ -73,6 +73,8 @@ public:
     std::function<bool()> loginWindow;
     // Pickers the user manager needs, handed in by the directory and group modules.
     std::function<int()> memberPicker;
+    // Opens (or brings forward) the member editor on a request: "<A>" adds, "<M>" modifies `member`.
+    std::function<void(int member, const QString& action)> editMember;
     std::function<QString(int)> memberName;
     std::function<QString(int)> groupLabel;
     std::function<int()> groupPicker; // the chosen group, 0 for none

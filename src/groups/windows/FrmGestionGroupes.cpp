@@ -34,16 +34,6 @@ const QColor kLightYellow(255, 255, 235);
 
 enum Column { Icon = 0, Name = 1, Label = 2, Code = 3, Number = 4 };
 
-// The texts typed in these fields are kept in capitals.
-void keepCapitals(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString up = Cp1252::upper(text);
-        if (up == text) return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(up);
-        edit->setCursorPosition(cursor);
-    });
-}
 } // namespace
 
 FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
