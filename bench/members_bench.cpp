@@ -66,11 +66,16 @@ Seconds rawTime(const std::function<qint64()>& read) {
     return best;
 }
 
+// Into one buffer kept from read to read: the cost of the bytes themselves, not of fresh memory
+// (a new 22 MB buffer each time made the reference swing between 1 and 60 ms).
 qint64 readWhole(const QStringList& paths) {
+    static QByteArray buffer;
     qint64 total = 0;
     for (const QString& p : paths) {
         QFile f(p);
-        if (f.open(QIODevice::ReadOnly)) total += f.readAll().size();
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        if (buffer.size() < f.size()) buffer.resize(f.size());
+        total += f.read(buffer.data(), f.size());
     }
     return total;
 }

@@ -42,7 +42,8 @@ QByteArray codeMembreBytes(const char* rec) {
 
 QString CodeMembre(const MemberFields& m) {
     if (!m.inUse()) return QString(10, QLatin1Char(' '));
-    return Cp1252::upper(Basic::fitted(m.Nom, 25).left(6) + Basic::fitted(m.Prenom, 25).left(4));
+    // The first 6 characters of the 25-character surname and 4 of the first name, space padded.
+    return Cp1252::upper(Basic::fitted(m.Nom.left(6), 6) + Basic::fitted(m.Prenom.left(4), 4));
 }
 
 bool EstAncien(const MemberFields& m) {
