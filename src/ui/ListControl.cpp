@@ -69,18 +69,31 @@ void ListControl::setRowHeightTwips(int twips) {
 }
 
 void ListControl::setRowHeightOf(int row, int twips) {
-    m_ownHeights.emplace_back(row, twips);
-    setRowHeight(row, Twips::toPixelsY(twips, this));
+    m_model->setRowHeightTwips(row, twips);
+    // While filling, the heights are set all at once at the end.
+    if (!m_model->updating()) setRowHeight(row, Twips::toPixelsY(twips, this));
 }
 
 void ListControl::applyRowHeight() {
     const int px = Twips::toPixelsY(m_rowHeightTwips, this);
-    verticalHeader()->setDefaultSectionSize(px);
+    QHeaderView* rows = verticalHeader();
+    // Row by row, the header and the view would work out every row's position again after each
+    // change: with their updates and signals held, thousands of own heights cost one layout.
+    {
+        const QSignalBlocker hold(rows);
+        const bool updates = rows->updatesEnabled();
+        rows->setUpdatesEnabled(false);
+        rows->setDefaultSectionSize(px);
+        for (int row = 0; row < rowCount(); ++row) {
+            const int twips = m_model->rowHeightTwips(row);
+            if (twips > 0) rows->resizeSection(row, Twips::toPixelsY(twips, this));
+        }
+        rows->setUpdatesEnabled(updates);
+    }
+    updateGeometries();
+    viewport()->update();
     const int picture = std::max(8, px - 4);
     if (iconSize().height() > picture) setIconSize(QSize(picture, picture));
-    for (const auto& [row, twips] : m_ownHeights) {
-        if (row < rowCount()) setRowHeight(row, Twips::toPixelsY(twips, this));
-    }
 }
 
 int ListControl::columnOfKey(const QString& key) const {
@@ -96,7 +109,6 @@ void ListControl::endUpdate() {
 }
 
 void ListControl::clearRows() {
-    m_ownHeights.clear();
     m_hoverRow = -1;
     m_model->clearRows();
     applyRowHeight();

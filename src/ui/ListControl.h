@@ -106,5 +106,4 @@ private:
     int m_pointerColumn = -1;
     bool m_hoverOutline = false;
     int m_hoverRow = -1;
-    std::vector<std::pair<int, int>> m_ownHeights; // row, twips
 };

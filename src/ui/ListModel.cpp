@@ -164,6 +164,14 @@ QFont ListModel::fontAt(int row, int column) const {
     return font;
 }
 
+void ListModel::setRowHeightTwips(int row, int twips) {
+    if (row >= 0 && row < static_cast<int>(m_rows.size())) m_rows[static_cast<size_t>(row)].heightTwips = twips;
+}
+
+int ListModel::rowHeightTwips(int row) const {
+    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)].heightTwips : 0;
+}
+
 void ListModel::sortAscending(int column, bool numeric) {
     if (column < 0 || column >= static_cast<int>(m_columns.size())) return;
     const size_t c = static_cast<size_t>(column);

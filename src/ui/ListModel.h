@@ -59,6 +59,11 @@ public:
     // Sorts the rows ascending on a column (stable); `numeric` compares the texts as numbers.
     void sortAscending(int column, bool numeric);
 
+    // A row's own height in twips (0: the list's height); it moves with the row when sorted.
+    void setRowHeightTwips(int row, int twips);
+    int rowHeightTwips(int row) const;
+    bool updating() const { return m_updating > 0; }
+
     QColor backgroundAt(int row, int column) const;
     QFont fontAt(int row, int column) const;
 
@@ -66,6 +71,7 @@ private:
     struct Row {
         std::vector<QString> texts;
         std::vector<quint16> formats; // index in m_formats; empty: every cell plain
+        int heightTwips = 0;
     };
     void changed(int row, int column);
     bool valid(int row, int column) const;

@@ -134,9 +134,17 @@ private Q_SLOTS:
         list.addRow({QStringLiteral("a"), QStringLiteral("9")});
         list.addRow({QStringLiteral("b"), QStringLiteral("10")});
         list.setBold(0, 0);
+        list.setRowHeightOf(0, 900); // a tall row, set while the list is not being filled
+        list.beginUpdate();
+        list.setRowHeightOf(2, 600); // and one set while it is
+        list.endUpdate();
         list.sortAscending(1, true);
         QCOMPARE(list.text(0, 0) + list.text(1, 0) + list.text(2, 0), QStringLiteral("acb")); // stable
         QVERIFY(list.format(1, 0).bold); // looks follow their rows
+        // ...and so do their heights.
+        QCOMPARE(list.rowHeight(0), Twips::toPixelsY(list.rowHeightTwips(), &list));
+        QCOMPARE(list.rowHeight(1), Twips::toPixelsY(900, &list));
+        QCOMPARE(list.rowHeight(2), Twips::toPixelsY(600, &list));
         list.sortAscending(1, false);
         QCOMPARE(list.text(0, 0) + list.text(1, 0) + list.text(2, 0), QStringLiteral("cba"));
     }
@@ -191,6 +199,7 @@ private Q_SLOTS:
                              QStringLiteral("01 23 45 67 89"), QStringLiteral("a@b.fr"), n,
                              QStringLiteral("%1").arg(32767 - i, 5, 10, QLatin1Char('0')), n});
             if (i % 3 == 0) list.setLink(row, 0);
+            if (i % 2 == 0) list.setRowHeightOf(row, 500); // most directory rows hold several lines
         }
         list.endUpdate();
         list.sortAscending(6);
