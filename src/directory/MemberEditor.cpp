@@ -189,7 +189,7 @@ bool MemberEditor::add() {
     return true;
 }
 
-bool MemberEditor::modify(int member) {
+bool MemberEditor::loadVisible(int member) {
     if (m_editing || member <= 0 || member > memberCount()) return false;
     goIdle();
     if (!readMember(member).inUse()) return false;
@@ -198,6 +198,11 @@ bool MemberEditor::modify(int member) {
         return false;
     }
     load(member);
+    return true;
+}
+
+bool MemberEditor::modify(int member) {
+    if (!loadVisible(member)) return false;
     startEditing();
     return true;
 }
@@ -327,17 +332,7 @@ void MemberEditor::loadEvents(int member) {
     m_hold = std::make_unique<Events::NumberHold>(m_ctx);
 }
 
-bool MemberEditor::showForDeletion(int member) {
-    if (m_editing || member <= 0 || member > memberCount()) return false;
-    goIdle();
-    if (!readMember(member).inUse()) return false;
-    if (!visible(member)) {
-        refuseTo(m_ctx.TexteCatalogue(342, m_ctx.settings.NomDuMaitre.trimmed()), true);
-        return false;
-    }
-    load(member);
-    return true;
-}
+bool MemberEditor::showForDeletion(int member) { return loadVisible(member); }
 
 bool MemberEditor::confirmDeletion() {
     const int member = m_number;

@@ -166,6 +166,8 @@ private:
     void goIdle();
     void startEditing();
     void load(int member);
+    // Back to idle, then the person loaded when in use and visible to the user (text 342 if not).
+    bool loadVisible(int member);
     void loadGroups(int member);
     void loadEvents(int member);
     bool visible(int member);

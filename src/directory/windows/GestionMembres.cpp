@@ -67,7 +67,8 @@ QString kindText(AppContext& ctx, int n) {
 } // namespace
 
 GestionMembres::GestionMembres(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx) {
+    : QWidget(parent), m_ctx(ctx), m_editor(ctx),
+      m_buttons(this, {QStringLiteral("Ajouter (+) au répertoire"), QStringLiteral("Supprimer du répertoire"), QStringLiteral("Fermer")}) {
     setObjectName(QStringLiteral("GestionMembres"));
     setWindowTitle(QStringLiteral("Gestion des membres et des contacts"));
     pickMember = [this](const QString& caption) { return FrmChoixMembre::choose(m_ctx, caption, this); };
@@ -84,18 +85,6 @@ GestionMembres::GestionMembres(AppContext& ctx, QWidget* parent)
         notes.exec();
     };
 
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_add = button("Ajouter", QStringLiteral("Ajouter (+) au répertoire"));
-    m_modify = button("Modifier", QStringLiteral("&Modifier"));
-    m_delete = button("Supprimer", QStringLiteral("Supprimer du répertoire"));
-    m_quit = button("Quitter", QStringLiteral("Fermer"));
-    m_validate = button("Valider", QStringLiteral("&Valider"));
-    m_abandon = button("Abandonner", QStringLiteral("A&bandonner"));
-
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(buildTab0(), QStringLiteral("&Coordonnées"));
@@ -104,31 +93,24 @@ GestionMembres::GestionMembres(AppContext& ctx, QWidget* parent)
     m_tabs->addTab(buildTab3(), QStringLiteral("&Photo"));
     m_tabs->addTab(buildTab4(), QStringLiteral("Evénements"));
 
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {m_add, m_modify, m_delete})
-        top->addWidget(b);
-    top->addStretch(1);
-    top->addWidget(m_quit);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(m_validate);
-    bottom->addWidget(m_abandon);
+    QHBoxLayout* top = m_buttons.makeTopRow();
+    QHBoxLayout* bottom = m_buttons.makeBottomRow();
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(m_tabs, 1);
     column->addLayout(bottom);
 
     setMinimumSize(Twips::toPixelsX(11500, this), Twips::toPixelsY(7800, this));
-    connect(m_add, &QPushButton::clicked, this, &GestionMembres::addClicked);
-    connect(m_modify, &QPushButton::clicked, this, &GestionMembres::modifyClicked);
-    connect(m_delete, &QPushButton::clicked, this, &GestionMembres::deleteClicked);
-    connect(m_validate, &QPushButton::clicked, this, &GestionMembres::validateClicked);
-    connect(m_abandon, &QPushButton::clicked, this, &GestionMembres::abandonClicked);
-    connect(m_quit, &QPushButton::clicked, this, &GestionMembres::closeWindow);
+    connect(m_buttons.add, &QPushButton::clicked, this, &GestionMembres::addClicked);
+    connect(m_buttons.modify, &QPushButton::clicked, this, &GestionMembres::modifyClicked);
+    connect(m_buttons.remove, &QPushButton::clicked, this, &GestionMembres::deleteClicked);
+    connect(m_buttons.validate, &QPushButton::clicked, this, &GestionMembres::validateClicked);
+    connect(m_buttons.abandon, &QPushButton::clicked, this, &GestionMembres::abandonClicked);
+    connect(m_buttons.close, &QPushButton::clicked, this, &GestionMembres::closeWindow);
     connectRules();
     pushForm();
     showState();
-    m_modify->setFocus();
+    m_buttons.modify->setFocus();
 }
 
 QWidget* GestionMembres::buildTab0() {
@@ -709,12 +691,7 @@ void GestionMembres::showPhoto() {
 
 void GestionMembres::showState() {
     const bool editing = m_editor.editing();
-    for (QPushButton* b : {m_add, m_modify, m_delete, m_quit})
-        b->setEnabled(!editing);
-    m_add->setDefault(!editing);
-    m_validate->setDefault(editing);
-    m_validate->setEnabled(editing);
-    m_abandon->setEnabled(editing);
+    m_buttons.showEditing(editing);
     for (int t = 0; t < m_tabs->count(); ++t) {
         for (QWidget* w : m_tabs->widget(t)->findChildren<QWidget*>()) {
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
@@ -810,7 +787,7 @@ void GestionMembres::deleteClicked() {
         m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
     }
     afterChange();
-    m_modify->setFocus();
+    m_buttons.modify->setFocus();
 }
 
 void GestionMembres::validateClicked() {
@@ -837,13 +814,13 @@ void GestionMembres::validateClicked() {
         closeWindow();
         return;
     }
-    m_modify->setFocus();
+    m_buttons.modify->setFocus();
 }
 
 void GestionMembres::abandonClicked() {
     m_editor.abandon();
     afterChange();
-    m_modify->setFocus();
+    m_buttons.modify->setFocus();
 }
 
 void GestionMembres::headClicked() {
@@ -953,7 +930,7 @@ void GestionMembres::closeEvent(QCloseEvent* event) {
 }
 
 void GestionMembres::keyPressEvent(QKeyEvent* event) {
-    if (event->text() == QLatin1String("+") && m_add->isEnabled()) {
+    if (event->text() == QLatin1String("+") && m_buttons.add->isEnabled()) {
         addClicked();
         return;
     }

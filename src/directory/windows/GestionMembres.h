@@ -1,6 +1,8 @@
 #pragma once
 #include "directory/MemberEditor.h"
 
+#include "ui/EditorButtonSet.h"
+
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -81,7 +83,6 @@ private:
     AppContext& m_ctx;
     MemberEditor m_editor;
     QTabWidget* m_tabs;
-    QPushButton *m_add, *m_modify, *m_delete, *m_quit, *m_validate, *m_abandon;
     // Tab 0.
     QComboBox *m_sexe, *m_civilite, *m_situation, *m_position;
     QLabel *m_civiliteLongue, *m_head, *m_info;
@@ -113,4 +114,5 @@ private:
     ListControl* m_events;
     QPushButton *m_addEvent, *m_modifyEvent, *m_removeEvent;
     bool m_pushing = false;
+    EditorButtonSet m_buttons; // after every other member: made from the finished widget
 };

@@ -26,25 +26,14 @@
 #include <QVBoxLayout>
 
 FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx, [&ctx](int member) { return eventPeople(ctx)(member); }) {
+    : QWidget(parent), m_ctx(ctx), m_editor(ctx, [&ctx](int member) { return eventPeople(ctx)(member); }),
+      m_buttons(this, {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("Fermer")}) {
     setObjectName(QStringLiteral("FrmGestionEvenements"));
     setWindowTitle(QStringLiteral("Gestion des événements et objectifs"));
     setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("calendar"), 32))));
     pickEvent = [this](const QString& caption) { return FrmChoixEvenement::choose(m_ctx, caption, this); };
     pickMember = [this](const QString& caption) { return FrmChoixMembre::choose(m_ctx, caption, this); };
     usersAtWork = [this] { return AccessMarkers::usersAtWork(m_ctx.dataFolder()); };
-
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_add = button("Ajouter", QStringLiteral("Ajouter (+)"));
-    m_modify = button("Modifier", QStringLiteral("&Modifier"));
-    m_delete = button("Supprimer", QStringLiteral("Supprimer"));
-    m_close = button("Quitter", QStringLiteral("Fermer"));
-    m_validate = button("Valider", QStringLiteral("&Valider"));
-    m_abandon = button("Abandonner", QStringLiteral("A&bandonner"));
 
     m_fields = new EventFields(ctx, this);
     m_fields->person->installEventFilter(this);
@@ -56,17 +45,10 @@ FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
     m_spouse = new QLabel(this);
     m_spouse->setObjectName(QStringLiteral("Label_Nom_Conjoint"));
 
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {m_add, m_modify, m_delete})
-        top->addWidget(b);
-    top->addStretch(1);
-    top->addWidget(m_close);
+    QHBoxLayout* top = m_buttons.makeTopRow();
     auto* form = new QGridLayout;
     m_fields->addTo(form, m_findMember, m_spouse);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(m_validate);
-    bottom->addWidget(m_abandon);
+    QHBoxLayout* bottom = m_buttons.makeBottomRow();
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addSpacing(8);
@@ -75,12 +57,12 @@ FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
     column->addLayout(bottom);
     setMinimumSize(Twips::toPixelsX(7800, this), Twips::toPixelsY(4200, this));
 
-    connect(m_add, &QPushButton::clicked, this, &FrmGestionEvenements::addClicked);
-    connect(m_modify, &QPushButton::clicked, this, &FrmGestionEvenements::modifyClicked);
-    connect(m_delete, &QPushButton::clicked, this, &FrmGestionEvenements::deleteClicked);
-    connect(m_validate, &QPushButton::clicked, this, &FrmGestionEvenements::validateClicked);
-    connect(m_abandon, &QPushButton::clicked, this, &FrmGestionEvenements::abandonClicked);
-    connect(m_close, &QPushButton::clicked, this, &FrmGestionEvenements::closeWindow);
+    connect(m_buttons.add, &QPushButton::clicked, this, &FrmGestionEvenements::addClicked);
+    connect(m_buttons.modify, &QPushButton::clicked, this, &FrmGestionEvenements::modifyClicked);
+    connect(m_buttons.remove, &QPushButton::clicked, this, &FrmGestionEvenements::deleteClicked);
+    connect(m_buttons.validate, &QPushButton::clicked, this, &FrmGestionEvenements::validateClicked);
+    connect(m_buttons.abandon, &QPushButton::clicked, this, &FrmGestionEvenements::abandonClicked);
+    connect(m_buttons.close, &QPushButton::clicked, this, &FrmGestionEvenements::closeWindow);
     connect(m_findMember, &QToolButton::clicked, this, &FrmGestionEvenements::findMember);
     connect(m_fields->inChurch, &QPushButton::clicked, this, [this] {
         readFields();
@@ -94,7 +76,7 @@ FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
     auto* plus =
         new QShortcut(QKeySequence(Qt::Key_Plus), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(plus, &QShortcut::activated, this, [this] {
-        if (m_add->isEnabled()) addClicked();
+        if (m_buttons.add->isEnabled()) addClicked();
     });
     m_fields->setTypes(m_editor.types);
     showState();
@@ -102,12 +84,7 @@ FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
 
 void FrmGestionEvenements::showState() {
     const bool editing = m_editor.editing();
-    for (QPushButton* b : {m_add, m_modify, m_delete, m_close})
-        b->setEnabled(!editing);
-    m_validate->setEnabled(editing);
-    m_abandon->setEnabled(editing);
-    m_add->setDefault(!editing);
-    m_validate->setDefault(editing);
+    m_buttons.showEditing(editing);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_fields->date, m_fields->person, m_fields->type, m_fields->place,
                                          m_fields->inChurch, m_fields->info, m_findMember, m_spouse})
@@ -193,7 +170,7 @@ void FrmGestionEvenements::validateClicked() {
     }
     m_fields->setTypes(m_editor.types);
     showState();
-    m_add->setFocus();
+    m_buttons.add->setFocus();
     if (closeAfter) closeWindow();
 }
 

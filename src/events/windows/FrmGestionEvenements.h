@@ -1,6 +1,8 @@
 #pragma once
 #include "events/EventEditor.h"
 
+#include "ui/EditorButtonSet.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -50,12 +52,7 @@ private:
     AppContext& m_ctx;
     EventEditor m_editor;
     EventFields* m_fields;
-    QPushButton* m_add;
-    QPushButton* m_modify;
-    QPushButton* m_delete;
-    QPushButton* m_close;
     QToolButton* m_findMember;
     QLabel* m_spouse;
-    QPushButton* m_validate;
-    QPushButton* m_abandon;
+    EditorButtonSet m_buttons; // after every other member: made from the finished widget
 };

@@ -35,22 +35,11 @@ const char* const kRights[10] = {
 } // namespace
 
 FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx) {
+    : QWidget(parent), m_ctx(ctx), m_editor(ctx),
+      m_buttons(this, {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("&Fermer")}) {
     setObjectName(QStringLiteral("FrmGestionUtilisateur"));
     setWindowTitle(QStringLiteral("Gérer les utilisateurs"));
     pickUser = [this](const QString& caption) { return FrmChoixUtilisateur2::choose(m_ctx, caption, this); };
-
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_add = button("Ajouter", QStringLiteral("Ajouter (+)"));
-    m_modify = button("Modifier", QStringLiteral("&Modifier"));
-    m_delete = button("Supprimer", QStringLiteral("Supprimer"));
-    m_close = button("Quitter", QStringLiteral("&Fermer"));
-    m_validate = button("Valider", QStringLiteral("&Valider"));
-    m_abandon = button("Abandonner", QStringLiteral("A&bandonner"));
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Pseudo"));
@@ -92,21 +81,14 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
     m_info->setObjectName(QStringLiteral("Label_Info"));
     m_info->setWordWrap(true);
 
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {m_add, m_modify, m_delete})
-        top->addWidget(b);
-    top->addStretch(1);
-    top->addWidget(m_close);
+    QHBoxLayout* top = m_buttons.makeTopRow();
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Nom de l'utilisateur"), this), 0, 0);
     form->addWidget(m_name, 0, 1, 1, 2);
     form->addWidget(new QLabel(QStringLiteral("Membre associé"), this), 1, 0);
     form->addWidget(m_member, 1, 1);
     form->addWidget(m_findMember, 1, 2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(m_validate);
-    bottom->addWidget(m_abandon);
+    QHBoxLayout* bottom = m_buttons.makeBottomRow();
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addLayout(form);
@@ -116,12 +98,12 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
     column->addLayout(bottom);
     setMinimumSize(Twips::toPixelsX(6600, this), Twips::toPixelsY(7000, this));
 
-    connect(m_add, &QPushButton::clicked, this, &FrmGestionUtilisateur::addClicked);
-    connect(m_modify, &QPushButton::clicked, this, &FrmGestionUtilisateur::modifyClicked);
-    connect(m_delete, &QPushButton::clicked, this, &FrmGestionUtilisateur::deleteClicked);
-    connect(m_validate, &QPushButton::clicked, this, &FrmGestionUtilisateur::validateClicked);
-    connect(m_abandon, &QPushButton::clicked, this, &FrmGestionUtilisateur::abandonClicked);
-    connect(m_close, &QPushButton::clicked, this, &FrmGestionUtilisateur::closeWindow);
+    connect(m_buttons.add, &QPushButton::clicked, this, &FrmGestionUtilisateur::addClicked);
+    connect(m_buttons.modify, &QPushButton::clicked, this, &FrmGestionUtilisateur::modifyClicked);
+    connect(m_buttons.remove, &QPushButton::clicked, this, &FrmGestionUtilisateur::deleteClicked);
+    connect(m_buttons.validate, &QPushButton::clicked, this, &FrmGestionUtilisateur::validateClicked);
+    connect(m_buttons.abandon, &QPushButton::clicked, this, &FrmGestionUtilisateur::abandonClicked);
+    connect(m_buttons.close, &QPushButton::clicked, this, &FrmGestionUtilisateur::closeWindow);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_editor.name = t; });
     connect(m_password[0], &QLineEdit::textEdited, this, [this](const QString& t) {
         m_editor.passwordTyped(t);
@@ -138,19 +120,14 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
     auto* plus =
         new QShortcut(QKeySequence(Qt::Key_Plus), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(plus, &QShortcut::activated, this, [this] {
-        if (m_add->isEnabled()) addClicked();
+        if (m_buttons.add->isEnabled()) addClicked();
     });
     showState();
 }
 
 void FrmGestionUtilisateur::showState() {
     const bool editing = m_editor.editing();
-    for (QPushButton* b : {m_add, m_modify, m_delete, m_close})
-        b->setEnabled(!editing);
-    m_validate->setEnabled(editing);
-    m_abandon->setEnabled(editing);
-    m_add->setDefault(!editing);
-    m_validate->setDefault(editing);
+    m_buttons.showEditing(editing);
 
     m_name->setText(m_editor.name);
     m_name->setEnabled(editing && m_editor.nameEnabled);
@@ -212,7 +189,7 @@ void FrmGestionUtilisateur::validateClicked() {
         m_password[0]->setFocus();
         break;
     case UserEditor::Refusal::None:
-        m_add->setFocus();
+        m_buttons.add->setFocus();
         break;
     }
 }

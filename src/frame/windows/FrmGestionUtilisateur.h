@@ -1,6 +1,8 @@
 #pragma once
 #include "frame/UserEditor.h"
 
+#include "ui/EditorButtonSet.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -44,16 +46,11 @@ private:
 
     AppContext& m_ctx;
     UserEditor m_editor;
-    QPushButton* m_add;
-    QPushButton* m_modify;
-    QPushButton* m_delete;
-    QPushButton* m_close;
     QLineEdit* m_name;
     QLabel* m_member;
     QToolButton* m_findMember;
     QLineEdit* m_password[2];
     QCheckBox* m_boxes[UserEditor::Boxes];
     QLabel* m_info;
-    QPushButton* m_validate;
-    QPushButton* m_abandon;
+    EditorButtonSet m_buttons; // after every other member: made from the finished widget
 };

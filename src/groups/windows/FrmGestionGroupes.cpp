@@ -37,7 +37,8 @@ enum Column { Icon = 0, Name = 1, Label = 2, Code = 3, Number = 4 };
 } // namespace
 
 FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx) {
+    : QWidget(parent), m_ctx(ctx), m_editor(ctx),
+      m_buttons(this, {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("Fermer")}) {
     setObjectName(QStringLiteral("FrmGestionGroupes"));
     setWindowTitle(ctx.TexteCatalogue(382, CoreRecords::DesignationGroupes(ctx)));
     pickGroup = [this](const QString& caption) {
@@ -61,12 +62,6 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
         e->installEventFilter(this); // the whole text is selected on entering
         return e;
     };
-    m_add = button("Ajouter", QStringLiteral("Ajouter (+)"));
-    m_modify = button("Modifier", QStringLiteral("&Modifier"));
-    m_delete = button("Supprimer", QStringLiteral("Supprimer"));
-    m_close = button("Quitter", QStringLiteral("Fermer"));
-    m_validate = button("Valider", QStringLiteral("&Valider"));
-    m_abandon = button("Abandonner", QStringLiteral("A&bandonner"));
     m_inChurch = button("Cmd_DansEglise", ChampTexte(ctx.TexteCatalogue(124), ctx.structureKind()));
     m_atMember = button("Cmd_ChezMembre", QStringLiteral("Chez un membre"));
     m_addMember = button("CmdAjouterMembre", QStringLiteral("Ajouter"));
@@ -117,11 +112,7 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
     m_categories->addItems(Groups::RemplirCategories(ctx, false, true));
 
     // Layout: actions on top, the group on the left, its members on the right.
-    auto* top = new QHBoxLayout;
-    for (QPushButton* b : {m_add, m_modify, m_delete})
-        top->addWidget(b);
-    top->addStretch(1);
-    top->addWidget(m_close);
+    QHBoxLayout* top = m_buttons.makeTopRow();
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(m_typeLabel, 1);
@@ -167,10 +158,7 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
     auto* middle = new QHBoxLayout;
     middle->addLayout(left, 2);
     middle->addLayout(right, 3);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(m_validate);
-    bottom->addWidget(m_abandon);
+    QHBoxLayout* bottom = m_buttons.makeBottomRow();
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addLayout(middle, 1);
@@ -178,12 +166,12 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
     setMinimumSize(Twips::toPixelsX(10500, this), Twips::toPixelsY(6600, this));
     resize(Twips::toPixelsX(12500, this), Twips::toPixelsY(7400, this));
 
-    connect(m_add, &QPushButton::clicked, this, &FrmGestionGroupes::addClicked);
-    connect(m_modify, &QPushButton::clicked, this, &FrmGestionGroupes::modifyClicked);
-    connect(m_delete, &QPushButton::clicked, this, &FrmGestionGroupes::deleteClicked);
-    connect(m_validate, &QPushButton::clicked, this, &FrmGestionGroupes::validateClicked);
-    connect(m_abandon, &QPushButton::clicked, this, &FrmGestionGroupes::abandonClicked);
-    connect(m_close, &QPushButton::clicked, this, &FrmGestionGroupes::closeWindow);
+    connect(m_buttons.add, &QPushButton::clicked, this, &FrmGestionGroupes::addClicked);
+    connect(m_buttons.modify, &QPushButton::clicked, this, &FrmGestionGroupes::modifyClicked);
+    connect(m_buttons.remove, &QPushButton::clicked, this, &FrmGestionGroupes::deleteClicked);
+    connect(m_buttons.validate, &QPushButton::clicked, this, &FrmGestionGroupes::validateClicked);
+    connect(m_buttons.abandon, &QPushButton::clicked, this, &FrmGestionGroupes::abandonClicked);
+    connect(m_buttons.close, &QPushButton::clicked, this, &FrmGestionGroupes::closeWindow);
     connect(m_addMember, &QPushButton::clicked, this, &FrmGestionGroupes::addMemberClicked);
     connect(m_removeMember, &QPushButton::clicked, this, &FrmGestionGroupes::removeMemberClicked);
     connect(m_inChurch, &QPushButton::clicked, this, [this] {
@@ -224,14 +212,11 @@ MeetingPlace FrmGestionGroupes::placeOfMember(AppContext& ctx, int member) {
 
 void FrmGestionGroupes::showState() {
     const bool editing = m_editor.editing();
-    for (QPushButton* b : {m_add, m_modify, m_delete, m_close})
-        b->setEnabled(!editing);
-    m_add->setDefault(!editing);
+    m_buttons.showEditing(editing);
     for (QWidget* w : std::initializer_list<QWidget*>{m_types, m_typeLabel, m_inChurch, m_atMember, m_label,
                                                       m_nom, m_adresse1, m_adresse2, m_codePostal, m_adresse3,
-                                                      m_dates, m_list, m_addMember, m_validate, m_abandon})
+                                                      m_dates, m_list, m_addMember})
         w->setEnabled(editing);
-    m_validate->setDefault(editing);
     rowSelected(); // the member controls follow the selected row
 }
 
@@ -390,7 +375,7 @@ void FrmGestionGroupes::validateClicked() {
         closeWindow();
         return;
     }
-    m_add->setFocus();
+    m_buttons.add->setFocus();
 }
 
 void FrmGestionGroupes::abandonClicked() {
@@ -456,7 +441,7 @@ void FrmGestionGroupes::closeEvent(QCloseEvent* event) {
 
 void FrmGestionGroupes::keyPressEvent(QKeyEvent* event) {
     const bool editing = m_editor.editing();
-    if (event->text() == QLatin1String("+") && m_add->isEnabled()) {
+    if (event->text() == QLatin1String("+") && m_buttons.add->isEnabled()) {
         addClicked();
         return;
     }

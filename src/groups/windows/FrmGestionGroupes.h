@@ -2,6 +2,8 @@
 #include "directory/windows/IconeSexeAge.h"
 #include "groups/GroupEditor.h"
 
+#include "ui/EditorButtonSet.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -66,10 +68,6 @@ private:
     GroupEditor m_editor;
     IconeSexeAge m_icons;
     int m_rememberedType = 0;
-    QPushButton* m_add;
-    QPushButton* m_modify;
-    QPushButton* m_delete;
-    QPushButton* m_close;
     QComboBox* m_types;
     QLabel* m_typeLabel;
     QLineEdit* m_label;
@@ -87,6 +85,5 @@ private:
     QComboBox* m_categories;
     QPushButton* m_addMember;
     QPushButton* m_removeMember;
-    QPushButton* m_validate;
-    QPushButton* m_abandon;
+    EditorButtonSet m_buttons; // after every other member: made from the finished widget
 };
