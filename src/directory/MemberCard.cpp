@@ -362,18 +362,11 @@ std::vector<MemberCard::ParticipationRow> MemberCard::participation() const {
     std::vector<ParticipationRow> rows;
     if (!m_person) return rows;
     const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);
-    const QStringList activities = Groups::activityNames(m_ctx);
     const int restricted = m_ctx.user.restrictedGroup;
     auto groupLabel = [&](int g) {
         return g >= 1 && g <= static_cast<int>(groups.size()) ? rt(groups[g - 1].Libelle) : QString();
     };
-    auto activitiesOf = [&](const QString& flags) {
-        QStringList done;
-        for (int i = 0; i < 10 && i < flags.size() && i < activities.size(); ++i) {
-            if (flags.at(i) == QLatin1Char('O') && !activities[i].isEmpty()) done << activities[i];
-        }
-        return done.join(CrLf);
-    };
+    auto activitiesOf = [&](const QString& flags) { return Groups::activitiesDone(m_ctx, flags).join(CrLf); };
     auto skipped = [&](int group, int leader, int user) {
         return group <= 0 || leader <= 0 ||
                (restricted > 0 && user != m_ctx.user.number && group != restricted);
