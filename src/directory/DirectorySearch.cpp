@@ -128,7 +128,7 @@ ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
     k.rights = ctx.user.rights;
     k.group = ctx.user.restrictedGroup;
     k.today = ctx.todayText;
-    if (k.group > 0) k.restrictedGroup = Paths::stamp(ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), k.group)));
+    if (k.group > 0) k.restrictedGroup = Paths::stamp(Groups::membershipPath(ctx, k.group));
     return k;
 }
 

@@ -66,8 +66,7 @@ void unlinkUsers(AppContext& ctx, int member) {
 void leaveGroups(AppContext& ctx, int member) {
     const int groups = Groups::count(ctx);
     for (int g = 1; g <= groups; ++g) {
-        if (!QFileInfo(ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), g))).isFile())
-            continue;
+        if (!Groups::hasMembershipFile(ctx, g)) continue;
         int changed = 0;
         Groups::ModifierAppartenance(ctx, member, g, QLatin1Char(' '), changed);
     }

@@ -303,9 +303,7 @@ void MemberEditor::loadGroups(int member) {
     const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);
     for (size_t g = 0; g < groups.size(); ++g) {
         const int number = static_cast<int>(g) + 1;
-        if (!QFileInfo(m_ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), number)))
-                 .isFile())
-            continue;
+        if (!Groups::hasMembershipFile(m_ctx, number)) continue;
         const QByteArray bytes = Groups::membership(m_ctx, number);
         if (member > bytes.size() || bytes.at(member - 1) == ' ') continue;
         const GroupRecord& rec = groups[g];
@@ -726,8 +724,7 @@ void MemberEditor::saveGroups(int number) {
         for (const GroupRow& r : groupRows) {
             if (r.group == g) wanted = r.code;
         }
-        const bool exists =
-            QFileInfo(m_ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), g))).isFile();
+        const bool exists = Groups::hasMembershipFile(m_ctx, g);
         if (!exists && wanted == QLatin1Char(' ')) continue;
         int changed = 0;
         Groups::ModifierAppartenance(m_ctx, number, g, wanted, changed);

@@ -1,5 +1,6 @@
 #include "directory/MemberMask.h"
 
+#include "groups/Groups.h"
 #include "store/AppContext.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ void blankChurchPosition(MemberFields& m) {
 MemberMask::MemberMask(AppContext& ctx) : m_rights(ctx.user.rights), m_group(ctx.user.restrictedGroup) {
     if (m_group > 0) {
         // Read once for the whole scan; a missing file means nobody belongs to the group.
-        QFile f(ctx.dataPath(FileTable::numberedName(QStringLiteral("Appartenance"), m_group)));
+        QFile f(Groups::membershipPath(ctx, m_group));
         if (f.open(QIODevice::ReadOnly)) m_membership = f.readAll();
     }
 }

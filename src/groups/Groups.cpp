@@ -25,7 +25,7 @@ qint64 memberCount(AppContext& ctx) {
 
 // Replaces a group's membership file as a whole.
 void writeMembership(AppContext& ctx, int group, const QByteArray& bytes) {
-    const QString path = ctx.dataPath(membershipName(group));
+    const QString path = membershipPath(ctx, group);
     const QString temp = ctx.dataFolder() + QStringLiteral("Appartenance ") + Basic::format000(group) + QStringLiteral(".$$$");
     QString why;
     if (!FileOps::writeWholeFile(path, bytes, temp, &why)) {
@@ -43,6 +43,10 @@ void detachFrom(AppContext& ctx, int slot, int user, int group, int leaderOffset
     });
 }
 } // namespace
+
+QString membershipPath(AppContext& ctx, int group) { return ctx.dataPath(membershipName(group)); }
+
+bool hasMembershipFile(AppContext& ctx, int group) { return QFileInfo(membershipPath(ctx, group)).isFile(); }
 
 std::vector<GroupRecord> readAll(AppContext& ctx) { return readAllRecords<GroupRecord>(ctx.files, Slot::Groups); }
 

@@ -35,6 +35,9 @@ QStringList activitiesDone(AppContext& ctx, const QString& flags);
 // The membership bytes of a group, one per member number (index 0 = member 1), padded to the
 // member count.
 QByteArray membership(AppContext& ctx, int group);
+// Where a group's membership file lies, and whether it exists yet (readers never create it).
+QString membershipPath(AppContext& ctx, int group);
+bool hasMembershipFile(AppContext& ctx, int group);
 
 // Sets a member's byte in a group; adds 1 to `counter` when it changes. Member 0 does nothing.
 void ModifierAppartenance(AppContext& ctx, int member, int group, QChar code, int& counter);

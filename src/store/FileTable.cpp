@@ -219,28 +219,41 @@ void FileTable::setOpenHook(int slot, std::function<void(FileTable&, int)> hook)
     m_hooks[slot] = std::move(hook);
 }
 
+namespace {
+
+// One user's file on its slot for the length of a scope, opened only when it exists: reading or
+// editing another user's data never creates his files.
+class ExistingUserFile {
+public:
+    ExistingUserFile(AppContext& ctx, int slot, int user) : m_files(ctx.files), m_slot(slot) {
+        const QString name = FileTable::numberedName(FileTable::info(slot).stem, user);
+        m_open = QFileInfo(ctx.dataPath(name)).isFile();
+        if (m_open) m_files.OuvrirFichierUtilisateur(slot, user);
+    }
+    ~ExistingUserFile() {
+        if (m_open) m_files.close(m_slot);
+    }
+    ExistingUserFile(const ExistingUserFile&) = delete;
+    ExistingUserFile& operator=(const ExistingUserFile&) = delete;
+    bool isOpen() const { return m_open; }
+
+private:
+    FileTable& m_files;
+    int m_slot;
+    bool m_open = false;
+};
+
+} // namespace
+
 QByteArray readUserFile(AppContext& ctx, int slot, int user) {
-    const QString name = FileTable::numberedName(FileTable::info(slot).stem, user);
-    if (!QFileInfo(ctx.dataPath(name)).isFile()) return {};
-    ctx.files.OuvrirFichierUtilisateur(slot, user);
-    struct Closer {
-        FileTable& f;
-        int s;
-        ~Closer() { f.close(s); }
-    } closer{ctx.files, slot};
-    return ctx.files.readAll(slot);
+    const ExistingUserFile file(ctx, slot, user);
+    return file.isOpen() ? ctx.files.readAll(slot) : QByteArray();
 }
 
 int editUserRecords(AppContext& ctx, int slot, int user, const std::function<bool(QByteArray&)>& edit) {
-    const QString name = FileTable::numberedName(FileTable::info(slot).stem, user);
-    if (!QFileInfo(ctx.dataPath(name)).isFile()) return 0;
+    const ExistingUserFile file(ctx, slot, user);
+    if (!file.isOpen()) return 0;
     FileTable& files = ctx.files;
-    files.OuvrirFichierUtilisateur(slot, user);
-    struct Closer {
-        FileTable& f;
-        int s;
-        ~Closer() { f.close(s); }
-    } closer{files, slot};
     const int length = files.LongueurEnregistrement(slot);
     const QByteArray all = files.readAll(slot);
     const qint64 n = all.size() / length;
