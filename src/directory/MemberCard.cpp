@@ -280,7 +280,7 @@ MemberCard::Position MemberCard::position() const {
                      [](const GroupRow& a, const GroupRow& b) { return a.sortKey < b.sortKey; });
 
     // Events: right 10, and only for a person the user may see under a restricted group.
-    if (m_ctx.user.hasRight(10) && visibleUnderRestriction()) {
+    if (m_ctx.user.has(Right::SeeEvents) && visibleUnderRestriction()) {
         const std::vector<EventRecord> events = Events::readAll(m_ctx);
         for (int i = 0; i < static_cast<int>(events.size()); ++i) {
             const EventRecord& e = events[i];
@@ -289,15 +289,15 @@ MemberCard::Position MemberCard::position() const {
                                   rt(e.TypeEvenement), rt(e.Info), rt(e.Lieu)});
         }
         sortOnKey(pos.events);
-        pos.eventLinks = m_ctx.user.hasRight(2);
+        pos.eventLinks = m_ctx.user.has(Right::ManageMembers);
     }
     return pos;
 }
 
-std::vector<int> MemberCard::usersShown(int right) const {
+std::vector<int> MemberCard::usersShown(Right right) const {
     // Every user whose files the logged-in user may read, always himself; a deleted user's
     // files (which a new user under the same number will not own) are never shown.
-    const bool others = m_ctx.user.hasRight(right) && (right != 8 || visibleUnderRestriction());
+    const bool others = m_ctx.user.has(right) && (right != Right::ReadAllSheets || visibleUnderRestriction());
     const auto users = readAllRecords<UserRecord>(m_ctx.files, Slot::Users);
     std::vector<int> out;
     for (int i = 1; i <= static_cast<int>(users.size()); ++i) {
@@ -311,7 +311,7 @@ MemberCard::FollowUp MemberCard::followUp() const {
     FollowUp f;
     if (!m_person) return f;
     if (m_person->ResponsablePastoral > 0) f.pasteur = memberName(m_person->ResponsablePastoral);
-    const std::vector<int> users = usersShown(8);
+    const std::vector<int> users = usersShown(Right::ReadAllSheets);
     std::map<QString, QString> motiveOf, placeOf;
     auto motive = [&](const QString& code) {
         if (!motiveOf.count(code)) motiveOf[code] = Pastoral::LibelleMotif(m_ctx, code);
@@ -371,7 +371,7 @@ std::vector<MemberCard::ParticipationRow> MemberCard::participation() const {
         return group <= 0 || leader <= 0 ||
                (restricted > 0 && user != m_ctx.user.number && group != restricted);
     };
-    const std::vector<int> users = usersShown(9);
+    const std::vector<int> users = usersShown(Right::ReadAllReports);
     for (int user : users) {
         const auto reports = readAllRecordsOfUser<GroupReportRecord>(m_ctx, Slot::ReportsOf, user);
         for (int n = 1; n <= static_cast<int>(reports.size()); ++n) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/MemberMask.h"
+#include "store/Rights.h"
 
 #include <QDate>
 #include <QString>
@@ -103,7 +104,7 @@ public:
 private:
     QString memberName(int member) const; // surname first; empty for nobody
     std::optional<MaskedMember> maskedRelative(int member) const;
-    std::vector<int> usersShown(int right) const;
+    std::vector<int> usersShown(Right right) const;
     bool visibleUnderRestriction() const;
 
     AppContext& m_ctx;

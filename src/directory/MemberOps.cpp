@@ -76,13 +76,6 @@ QString NomAffiche(const MemberFields& m, NameOrder order) {
     return Basic::rightTrimmed(Basic::rightTrimmed(first) + QLatin1Char(' ') + second);
 }
 
-SexAgeIcon iconeSexeAge(const QString& sex, int age) {
-    const bool child = age >= 1 && age <= 17;
-    if (sex == QLatin1String("M")) return child ? SexAgeIcon::Boy : SexAgeIcon::Man;
-    if (sex == QLatin1String("F")) return child ? SexAgeIcon::Girl : SexAgeIcon::Woman;
-    return SexAgeIcon::None;
-}
-
 QString CiviliteLongue(AppContext& ctx, const QString& civility) {
     const QString value = Basic::rightTrimmed(civility);
     const QString longForms = ctx.TexteCatalogue(347);

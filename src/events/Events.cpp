@@ -20,9 +20,13 @@ QString firstLetterUpper(const QString& s) {
 }
 } // namespace
 
-std::vector<EventRecord> readAll(AppContext& ctx) { return readAllRecords<EventRecord>(ctx.files, Slot::Events); }
+std::vector<EventRecord> readAll(AppContext& ctx) {
+    return readAllRecords<EventRecord>(ctx.files, Slot::Events);
+}
 
-QString typeKey(const QString& type) { return Cp1252::capitalsWithoutAccents(type).trimmed(); }
+QString typeKey(const QString& type) {
+    return Cp1252::capitalsWithoutAccents(type).trimmed();
+}
 
 void addType(QStringList& items, const QString& type) {
     const QString text = firstLetterUpper(type);
@@ -40,7 +44,8 @@ void addType(QStringList& items, const QString& type) {
 QStringList standardTypes(AppContext& ctx) {
     const QString all = ctx.TexteCatalogue(167 + ctx.structureKind());
     QStringList out;
-    for (int i = 1; i <= 6; ++i) out << Cp1252::upper(ChampTexte(all, i));
+    for (int i = 1; i <= 6; ++i)
+        out << Cp1252::upper(ChampTexte(all, i));
     return out;
 }
 
@@ -49,10 +54,10 @@ QStringList RemplirTypesEvenement(AppContext& ctx) {
     for (const EventRecord& e : readAll(ctx)) {
         if (e.isLive()) addType(items, e.TypeEvenement.trimmed());
     }
-    for (const QString& t : standardTypes(ctx)) addType(items, t);
-    std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    for (const QString& t : standardTypes(ctx))
+        addType(items, t);
+    std::sort(items.begin(), items.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     return items;
 }
 
@@ -139,7 +144,7 @@ NumberHold::~NumberHold() {
 
 std::vector<PickerRow> pickerRows(AppContext& ctx, const QString& type, const PersonLookup& person) {
     std::vector<PickerRow> rows;
-    if (!ctx.user.hasRight(10)) return rows;
+    if (!ctx.user.has(Right::SeeEvents)) return rows;
     const QString wanted = type.trimmed();
     const std::vector<EventRecord> events = readAll(ctx);
     for (size_t i = 0; i < events.size(); ++i) {
@@ -161,7 +166,8 @@ void upgradeOldEventFile(AppContext& ctx) {
     const QString old = ctx.dataPath(QStringLiteral("Evenements.OVL"));
     if (QFileInfo::exists(current) || !QFileInfo(old).isFile()) return;
     QFile in(old);
-    if (!in.open(QIODevice::ReadOnly)) throw StoreError(QStringLiteral("Le fichier « Evenements.OVL » ne peut pas être lu."));
+    if (!in.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Le fichier « Evenements.OVL » ne peut pas être lu."));
     const QByteArray all = in.readAll();
     in.close();
 

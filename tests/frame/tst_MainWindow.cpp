@@ -4,6 +4,7 @@
 #include "frame/windows/FrmGestionUtilisateur.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "store/TextFile.h"
+#include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 #include "ui/Twips.h"
@@ -23,11 +24,12 @@ class TestMainWindow : public QObject {
     struct Fixture {
         TestFolder folder;
         Startup startup{folder.ctx()};
+        ScriptedNavigator nav;
         std::unique_ptr<MDIFrmLesMenus> window;
         int logins = 0;
         Fixture() {
             folder.initialise();
-            window = std::make_unique<MDIFrmLesMenus>(folder.ctx(), startup);
+            window = std::make_unique<MDIFrmLesMenus>(folder.ctx(), startup, nav);
             window->loginWindow = [this] {
                 ++logins;
                 return true;
