@@ -7,6 +7,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Cp1252.h"
+#include "store/Dates.h"
 #include "store/Like.h"
 
 #include <set>
@@ -114,9 +115,7 @@ void Scan::derive() const {
         const MaskedMember& m = members[i];
         if (!m.inUse()) continue;
         m_folded[i] = folded(texteRecherche(m));
-        m_ages[i] = m.Date_de_naissance.trimmed().isEmpty()
-                        ? qint16(NoAge)
-                        : static_cast<qint16>(AgeEnAnnees(m.Date_de_naissance, ctx.todayText));
+        m_ages[i] = static_cast<qint16>(Dates::age(m.Date_de_naissance, ctx.todayText).value_or(NoAge));
         m_formers[i] = EstAncien(m);
     }
 }

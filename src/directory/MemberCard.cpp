@@ -71,6 +71,14 @@ QUrl mailtoUrl(const QString& address) {
 using CardTexts::dateStockee;
 using CardTexts::moisAnnee;
 
+namespace {
+// The age shown on the card: of a real date only, and never of one after today.
+std::optional<int> ageOf(const QString& birth, const QString& today) {
+    if (!dateStockee(birth).isValid()) return std::nullopt;
+    return Dates::age(birth, today);
+}
+} // namespace
+
 MemberCard::MemberCard(AppContext& ctx) : m_ctx(ctx) {}
 
 bool MemberCard::load(int member) {
@@ -106,10 +114,9 @@ QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) 
     if (blank(m.Date_de_naissance)) return {};
     QString text = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
-    // An age is only worked out from a real date; anything else is shown as stored.
-    if (dateStockee(m.Date_de_naissance).isValid())
-        text += QStringLiteral(" (") + QString::number(AgeEnAnnees(m.Date_de_naissance, today)) +
-                QStringLiteral(" ans)");
+    // An age is only worked out from a real date not after today; anything else is shown as stored.
+    if (const std::optional<int> age = ageOf(m.Date_de_naissance, today))
+        text += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
     return text;
 }
 
@@ -200,16 +207,15 @@ MemberCard::Coordinates MemberCard::coordinates() const {
         FamilyRow row;
         row.member = r.number();
         row.sex = r.Sexe;
-        if (dateStockee(r.Date_de_naissance).isValid())
-            row.age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
+        const std::optional<int> age = ageOf(r.Date_de_naissance, m_ctx.todayText);
+        row.age = age.value_or(0);
         // Relatives of the same surname go by their first name.
         if (rt(r.Nom) != rt(p.Nom)) row.name = rt(r.Nom) + QLatin1Char(' ');
         row.name += rt(r.Prenom);
-        if (!blank(r.Date_de_naissance)) {
-            row.name += dateStockee(r.Date_de_naissance).isValid()
-                            ? QStringLiteral(" (") + QString::number(row.age) + QStringLiteral(" ans)")
-                            : QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
-        }
+        if (age)
+            row.name += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
+        else if (!blank(r.Date_de_naissance) && !dateStockee(r.Date_de_naissance).isValid())
+            row.name += QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
         c.family.push_back(row);
     };
     if (p.ChefDuFoyer != 0) {

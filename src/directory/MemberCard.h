@@ -20,7 +20,7 @@ public:
     struct FamilyRow {
         int member = 0;
         QString sex;
-        int age = 0; // 0 when the birth date is hidden, blank or not a date
+        int age = 0; // 0 when the birth date is hidden, blank, not a date or after today
         QString name;
     };
     // A group the person belongs to.

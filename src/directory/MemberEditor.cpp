@@ -561,6 +561,15 @@ MemberEditor::Refusal MemberEditor::checkDates() {
         }
         *f.value = stored;
     }
+    // Nobody is born after today: such a date is a typing error that would show a negative age.
+    if (!form.Date_de_naissance.isEmpty() &&
+        Dates::CleDate(form.Date_de_naissance) > Dates::CleDate(m_ctx.todayText)) {
+        refuseTo(QStringLiteral("La date de naissance %1 est postérieure à la date du jour (%2).\n"
+                                "Corrigez la date de naissance avant de valider.")
+                     .arg(form.Date_de_naissance, m_ctx.todayText),
+                 true);
+        return {true, 0, QStringLiteral("Date_de_naissance")};
+    }
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,12 @@
 #include <sys/stat.h>
 
 namespace Paths {
+
+bool isAbsoluteFolder(const QString& folder) {
+    if (!folder.startsWith(QLatin1Char('/'))) return false;
+    return std::none_of(folder.cbegin(), folder.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 
 QString withSlash(const QString& folder) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
@@ -52,7 +60,8 @@ FileStamp stamp(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
     return {true, static_cast<qint64>(st.st_size),
-            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, static_cast<quint64>(st.st_ino)};
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<quint64>(st.st_ino)};
 }
 
 QString userName() {
@@ -61,6 +70,8 @@ QString userName() {
     return name;
 }
 
-QString hostName() { return QSysInfo::machineHostName(); }
+QString hostName() {
+    return QSysInfo::machineHostName();
+}
 
 } // namespace Paths

@@ -15,6 +15,9 @@ QString documentsFolder();
 // when it holds the catalogue, else ../share/ovilia beside it. Ends with '/'.
 QString programFolder();
 
+// Whether a folder read from a file names an absolute path ("/…" without control characters).
+bool isAbsoluteFolder(const QString& folder);
+
 // Adds a final '/' when missing.
 QString withSlash(const QString& folder);
 

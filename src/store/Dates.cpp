@@ -1,5 +1,7 @@
 #include "store/Dates.h"
 
+#include "store/Basic.h"
+
 #include <QRegularExpression>
 
 namespace Dates {
@@ -7,6 +9,15 @@ namespace Dates {
 QString CleDate(const QString& date) {
     if (date.size() < 10) return QStringLiteral("99991231");
     return date.mid(6, 4) + date.mid(3, 2) + date.mid(0, 2);
+}
+
+std::optional<int> age(const QString& birth, const QString& today) {
+    if (birth.trimmed().isEmpty()) return std::nullopt;
+    const QString d = Basic::fitted(birth, 10);
+    const QString t = Basic::fitted(today, 10);
+    if (CleDate(d) > CleDate(t)) return std::nullopt;
+    const int years = static_cast<int>(Basic::val(t.right(4))) - static_cast<int>(Basic::val(d.right(4))) - 1;
+    return t.mid(3, 2) + t.mid(0, 2) >= d.mid(3, 2) + d.mid(0, 2) ? years + 1 : years;
 }
 
 namespace {
@@ -19,7 +30,8 @@ int fullYear(const QString& y) {
 
 QDate parse(const QString& typed) {
     const QString t = typed.trimmed();
-    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2})[/\\-. ]+(\\d{1,2})[/\\-. ]+(\\d{4}|\\d{2})$"));
+    static const QRegularExpression separated(
+        QStringLiteral("^(\\d{1,2})[/\\-. ]+(\\d{1,2})[/\\-. ]+(\\d{4}|\\d{2})$"));
     static const QRegularExpression compact(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})$"));
     QRegularExpressionMatch m = separated.match(t);
     if (!m.hasMatch()) m = compact.match(t);

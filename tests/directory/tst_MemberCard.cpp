@@ -235,6 +235,9 @@ private Q_SLOTS:
         QTest::newRow("tomorrow") << "14/12/2000"
                                   << ""
                                   << "Né(e) le 14/12/2000 (25 ans)";
+        QTest::newRow("after today: no age") << "14/12/2026"
+                                             << "COLMAR"
+                                             << "Né(e) le 14/12/2026 à COLMAR";
         QTest::newRow("blank") << ""
                                << "COLMAR"
                                << "";
@@ -300,6 +303,16 @@ private Q_SLOTS:
         c = card.coordinates();
         QVERIFY(c.headOfHousehold);
         QCOMPARE(names(c.family), (QStringList{"LEROY Anne", "Léo (11 ans)", "Marie (41 ans)"}));
+
+        // A relative stored with a birth date after today shows no age, and the adult picture.
+        MemberRecord leo = MemberFiles(folder.ctx()).read(Leo);
+        leo.Date_de_naissance = QStringLiteral("10/10/2035");
+        bool sorted = false;
+        MemberFiles(folder.ctx()).EnregistrerMembre(Leo, leo, sorted);
+        QVERIFY(card.load(Pierre));
+        c = card.coordinates();
+        QCOMPARE(names(c.family), (QStringList{"LEROY Anne", "Léo", "Marie (41 ans)"}));
+        QCOMPARE(c.family[1].age, 0);
     }
 
     void masking() {

@@ -2,6 +2,8 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -111,13 +113,43 @@ private Q_SLOTS:
         for (int p = 1; p <= pages; ++p) {
             const QString text = pdfText(pdf, p);
             QVERIFY(text.contains(QStringLiteral("Page %1").arg(p)));
-            for (const QString& t : preview->document().page(p - 1).texts()) QVERIFY2(text.contains(t), qPrintable(t));
+            for (const QString& t : preview->document().page(p - 1).texts())
+                QVERIFY2(text.contains(t), qPrintable(t));
         }
 
         QDir().mkpath(folder.root() + QStringLiteral("shots"));
         preview->parentWidget()->grab().save(folder.root() + QStringLiteral("shots/preview.png"));
         if (!qEnvironmentVariableIsEmpty("OVILIA_SHOTS"))
             frame.main.grab().save(qEnvironmentVariable("OVILIA_SHOTS") + QStringLiteral("/preview.png"));
+    }
+
+    // The right click reaches the widget under the pointer, the preview's own view: the menu
+    // appears on a page as on the grey around it.
+    void rightClickShowsTheMenu_data() {
+        QTest::addColumn<double>("across");
+        QTest::addColumn<double>("down");
+        QTest::newRow("on the page") << 0.5 << 0.3;
+        QTest::newRow("on the grey margin") << 0.01 << 0.5;
+    }
+    void rightClickShowsTheMenu() {
+        QFETCH(double, across);
+        QFETCH(double, down);
+        TestFolder folder;
+        Frame frame;
+        PrintPreviewMDI* preview = PrintPreviewMDI::ouvrir(folder.ctx(), frame.area);
+        PrintDocument doc;
+        doc.PreparerDocument(QStringLiteral("1cm"), true);
+        doc.EcrireTexte(QStringLiteral("Liste"));
+        doc.FinDocument();
+        preview->afficher(doc, QStringLiteral("Liste"));
+        QWidget* view = preview->preview();
+        const QPoint at(int(view->width() * across), int(view->height() * down));
+        QWidget* under = view->childAt(at);
+        QVERIFY(under);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFrom(view, at), view->mapToGlobal(at));
+        QApplication::sendEvent(under, &click);
+        QTRY_VERIFY(preview->contextMenu()->isVisible());
+        preview->contextMenu()->close();
     }
 
     void enterAsksForThePrinter() {

@@ -5,7 +5,9 @@
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "ui/BarProgress.h"
+#include "ui/Pictures.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtTexts.h"
 #include "ui/UnattendedDialogs.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("OVILIA"));
+    QtTexts::installFrench(app);
+    app.setWindowIcon(Pictures::programIcon());
 
     const QString screenshot = qEnvironmentVariable("OVILIA_SCREENSHOT");
     QtDialogs realDialogs;

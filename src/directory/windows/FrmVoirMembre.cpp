@@ -427,8 +427,8 @@ void FrmVoirMembre::fitColumns() {
 }
 
 void FrmVoirMembre::fitColumns(ListControl* l) {
-    // Dates and motives at least as wide as their texts (the given widths are for a smaller
-    // font); the column that takes the rest of the list's width after the others.
+    // Dates, motives and durations at least as wide as their texts and titles (the given widths
+    // are for a smaller font); the column that takes the rest of the list's width after the others.
     struct Fit {
         ListControl* list;
         int stretch;
@@ -437,7 +437,7 @@ void FrmVoirMembre::fitColumns(ListControl* l) {
     const Fit fits[] = {{m_family, 2, {}},
                         {m_groups, 3, {{1, 2500}, {2, 4500}}},
                         {m_events, 4, {{2, 1100}}},
-                        {m_followUp, 5, {{1, 1400}, {2, 1000}}},
+                        {m_followUp, 5, {{1, 1400}, {2, 1000}, {4, 600}}},
                         {m_participation, 6, {{4, 1200}}}};
     for (const Fit& f : fits) {
         if (f.list != l) continue;

@@ -126,7 +126,11 @@ void FrmGestionEvenements::deleteClicked() {
     if (m_editor.editing() || !m_editor.mayAct()) return;
     const int event = pickEvent ? pickEvent(QStringLiteral("Choisissez l'événement à supprimer")) : 0;
     if (event <= 0) return;
-    guarded(m_ctx, [&] { m_editor.remove(event); });
+    // The event is shown while the question is asked.
+    bool shown = false;
+    guarded(m_ctx, [&] { shown = m_editor.showForDeletion(event); });
+    showState();
+    if (shown) guarded(m_ctx, [&] { m_editor.confirmDeletion(); });
     showState();
 }
 
