@@ -185,6 +185,15 @@ class TestProgramWindows : public QObject {
             }
             tabs->setCurrentIndex(0);
         }
+        // A child window looked at (each tab), then left without saving and closed.
+        void lookAndLeave(const QString& window, const QString& name) {
+            QWidget* w = child(window);
+            lookAtTabs(w, name);
+            if (auto* abandon = w->findChild<QPushButton*>(QStringLiteral("Abandonner"));
+                abandon && abandon->isEnabled())
+                abandon->click();
+            main->closeEveryChild();
+        }
         QWidget* child(const QString& name) {
             QMdiSubWindow* sub = main->findChildWindow(name);
             if (!sub) qFatal("no window %s", qPrintable(name));
@@ -256,20 +265,12 @@ private Q_SLOTS:
         p.look(p.main.get(), QStringLiteral("main"));
 
         p.main->trigger(QStringLiteral("Mnu_Repertoire2"));
-        p.look(p.child(QStringLiteral("Voir_Repertoire")), QStringLiteral("directory"));
-        p.main->closeEveryChild();
-
+        p.lookAndLeave(QStringLiteral("Voir_Repertoire"), QStringLiteral("directory"));
         const int person = p.busyPerson();
         p.windows.showMemberCard(person);
-        p.lookAtTabs(p.child(QStringLiteral("FrmVoirMembre")), QStringLiteral("card"));
-        p.main->closeEveryChild();
-
+        p.lookAndLeave(QStringLiteral("FrmVoirMembre"), QStringLiteral("card"));
         p.windows.editMember(person, Navigator::Request::Modify);
-        QWidget* editor = p.child(QStringLiteral("GestionMembres"));
-        p.lookAtTabs(editor, QStringLiteral("member-editor"));
-        editor->findChild<QPushButton*>(QStringLiteral("Abandonner"))->click();
-        p.main->closeEveryChild();
-
+        p.lookAndLeave(QStringLiteral("GestionMembres"), QStringLiteral("member-editor"));
         p.main->trigger(QStringLiteral("Frm_gestion_groupes"));
         p.look(p.child(QStringLiteral("FrmGestionGroupes")), QStringLiteral("group-manager-idle"));
         auto members = [&](int g) { return Groups::membership(ctx, g).count('O'); };
@@ -277,24 +278,14 @@ private Q_SLOTS:
         for (int g = 1; g <= Groups::count(ctx); ++g)
             if (members(g) > members(fullest)) fullest = g;
         p.windows.editGroup(fullest, Navigator::Request::Modify);
-        QWidget* groups = p.child(QStringLiteral("FrmGestionGroupes"));
-        p.look(groups, QStringLiteral("group-manager"));
-        groups->findChild<QPushButton*>(QStringLiteral("Abandonner"))->click();
-        p.main->closeEveryChild();
-
+        p.lookAndLeave(QStringLiteral("FrmGestionGroupes"), QStringLiteral("group-manager"));
         p.main->trigger(QStringLiteral("Mnu_gerer_evenements"));
         p.windows.editEvent(1);
-        QWidget* events = p.child(QStringLiteral("FrmGestionEvenements"));
-        p.look(events, QStringLiteral("event-manager"));
-        events->findChild<QPushButton*>(QStringLiteral("Abandonner"))->click();
-        p.main->closeEveryChild();
-
+        p.lookAndLeave(QStringLiteral("FrmGestionEvenements"), QStringLiteral("event-manager"));
         p.main->trigger(QStringLiteral("mnu_gerer_utilisateurs"));
-        p.look(p.child(QStringLiteral("FrmGestionUtilisateur")), QStringLiteral("user-manager"));
-        p.main->closeEveryChild();
+        p.lookAndLeave(QStringLiteral("FrmGestionUtilisateur"), QStringLiteral("user-manager"));
         p.main->trigger(QStringLiteral("Mnu_a_propos"));
-        p.look(p.child(QStringLiteral("FrmCopyright")), QStringLiteral("about"));
-        p.main->closeEveryChild();
+        p.lookAndLeave(QStringLiteral("FrmCopyright"), QStringLiteral("about"));
 
         PrintDocument doc;
         doc.PreparerDocument(QStringLiteral("1cm"), true);

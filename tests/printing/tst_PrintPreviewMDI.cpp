@@ -36,6 +36,15 @@ QString pdfText(const QString& path, int page) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A complete document of one line.
+PrintDocument oneLine(const QString& text, bool portrait) {
+    PrintDocument doc;
+    doc.PreparerDocument(QStringLiteral("1cm"), portrait);
+    doc.EcrireTexte(text);
+    doc.FinDocument();
+    return doc;
+}
+
 struct Frame {
     QMainWindow main;
     QMdiArea* area = new QMdiArea;
@@ -137,11 +146,7 @@ private Q_SLOTS:
         TestFolder folder;
         Frame frame;
         PrintPreviewMDI* preview = PrintPreviewMDI::ouvrir(folder.ctx(), frame.area);
-        PrintDocument doc;
-        doc.PreparerDocument(QStringLiteral("1cm"), true);
-        doc.EcrireTexte(QStringLiteral("Liste"));
-        doc.FinDocument();
-        preview->afficher(doc, QStringLiteral("Liste"));
+        preview->afficher(oneLine(QStringLiteral("Liste"), true), QStringLiteral("Liste"));
         QWidget* view = preview->preview();
         const QPoint at(int(view->width() * across), int(view->height() * down));
         QWidget* under = view->childAt(at);
@@ -156,11 +161,7 @@ private Q_SLOTS:
         TestFolder folder;
         Frame frame;
         PrintPreviewMDI* preview = PrintPreviewMDI::ouvrir(folder.ctx(), frame.area);
-        PrintDocument doc;
-        doc.PreparerDocument(QStringLiteral("1cm"), false);
-        doc.EcrireTexte(QStringLiteral("Étiquettes"));
-        doc.FinDocument();
-        preview->afficher(doc, QStringLiteral("Etiquettes"));
+        preview->afficher(oneLine(QStringLiteral("Étiquettes"), false), QStringLiteral("Etiquettes"));
         QCOMPARE(preview->preview()->pageCount(), 1);
         QCOMPARE(preview->preview()->orientation(), QPageLayout::Landscape);
 
