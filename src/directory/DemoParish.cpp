@@ -1,5 +1,7 @@
 #include "directory/DemoParish.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "directory/MemberRecord.h"
@@ -8,8 +10,6 @@
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
-#include "store/FileOps.h"
 #include "store/StoreError.h"
 
 #include <QDate>

@@ -1,12 +1,12 @@
 #include "directory/DirectorySearch.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "events/Events.h"
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 #include "store/Like.h"
 
 #include <set>

@@ -1,5 +1,6 @@
 #include "directory/MemberCard.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "events/Events.h"
@@ -13,7 +14,6 @@
 #include "store/Catalogue.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 #include "store/UserRecord.h"
 

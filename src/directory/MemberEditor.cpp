@@ -1,5 +1,7 @@
 #include "directory/MemberEditor.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "directory/MemberDeletion.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -12,9 +14,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
-#include "store/FileOps.h"
 #include "store/MemberCategoryRecord.h"
 
 #include <QDir>

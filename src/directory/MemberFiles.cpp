@@ -8,7 +8,7 @@
 #include "store/Basic.h"
 #include "store/StoreError.h"
 
-#include "store/FileOps.h"
+#include "common/FileOps.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>

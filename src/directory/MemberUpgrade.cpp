@@ -1,8 +1,8 @@
 #include "directory/MemberUpgrade.h"
 
+#include "common/FileOps.h"
 #include "directory/MemberRecord.h"
 #include "store/AppContext.h"
-#include "store/FileOps.h"
 #include "store/StoreError.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "frame/SettingsFile.h"
 
+#include "common/TextFile.h"
 #include "store/Basic.h"
-#include "store/TextFile.h"
 
 namespace {
 bool readInt(const QStringList& lines, int index, int& out) {

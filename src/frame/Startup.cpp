@@ -1,5 +1,6 @@
 #include "frame/Startup.h"
 
+#include "common/FileOps.h"
 #include "frame/Session.h"
 #include "platform/Paths.h"
 #include "platform/Programs.h"
@@ -7,7 +8,6 @@
 #include "store/Basic.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/FileOps.h"
 #include "store/FormatUpgrades.h"
 #include "store/StoreError.h"
 

@@ -28,14 +28,22 @@ QString documentsFolder() {
     return withSlash(docs);
 }
 
-QString programFolder() {
+QString programFolder(const QString& catalogue) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (exeDir.isEmpty()) return QString();
-    if (QFileInfo::exists(exeDir + QStringLiteral("/Messages.OVL"))) return withSlash(exeDir);
+    if (QFileInfo::exists(exeDir + QLatin1Char('/') + catalogue)) return withSlash(exeDir);
     const QString shared = QDir::cleanPath(exeDir + QStringLiteral("/../share/ovilia"));
-    if (QFileInfo::exists(shared + QStringLiteral("/Messages.OVL"))) return withSlash(shared);
+    if (QFileInfo::exists(shared + QLatin1Char('/') + catalogue)) return withSlash(shared);
     return withSlash(exeDir);
 }
+
+QString userConfigFolder() {
+    const QString root = qEnvironmentVariable("OVILIA_ROOT");
+    if (!root.isEmpty()) return withSlash(QDir::cleanPath(root)) + QStringLiteral(".config/");
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString executableFolder() { return withSlash(QCoreApplication::applicationDirPath()); }
 
 QString resolve(const QString& folder, const QString& name) {
     const QString exact = withSlash(folder) + name;

@@ -1,8 +1,8 @@
 #include "store/Compaction.h"
 
+#include "common/FileOps.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/FileOps.h"
 #include "store/StoreError.h"
 
 FamilyInfo familyInfo(Family family) {

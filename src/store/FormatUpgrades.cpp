@@ -1,8 +1,8 @@
 #include "store/FormatUpgrades.h"
 
+#include "common/FileOps.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/FileOps.h"
 #include "store/StoreError.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "admin/Assembly.h"
+#include "common/Cp1252.h"
 #include "directory/MemberFixture.h"
 #include "directory/MemberRecord.h"
 #include "store/Basic.h"
 #include "store/Catalogue.h"
-#include "store/Cp1252.h"
 #include "store/LayoutRegistry.h"
 #include "support/TestFolder.h"
 

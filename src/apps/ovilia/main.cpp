@@ -1,4 +1,6 @@
 #include "admin/Assembly.h"
+#include "common/windows/QtDialogs.h"
+#include "common/windows/UnattendedDialogs.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "directory/windows/DirectoryWindows.h"
@@ -10,8 +12,6 @@
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "ui/BarProgress.h"
-#include "ui/QtDialogs.h"
-#include "ui/UnattendedDialogs.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,6 @@
 #include "directory/windows/GestionMembres.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberOps.h"
 #include "directory/windows/AfficherPhoto.h"
 #include "directory/windows/FrmChoixMembre.h"
@@ -9,7 +10,6 @@
 #include "store/AppContext.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/StoreError.h"
 #include "ui/EditorKeys.h"
 #include "ui/ListControl.h"

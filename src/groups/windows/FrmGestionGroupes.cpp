@@ -2,6 +2,7 @@
 
 #include "ui/EditorKeys.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -11,7 +12,6 @@
 #include "groups/windows/FrmChoixGroupe.h"
 #include "store/AppContext.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/RecordLayout.h"
 #include "ui/ListControl.h"
 #include "ui/Twips.h"

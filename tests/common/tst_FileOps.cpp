@@ -1,5 +1,5 @@
-#include "store/FileOps.h"
-#include "store/Progress.h"
+#include "common/FileOps.h"
+#include "common/Progress.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>
@@ -98,6 +98,27 @@ private Q_SLOTS:
         QVERIFY(FileOps::FichierExiste(p("full")));
         QVERIFY(!FileOps::FichierExiste(dir.path()));
         QVERIFY(FileOps::DossierExiste(dir.path()));
+    }
+
+    void aNewFileNeverReplacesAnother() {
+        put(p("taken"), "theirs");
+        QString temp, error;
+        QVERIFY(FileOps::writeTemporary(dir.path(), "mine", &temp, &error));
+        QCOMPARE(FileOps::publishNew(temp, p("taken")), FileOps::NewFile::NameTaken);
+        QCOMPARE(get(p("taken")), QByteArray("theirs"));
+        QCOMPARE(FileOps::publishNew(temp, p("free")), FileOps::NewFile::Written);
+        QCOMPARE(get(p("free")), QByteArray("mine"));
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(FileOps::publishNew(p("absent"), p("other")), FileOps::NewFile::Failed);
+    }
+
+    void aPrivateFileIsCreatedPrivate() {
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        put(p("secret.tmp"), "left over, readable by all");
+        QFile::setPermissions(p("secret.tmp"), owner | QFileDevice::ReadOther);
+        QVERIFY(FileOps::writeWholeFile(p("secret"), "s", p("secret.tmp"), nullptr, owner));
+        QCOMPARE(get(p("secret")), QByteArray("s"));
+        QCOMPARE(QFile::permissions(p("secret")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
     }
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFileDevice>
 #include <QString>
 
 class Dialogs;
@@ -27,8 +28,19 @@ int CopierFichier(const QString& source, const QString& destination, Progress& p
 
 // Writes a whole file through a temporary copy (a left-over from an interrupted run is discarded
 // first), flushed to disk, which then replaces `path` in one rename: a crash at any point leaves
-// the old file or the new one whole. Returns success, with the reason otherwise.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error = nullptr);
+// the old file or the new one whole. Returns success, with the reason otherwise. With
+// `permissions`, the file is created with them, so a private file is never readable by others,
+// not even for a moment.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath,
+                    QString* error = nullptr, QFileDevice::Permissions permissions = {});
+
+// A new file that appears only once complete: `writeTemporary` writes the bytes, flushed to
+// disk, to a hidden temporary file of `folder`; `publishNew` then gives it its name, unless a
+// file of that name exists (never replaced, even when another program creates it meanwhile).
+bool writeTemporary(const QString& folder, const QByteArray& bytes, QString* tempPath,
+                    QString* error = nullptr);
+enum class NewFile { Written, NameTaken, Failed };
+NewFile publishNew(const QString& source, const QString& destination, QString* error = nullptr);
 
 // Replaces `destination` by `replacement` atomically (POSIX rename). Returns success.
 bool replaceFile(const QString& replacement, const QString& destination);

@@ -1,18 +1,21 @@
-#include "store/FileOps.h"
+#include "common/FileOps.h"
 
-#include "store/Dialogs.h"
-#include "store/Progress.h"
+#include "common/Dialogs.h"
+#include "common/Progress.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -54,11 +57,13 @@ bool replaceFile(const QString& replacement, const QString& destination) {
                        QFile::encodeName(destination).constData()) == 0;
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error) {
+bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error,
+                    QFileDevice::Permissions permissions) {
     SupprimerFichier(tempPath);
     QFile out(tempPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush() ||
-        ::fsync(out.handle()) != 0) {
+    const bool opened = permissions ? out.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions)
+                                    : out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!opened || out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0) {
         if (error) *error = out.errorString();
         out.close();
         QFile::remove(tempPath);
@@ -71,6 +76,46 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString&
         return false;
     }
     return true;
+}
+
+bool writeTemporary(const QString& folder, const QByteArray& bytes, QString* tempPath, QString* error) {
+    QTemporaryFile out(QDir(folder).filePath(QStringLiteral(".new-XXXXXX.part")));
+    out.setAutoRemove(false);
+    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0) {
+        if (error) *error = out.errorString();
+        out.close();
+        out.remove();
+        return false;
+    }
+    out.close();
+    *tempPath = out.fileName();
+    return true;
+}
+
+NewFile publishNew(const QString& source, const QString& destination, QString* error) {
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    // A hard link fails when the name exists, whoever made it; the source then goes.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return NewFile::Written;
+    }
+    int err = errno;
+    if (err != EEXIST) {
+        // File systems without hard links (some network shares): a rename that refuses to replace.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return NewFile::Written;
+        err = errno;
+        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+            // Last resort: look, then rename; only another program's file made in between is at risk.
+            if (QFileInfo::exists(destination)) return NewFile::NameTaken;
+            if (std::rename(from.constData(), to.constData()) == 0) return NewFile::Written;
+            err = errno;
+        }
+    }
+    if (err == EEXIST) return NewFile::NameTaken;
+    if (error) *error = QString::fromLocal8Bit(std::strerror(err));
+    return NewFile::Failed;
 }
 
 bool RenommerFichier(const QString& source, const QString& destination) {

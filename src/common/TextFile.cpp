@@ -1,6 +1,6 @@
-#include "store/TextFile.h"
+#include "common/TextFile.h"
 
-#include "store/Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -45,6 +45,20 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error) {
         return false;
     }
     return true;
+}
+
+std::optional<QString> numberedLine(const QString& path, int number) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray key = QByteArray::number(number) + '=';
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine();
+        if (!line.startsWith(key)) continue;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        return Cp1252::decode(line.mid(key.size()));
+    }
+    return std::nullopt;
 }
 
 } // namespace TextFile
