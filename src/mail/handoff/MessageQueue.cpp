@@ -102,8 +102,9 @@ std::optional<WaitingMessage> MessageQueue::takeNext(QString* error) {
     for (const QString& name : waitingFiles()) {
         const QString path = m_folder + name;
         const QString held = path + kHeldSuffix;
-        // The rename is what takes the message: a file another reader took first is skipped.
-        if (!FileOps::replaceFile(path, held)) continue;
+        // The move is what takes the message: a file another reader took first is skipped, and a
+        // held file of the same name is never replaced.
+        if (FileOps::publishNew(path, held) != FileOps::NewFile::Written) continue;
         QFile f(held);
         if (!f.open(QIODevice::ReadOnly)) {
             if (error) *error = f.errorString();

@@ -15,18 +15,6 @@
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 const QByteArray kConfiguration = "smtp.example.org\r\n"
                                   "paul\r\n"
                                   "|MARTIN, Paul| <paul@example.org>\r\n"
@@ -164,24 +152,24 @@ private Q_SLOTS:
         const QString folder = t.root() + QStringLiteral("data/03-TachesMsg/");
         QByteArray old = kConfiguration;
         old.replace("\r\n\r\n587", "\r\nZx9,pw\r\n587");
-        writeFile(folder + QStringLiteral("Messager.cfg"), old);
-        writeFile(folder + QStringLiteral("paul@example.org.cfg"), old);
+        QVERIFY(putFile(folder + QStringLiteral("Messager.cfg"), old));
+        QVERIFY(putFile(folder + QStringLiteral("paul@example.org.cfg"), old));
         PasswordStore store(t.root() + QStringLiteral(".config/MarisMails/"), false);
         SenderProfiles profiles(folder, store);
         profiles.movePasswords();
-        QCOMPARE(readFile(folder + QStringLiteral("Messager.cfg")), kConfiguration);
-        QCOMPARE(readFile(folder + QStringLiteral("paul@example.org.cfg")), kConfiguration);
+        QCOMPARE(fileBytes(folder + QStringLiteral("Messager.cfg")), kConfiguration);
+        QCOMPARE(fileBytes(folder + QStringLiteral("paul@example.org.cfg")), kConfiguration);
         QCOMPARE(store.read(QStringLiteral("PAUL@example.org")),
                  std::optional<QString>(QStringLiteral("Zx9,pw")));
         QCOMPARE(QFile::permissions(store.filePath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
-        QVERIFY(!readFile(store.filePath()).isEmpty());
+        QVERIFY(!fileBytes(store.filePath()).isEmpty());
         const auto again = profiles.read(profiles.currentPath());
         QVERIFY(again && !again->passwordInFile);
         QCOMPARE(again->password, QStringLiteral("Zx9,pw"));
         // Nowhere in the shared folder.
         for (const QString& name : QDir(folder).entryList(QDir::Files))
-            QVERIFY2(!readFile(folder + name).contains("Zx9"), qPrintable(name));
+            QVERIFY2(!fileBytes(folder + name).contains("Zx9"), qPrintable(name));
     }
 
     void savingAndChoosingSenders() {
@@ -197,14 +185,14 @@ private Q_SLOTS:
         c.confirmed = true;
         QVERIFY(profiles.save(c, false));
         QCOMPARE(profiles.savedSenders(), QStringList{QStringLiteral("paul@example.org")});
-        QCOMPARE(readFile(profiles.savedPath(QStringLiteral("Paul@Example.org"))), kConfiguration);
+        QCOMPARE(fileBytes(profiles.savedPath(QStringLiteral("Paul@Example.org"))), kConfiguration);
         QCOMPARE(store.read(QStringLiteral("paul@example.org")).value_or(QString()), QStringLiteral("pw"));
 
         SenderConfiguration other = c;
         other.address = QStringLiteral("autre@example.org");
         QVERIFY(profiles.save(other, false));
         QVERIFY(profiles.choose(QStringLiteral("paul@example.org")));
-        QCOMPARE(readFile(profiles.currentPath()), kConfiguration);
+        QCOMPARE(fileBytes(profiles.currentPath()), kConfiguration);
         QVERIFY(profiles.remove(QStringLiteral("paul@example.org")));
         QCOMPARE(profiles.savedSenders(), QStringList{QStringLiteral("autre@example.org")});
         QVERIFY(!store.read(QStringLiteral("paul@example.org")));
@@ -212,8 +200,9 @@ private Q_SLOTS:
 
     void catalogue() {
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("Messages.HP3")),
-                  "1=premier\r\n12=<App.Title> : <Parametre1> et <Parametre2><vbCrLf>fin\r\n2=deux\r\n");
+        QVERIFY(
+            putFile(dir.filePath(QStringLiteral("Messages.HP3")),
+                    "1=premier\r\n12=<App.Title> : <Parametre1> et <Parametre2><vbCrLf>fin\r\n2=deux\r\n"));
         ScriptedDialogs dialogs;
         SenderCatalogue catalogue(dir.path(), dialogs);
         QCOMPARE(catalogue.MessageCatalogue(12, QStringLiteral("a"), QStringLiteral("b")),
@@ -240,7 +229,7 @@ private Q_SLOTS:
             QCOMPARE(alone.folders.configFolder, t.root() + QStringLiteral("Velmar_Data/"));
             QCOMPARE(alone.folders.taskFolder, t.root() + QStringLiteral("Velmar_Data/TachesMSG/"));
             QVERIFY(QFileInfo(alone.folders.taskFolder).isDir());
-            writeFile(alone.profiles.currentPath(), kConfiguration);
+            QVERIFY(putFile(alone.profiles.currentPath(), kConfiguration));
         }
         Mailer fromOvilia(CommandLine::parse({QStringLiteral("Version 9.0.0|") + task}), t.root(),
                           QStringLiteral(OVILIA_PROGRAM_DIR), t.dialogs(), store);
@@ -275,7 +264,7 @@ private Q_SLOTS:
                             {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                for (auto m = use.globalMatch(QString::fromUtf8(readFile(path))); m.hasNext();) {
+                for (auto m = use.globalMatch(QString::fromUtf8(fileBytes(path))); m.hasNext();) {
                     const auto match = m.next();
                     const int n =
                         (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toInt();
