@@ -43,5 +43,5 @@ private:
 QString hexDump(const QByteArray& bytes);
 
 // A whole file's bytes (empty when it cannot be read), and a file written whole, its folder made.
-QByteArray fileBytes(const QString& path);
-bool putFile(const QString& path, const QByteArray& bytes);
+QByteArray bytesOf(const QString& path);
+bool writeBytes(const QString& path, const QByteArray& bytes);

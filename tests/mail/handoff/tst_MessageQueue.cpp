@@ -54,7 +54,7 @@ private Q_SLOTS:
         QString path, error;
         QVERIFY2(queue.write(m, &error, &path), qPrintable(error));
         QCOMPARE(path, folder() + QStringLiteral("Message0000.txt"));
-        const QByteArray bytes = fileBytes(path);
+        const QByteArray bytes = bytesOf(path);
         QVERIFY2(bytes == expected, qPrintable(hexDump(bytes) + QStringLiteral("\n") + hexDump(expected)));
         QCOMPARE(entries(), QStringList{QStringLiteral("Message0000.txt")}); // no temporary file left
 
@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void firstFreeNamesInOrder() {
         QDir().mkpath(folder());
-        QVERIFY(putFile(folder() + QStringLiteral("Message0001.txt"), "x"));
+        QVERIFY(writeBytes(folder() + QStringLiteral("Message0001.txt"), "x"));
         MessageQueue queue(folder());
         QStringList written;
         for (int i = 0; i < 3; ++i) {
@@ -93,11 +93,11 @@ private Q_SLOTS:
         QCOMPARE(written, (QStringList{QStringLiteral("Message0000.txt"), QStringLiteral("Message0002.txt"),
                                        QStringLiteral("Message0003.txt")}));
         // A name another program takes meanwhile is never overwritten.
-        QVERIFY(putFile(folder() + QStringLiteral("Message0004.txt"), "other"));
+        QVERIFY(writeBytes(folder() + QStringLiteral("Message0004.txt"), "other"));
         QString path;
         QVERIFY(queue.write(sample(QStringLiteral("late@example.org")), nullptr, &path));
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Message0005.txt"));
-        QCOMPARE(fileBytes(folder() + QStringLiteral("Message0004.txt")), QByteArray("other"));
+        QCOMPARE(bytesOf(folder() + QStringLiteral("Message0004.txt")), QByteArray("other"));
         QCOMPARE(queue.waitingFiles().first(), QStringLiteral("Message0000.txt"));
         QCOMPARE(queue.count(), 6);
     }
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(!queue.hasLoaded());
         QCOMPARE(queue.waitingFiles(),
                  (QStringList{QStringLiteral("Message0000.txt"), QStringLiteral("Message0002.txt")}));
-        QCOMPARE(WaitingMessage::fromBytes(fileBytes(folder() + QStringLiteral("Message0000.txt"))).subject,
+        QCOMPARE(WaitingMessage::fromBytes(bytesOf(folder() + QStringLiteral("Message0000.txt"))).subject,
                  QStringLiteral("changé dans la fenêtre"));
 
         // A crash while a message is held: the next start finds it waiting again.
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(afterCrash.recoverHeld(), 1);
         QCOMPARE(afterCrash.waitingFiles(),
                  (QStringList{QStringLiteral("Message0000.txt"), QStringLiteral("Message0001.txt")}));
-        QCOMPARE(WaitingMessage::fromBytes(fileBytes(folder() + QStringLiteral("Message0001.txt"))).address,
+        QCOMPARE(WaitingMessage::fromBytes(bytesOf(folder() + QStringLiteral("Message0001.txt"))).address,
                  QStringLiteral("a@example.org"));
     }
 

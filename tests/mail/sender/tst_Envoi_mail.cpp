@@ -66,8 +66,8 @@ class TestEnvoiMail : public QObject {
 private Q_SLOTS:
     void showsTheFirstWaitingMessageWithItsSender() {
         Fixture f;
-        QVERIFY(
-            putFile(f.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org", "ancien")));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"),
+                           configuration("accueil@example.org", "ancien")));
         f.queue({QStringLiteral("Hélène DURAND"),
                  QStringLiteral("helene@example.org"),
                  QStringLiteral("Réunion"),
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(f.find<QLineEdit>("Mot_De_Passe")->echoMode(), QLineEdit::Password);
         QVERIFY(!f.find<QLineEdit>("MailExpediteur")->isEnabled()); // a configuration in use is locked
         // The old password left the shared folder for the user's own file.
-        QVERIFY(!fileBytes(f.task + QStringLiteral("Messager.cfg")).contains("ancien"));
+        QVERIFY(!bytesOf(f.task + QStringLiteral("Messager.cfg")).contains("ancien"));
         QCOMPARE(f.store.read(QStringLiteral("accueil@example.org")).value_or(QString()),
                  QStringLiteral("ancien"));
 
@@ -119,12 +119,12 @@ private Q_SLOTS:
         QVERIFY(f.t.dialogs().asked().at(0).defaultNo && f.t.dialogs().asked().at(1).defaultNo);
         const QStringList waiting = MessageQueue(f.task).waitingFiles();
         QCOMPARE(waiting.size(), 1);
-        const WaitingMessage back = WaitingMessage::fromBytes(fileBytes(f.task + waiting.first()));
+        const WaitingMessage back = WaitingMessage::fromBytes(bytesOf(f.task + waiting.first()));
         QCOMPARE(back.address, QStringLiteral("marc@example.org"));
         QCOMPARE(back.subject, QStringLiteral("Changé"));
         QVERIFY(QDir(f.task).entryList({QStringLiteral("*.held")}).isEmpty());
         // The default recipients were written back as read while a message was in hand.
-        QCOMPARE(fileBytes(f.task + QStringLiteral("Messager.cfg")), configuration("accueil@example.org"));
+        QCOMPARE(bytesOf(f.task + QStringLiteral("Messager.cfg")), configuration("accueil@example.org"));
     }
 
     void closingCanDeleteTheWaitingMessages() {
@@ -181,11 +181,11 @@ private Q_SLOTS:
 
     void changingAndDeletingSendersRestart() {
         Fixture f;
-        QVERIFY(putFile(f.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org")));
-        QVERIFY(putFile(f.task + QStringLiteral("accueil@example.org.cfg"),
-                        configuration("accueil@example.org")));
-        QVERIFY(putFile(f.task + QStringLiteral("tresorier@example.org.cfg"),
-                        configuration("tresorier@example.org")));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org")));
+        QVERIFY(writeBytes(f.task + QStringLiteral("accueil@example.org.cfg"),
+                           configuration("accueil@example.org")));
+        QVERIFY(writeBytes(f.task + QStringLiteral("tresorier@example.org.cfg"),
+                           configuration("tresorier@example.org")));
         f.queue({{}, QStringLiteral("m@example.org"), {}, {}, {}});
         f.open();
         auto* senders = f.find<QComboBox>("Combo_MailExpediteur");
@@ -198,28 +198,28 @@ private Q_SLOTS:
         QVERIFY(senders->isEnabled());
         Q_EMIT senders->activated(1);
         QCOMPARE(f.started, QList<QStringList>{{QStringLiteral("reload|") + f.task}});
-        QCOMPARE(fileBytes(f.task + QStringLiteral("Messager.cfg")), configuration("tresorier@example.org"));
+        QCOMPARE(bytesOf(f.task + QStringLiteral("Messager.cfg")), configuration("tresorier@example.org"));
         QVERIFY(!f.window->isVisible());
         QCOMPARE(MessageQueue(f.task).count(), 1); // the message in hand waits for the new copy
         QVERIFY(f.t.dialogs().asked().isEmpty());
 
         Fixture g;
-        QVERIFY(putFile(g.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org")));
-        QVERIFY(putFile(g.task + QStringLiteral("accueil@example.org.cfg"),
-                        configuration("accueil@example.org")));
+        QVERIFY(writeBytes(g.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org")));
+        QVERIFY(writeBytes(g.task + QStringLiteral("accueil@example.org.cfg"),
+                           configuration("accueil@example.org")));
         g.open();
         g.t.dialogs().expectQuestion(QStringLiteral("supprimer l'expéditeur accueil@example.org"),
                                      Dialogs::Answer::Yes);
         g.window->findChild<QAction*>(QStringLiteral("Mnu_Suppr_Expediteur"))->trigger();
         QVERIFY2(g.t.dialogs().problems().isEmpty(), qPrintable(g.t.dialogs().problems().join('\n')));
         QVERIFY(!QFileInfo::exists(g.task + QStringLiteral("accueil@example.org.cfg")));
-        QVERIFY(fileBytes(g.task + QStringLiteral("Messager.cfg")).contains("|| <>"));
+        QVERIFY(bytesOf(g.task + QStringLiteral("Messager.cfg")).contains("|| <>"));
         QCOMPARE(g.started.size(), 1);
     }
 
     void newSenderUnlocksAndEmpties() {
         Fixture f;
-        QVERIFY(putFile(f.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org")));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org")));
         f.open();
         QVERIFY(!f.find<QLineEdit>("Nom_Expediteur")->isEnabled());
         f.window->findChild<QAction*>(QStringLiteral("Mnu_NouvelExpediteur"))->trigger();

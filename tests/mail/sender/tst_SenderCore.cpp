@@ -152,24 +152,24 @@ private Q_SLOTS:
         const QString folder = t.root() + QStringLiteral("data/03-TachesMsg/");
         QByteArray old = kConfiguration;
         old.replace("\r\n\r\n587", "\r\nZx9,pw\r\n587");
-        QVERIFY(putFile(folder + QStringLiteral("Messager.cfg"), old));
-        QVERIFY(putFile(folder + QStringLiteral("paul@example.org.cfg"), old));
+        QVERIFY(writeBytes(folder + QStringLiteral("Messager.cfg"), old));
+        QVERIFY(writeBytes(folder + QStringLiteral("paul@example.org.cfg"), old));
         PasswordStore store(t.root() + QStringLiteral(".config/MarisMails/"), false);
         SenderProfiles profiles(folder, store);
         profiles.movePasswords();
-        QCOMPARE(fileBytes(folder + QStringLiteral("Messager.cfg")), kConfiguration);
-        QCOMPARE(fileBytes(folder + QStringLiteral("paul@example.org.cfg")), kConfiguration);
+        QCOMPARE(bytesOf(folder + QStringLiteral("Messager.cfg")), kConfiguration);
+        QCOMPARE(bytesOf(folder + QStringLiteral("paul@example.org.cfg")), kConfiguration);
         QCOMPARE(store.read(QStringLiteral("PAUL@example.org")),
                  std::optional<QString>(QStringLiteral("Zx9,pw")));
         QCOMPARE(QFile::permissions(store.filePath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
-        QVERIFY(!fileBytes(store.filePath()).isEmpty());
+        QVERIFY(!bytesOf(store.filePath()).isEmpty());
         const auto again = profiles.read(profiles.currentPath());
         QVERIFY(again && !again->passwordInFile);
         QCOMPARE(again->password, QStringLiteral("Zx9,pw"));
         // Nowhere in the shared folder.
         for (const QString& name : QDir(folder).entryList(QDir::Files))
-            QVERIFY2(!fileBytes(folder + name).contains("Zx9"), qPrintable(name));
+            QVERIFY2(!bytesOf(folder + name).contains("Zx9"), qPrintable(name));
     }
 
     void savingAndChoosingSenders() {
@@ -185,14 +185,14 @@ private Q_SLOTS:
         c.confirmed = true;
         QVERIFY(profiles.save(c, false));
         QCOMPARE(profiles.savedSenders(), QStringList{QStringLiteral("paul@example.org")});
-        QCOMPARE(fileBytes(profiles.savedPath(QStringLiteral("Paul@Example.org"))), kConfiguration);
+        QCOMPARE(bytesOf(profiles.savedPath(QStringLiteral("Paul@Example.org"))), kConfiguration);
         QCOMPARE(store.read(QStringLiteral("paul@example.org")).value_or(QString()), QStringLiteral("pw"));
 
         SenderConfiguration other = c;
         other.address = QStringLiteral("autre@example.org");
         QVERIFY(profiles.save(other, false));
         QVERIFY(profiles.choose(QStringLiteral("paul@example.org")));
-        QCOMPARE(fileBytes(profiles.currentPath()), kConfiguration);
+        QCOMPARE(bytesOf(profiles.currentPath()), kConfiguration);
         QVERIFY(profiles.remove(QStringLiteral("paul@example.org")));
         QCOMPARE(profiles.savedSenders(), QStringList{QStringLiteral("autre@example.org")});
         QVERIFY(!store.read(QStringLiteral("paul@example.org")));
@@ -200,9 +200,9 @@ private Q_SLOTS:
 
     void catalogue() {
         QTemporaryDir dir;
-        QVERIFY(
-            putFile(dir.filePath(QStringLiteral("Messages.HP3")),
-                    "1=premier\r\n12=<App.Title> : <Parametre1> et <Parametre2><vbCrLf>fin\r\n2=deux\r\n"));
+        QVERIFY(writeBytes(
+            dir.filePath(QStringLiteral("Messages.HP3")),
+            "1=premier\r\n12=<App.Title> : <Parametre1> et <Parametre2><vbCrLf>fin\r\n2=deux\r\n"));
         ScriptedDialogs dialogs;
         SenderCatalogue catalogue(dir.path(), dialogs);
         QCOMPARE(catalogue.MessageCatalogue(12, QStringLiteral("a"), QStringLiteral("b")),
@@ -229,7 +229,7 @@ private Q_SLOTS:
             QCOMPARE(alone.folders.configFolder, t.root() + QStringLiteral("Velmar_Data/"));
             QCOMPARE(alone.folders.taskFolder, t.root() + QStringLiteral("Velmar_Data/TachesMSG/"));
             QVERIFY(QFileInfo(alone.folders.taskFolder).isDir());
-            QVERIFY(putFile(alone.profiles.currentPath(), kConfiguration));
+            QVERIFY(writeBytes(alone.profiles.currentPath(), kConfiguration));
         }
         Mailer fromOvilia(CommandLine::parse({QStringLiteral("Version 9.0.0|") + task}), t.root(),
                           QStringLiteral(OVILIA_PROGRAM_DIR), t.dialogs(), store);
@@ -264,7 +264,7 @@ private Q_SLOTS:
                             {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
-                for (auto m = use.globalMatch(QString::fromUtf8(fileBytes(path))); m.hasNext();) {
+                for (auto m = use.globalMatch(QString::fromUtf8(bytesOf(path))); m.hasNext();) {
                     const auto match = m.next();
                     const int n =
                         (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toInt();
