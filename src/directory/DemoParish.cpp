@@ -15,7 +15,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -489,17 +488,6 @@ void demoGroups(AppContext& ctx, const std::vector<MemberRecord>& records, Rando
     }
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                         .arg(QFileInfo(path).fileName(), f.errorString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options, Summary* summary,
@@ -524,7 +512,8 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     for (const MemberRecord& r : gen.records)
         bytes += encodeRecord(r);
     ctx.files.close(Slot::Members);
-    if (!writeFile(ctx.dataPath(QStringLiteral("Membre_5.OVL")), bytes, error)) return Result::Failed;
+    if (!FileOps::replaceWholeFile(ctx.dataPath(QStringLiteral("Membre_5.OVL")), bytes, error))
+        return Result::Failed;
     try {
         members.ReconstruireCodes();
     } catch (const StoreError& e) {
@@ -541,7 +530,7 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     for (int n = 1; n <= static_cast<int>(gen.records.size()); ++n) {
         if (!gen.records[n - 1].inUse()) continue;
         if (gen.summary.photos < 400 && rnd.chance(4)) {
-            if (!writeFile(photos + nomPhoto(n), pictures[rnd.below(pictures.size())], error))
+            if (!FileOps::replaceWholeFile(photos + nomPhoto(n), pictures[rnd.below(pictures.size())], error))
                 return Result::Failed;
             ++gen.summary.photos;
         }
@@ -557,7 +546,7 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     }
     const QString pack = Notes::cheminPaquet(ctx, 1);
     if (!notes.empty() && !FileOps::FichierExiste(pack)) {
-        if (!writeFile(pack, Notes::ecrirePaquet(notes), error)) return Result::Failed;
+        if (!FileOps::replaceWholeFile(pack, Notes::ecrirePaquet(notes), error)) return Result::Failed;
         gen.summary.notes = static_cast<int>(notes.size());
     }
     try {

@@ -96,7 +96,6 @@ bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
     if (!renumberingIsSafe) return false;
     BusyScope busy(ctx.progress);
     FileTable& files = ctx.files;
-    const QString temp = ctx.dataFolder() + QStringLiteral("Events11.$$$");
     files.OuvrirFichier(Slot::Events);
     const QString path = files.path(Slot::Events);
     const QByteArray all = files.readAll(Slot::Events);
@@ -109,10 +108,7 @@ bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
         const QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
         if (RecordBytes::int16(rec, 20) > 0) kept += rec;
     }
-    QString why;
-    if (!FileOps::writeWholeFile(path, kept, temp, &why)) {
-        throw StoreError(QStringLiteral("Le fichier des événements n'a pas pu être compacté : %1").arg(why));
-    }
+    FileOps::replaceWholeFileOrThrow(path, kept);
     files.OuvrirFichier(Slot::Events);
     files.close(Slot::Events);
     return true;
@@ -179,11 +175,7 @@ void upgradeOldEventFile(AppContext& ctx) {
         converted += encodeRecord(e);
     }
     // The new file appears whole or not at all; the old one goes only once it is written.
-    QString why;
-    if (!FileOps::writeWholeFile(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted,
-                                 ctx.dataFolder() + QStringLiteral("Events11.$$$"), &why)) {
-        throw StoreError(QStringLiteral("Le fichier « Events11.OVL » ne peut pas être écrit : %1").arg(why));
-    }
+    FileOps::replaceWholeFileOrThrow(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted);
     FileOps::SupprimerFichier(old);
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/FileOps.h"
 #include "store/MemberCategoryRecord.h"
 #include "store/StoreError.h"
 
@@ -202,8 +203,7 @@ void FileTable::writeRecord(int slot, qint64 n, const QByteArray& bytes) {
     }
     QByteArray rec = bytes.leftJustified(s.recordLength, '\0', true);
     if (!f.seek((n - 1) * s.recordLength) || f.write(rec) != rec.size() || !f.flush()) {
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                             .arg(QFileInfo(s.path).fileName(), f.errorString()));
+        throw StoreError(FileOps::writeError(s.path, f.errorString()));
     }
     if (n > s.count) s.count = n;
 }

@@ -43,10 +43,7 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
         return;
     }
 
-    QString why;
-    if (!FileOps::writeWholeFile(newPath, out, newPath + QStringLiteral(".$$$"), &why)) {
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(QFileInfo(newPath).fileName(), why));
-    }
+    FileOps::replaceWholeFileOrThrow(newPath, out);
     FileOps::SupprimerFichier(oldPath);
 }
 
