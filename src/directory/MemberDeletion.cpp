@@ -23,12 +23,11 @@ void unlinkMembers(AppContext& ctx, int member) {
     FileTable& files = ctx.files;
     OpenedSlot opened(files, Slot::Members);
     const QByteArray all = files.readAll(Slot::Members);
-    const qsizetype n = all.size() / MemberRecord::Length;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i + 1 == member) continue;
-        MemberRecord rec =
-            decodeRecord<MemberRecord>(all.mid(i * MemberRecord::Length, MemberRecord::Length));
-        if (!rec.inUse()) continue;
+    forEachRecord(all, MemberRecord::Length, [&](qint64 number, const QByteArray& bytes) {
+        if (number % 2048 == 1) ctx.progress.keepResponsive();
+        if (number == member) return;
+        MemberRecord rec = decodeRecord<MemberRecord>(bytes);
+        if (!rec.inUse()) return;
         bool changed = false;
         if (rec.ChefDuFoyer == member) {
             rec.ChefDuFoyer = 0; // keeps its address: the household's address was its own too
@@ -44,9 +43,8 @@ void unlinkMembers(AppContext& ctx, int member) {
             rec.ResponsablePastoral = 0;
             changed = true;
         }
-        if (changed) files.write(Slot::Members, i + 1, rec);
-        if (i % 2048 == 0) ctx.progress.keepResponsive();
-    }
+        if (changed) files.write(Slot::Members, number, rec);
+    });
 }
 
 void unlinkUsers(AppContext& ctx, int member) {

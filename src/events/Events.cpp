@@ -103,11 +103,9 @@ bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
 
     QByteArray kept;
     kept.reserve(all.size());
-    const qsizetype n = all.size() / EventRecord::Length;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
+    forEachRecord(all, EventRecord::Length, [&](qint64, const QByteArray& rec) {
         if (RecordBytes::int16(rec, 20) > 0) kept += rec;
-    }
+    });
     FileOps::replaceWholeFileOrThrow(path, kept);
     files.OuvrirFichier(Slot::Events);
     files.close(Slot::Events);
@@ -163,9 +161,7 @@ void upgradeOldEventFile(AppContext& ctx) {
 
     const QString standard = ctx.TexteCatalogue(167 + ctx.structureKind());
     QByteArray converted;
-    const qsizetype n = all.size() / 96;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QByteArray rec = all.mid(i * 96, 96);
+    forEachRecord(all, 96, [&](qint64, const QByteArray& rec) {
         EventRecord e;
         e.TypeEvenement = Cp1252::upper(ChampTexte(standard, RecordBytes::int16(rec, 0)));
         e.DateEvenement = RecordBytes::text(rec, 2, 10);
@@ -173,7 +169,7 @@ void upgradeOldEventFile(AppContext& ctx) {
         e.Info = RecordBytes::text(rec, 16, 40);
         e.Lieu = Cp1252::upper(RecordBytes::text(rec, 56, 40));
         converted += encodeRecord(e);
-    }
+    });
     // The new file appears whole or not at all; the old one goes only once it is written.
     FileOps::replaceWholeFileOrThrow(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted);
     FileOps::SupprimerFichier(old);

@@ -35,11 +35,9 @@ void CompacterFamille(AppContext& ctx, Family family) {
 
         QByteArray kept;
         kept.reserve(all.size());
-        const qsizetype whole = all.size() / f.recordLength;
-        for (qsizetype i = 0; i < whole; ++i) {
-            const QByteArray rec = all.mid(i * f.recordLength, f.recordLength);
+        forEachRecord(all, f.recordLength, [&](qint64, const QByteArray& rec) {
             if (keptByCompaction(f, rec)) kept += rec;
-        }
+        });
 
         FileOps::replaceWholeFileOrThrow(familyPath, kept);
         ctx.progress.set(0, users, user);

@@ -254,15 +254,12 @@ int editUserRecords(AppContext& ctx, int slot, int user, const std::function<boo
     const ExistingUserFile file(ctx, slot, user);
     if (!file.isOpen()) return 0;
     FileTable& files = ctx.files;
-    const int length = files.LongueurEnregistrement(slot);
-    const QByteArray all = files.readAll(slot);
-    const qint64 n = all.size() / length;
     int changed = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        QByteArray rec = all.mid(i * length, length);
-        if (!edit(rec)) continue;
-        files.writeRecord(slot, i + 1, rec);
+    const QByteArray all = files.readAll(slot);
+    forEachRecord(all, files.LongueurEnregistrement(slot), [&](qint64 number, QByteArray rec) {
+        if (!edit(rec)) return;
+        files.writeRecord(slot, number, rec);
         ++changed;
-    }
+    });
     return changed;
 }
