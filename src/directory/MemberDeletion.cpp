@@ -3,7 +3,7 @@
 #include "directory/MemberFiles.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
-#include "events/EventRecord.h"
+#include "events/Events.h"
 #include "groups/GroupPlanningRecord.h"
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
@@ -100,19 +100,6 @@ bool clearParticipant(QByteArray& rec, int member, int slotsOffset, int rolesOff
     return changed;
 }
 
-void clearEvents(AppContext& ctx, int member) {
-    FileTable& files = ctx.files;
-    OpenedSlot opened(files, Slot::Events);
-    const QByteArray all = files.readAll(Slot::Events);
-    const qsizetype n = all.size() / EventRecord::Length;
-    for (qsizetype i = 0; i < n; ++i) {
-        QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
-        if (RecordBytes::int16(rec, 20) != member) continue;
-        RecordBytes::setInt16(rec, 20, 0);
-        files.writeRecord(Slot::Events, i + 1, rec);
-    }
-}
-
 } // namespace
 
 void SupprimerMembre(AppContext& ctx, int member, bool& indexModifie) {
@@ -149,7 +136,7 @@ void SupprimerMembre(AppContext& ctx, int member, bool& indexModifie) {
         ctx.progress.setPercent(20 + static_cast<int>(70 * u / users));
         ctx.progress.keepResponsive();
     }
-    clearEvents(ctx, member);
+    Events::detachMember(ctx, member);
     ctx.progress.reset();
     indexModifie = true;
 }

@@ -92,6 +92,22 @@ void remove(AppContext& ctx, int number) {
     ctx.files.write(Slot::Events, number, e);
 }
 
+int detachMember(AppContext& ctx, int member, Detach how) {
+    if (member <= 0) return 0;
+    OpenedSlot o(ctx.files, Slot::Events);
+    const QByteArray all = ctx.files.readAll(Slot::Events);
+    int detached = 0;
+    forEachRecord(all, EventRecord::Length, [&](qint64 number, const QByteArray& bytes) {
+        auto e = decodeRecord<EventRecord>(bytes);
+        if (e.Membre != member) return;
+        e.Membre = 0;
+        if (how == Detach::ClearInfo) e.Info.clear();
+        ctx.files.write(Slot::Events, number, e);
+        ++detached;
+    });
+    return detached;
+}
+
 bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
     if (!renumberingIsSafe) return false;
     BusyScope busy(ctx.progress);
