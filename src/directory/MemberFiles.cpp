@@ -5,7 +5,7 @@
 #include "directory/Notes.h"
 #include "directory/Photos.h"
 #include "store/AppContext.h"
-#include "store/Basic.h"
+#include "store/Dates.h"
 
 #include "store/FileOps.h"
 #include <QtEndian>
@@ -15,8 +15,7 @@ namespace {
 
 // Years and months of a "dd/mm/yyyy" text as the allocation counts them (blank: 0).
 int countedDays(const QString& date) {
-    const QString d = Basic::fitted(date, 10);
-    return static_cast<int>(Basic::val(d.mid(6, 4))) * 360 + static_cast<int>(Basic::val(d.mid(3, 2))) * 30;
+    return Dates::year(date) * 360 + Dates::month(date) * 30;
 }
 
 // Runs `work` with the slot open and closes it whatever happens.

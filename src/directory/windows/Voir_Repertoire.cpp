@@ -8,6 +8,7 @@
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "store/CoreRecords.h"
+#include "store/Dates.h"
 #include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
@@ -288,7 +289,7 @@ void Voir_Repertoire::buildTab2(QWidget* tab) {
     } catch (const StoreError& e) {
         m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
     }
-    const int thisYear = m_ctx.todayText.mid(6, 4).toInt();
+    const int thisYear = Dates::year(m_ctx.todayText);
     for (int y = thisYear - 50; y <= thisYear + 10; ++y) {
         m_yearMin->addItem(QString::number(y));
         m_yearMax->addItem(QString::number(y));
