@@ -1,4 +1,4 @@
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <vector>
 
@@ -437,7 +438,7 @@ private:
 };
 
 const std::vector<QString> kMeetingTimes = {
-    "Chaque premier mardi du mois, 20 h",  "Le jeudi à 20 h 15, hors vacances scolaires",
+    "Chaque premier mardi du mois, 20 h",   "Le jeudi à 20 h 15, hors vacances scolaires",
     "Le dimanche à 10 h, pendant le culte", "Un samedi sur deux, 14 h",
     "Le mercredi de 17 h à 18 h 30",        "Le troisième vendredi du mois, 19 h 30"};
 
@@ -529,7 +530,7 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     std::vector<Notes::PackEntry> notes;
     for (int n = 1; n <= static_cast<int>(gen.records.size()); ++n) {
         if (!gen.records[n - 1].inUse()) continue;
-        if (gen.summary.photos < 400 && rnd.chance(4)) {
+        if (gen.summary.photos < 400 && !pictures.isEmpty() && rnd.chance(4)) {
             if (!FileOps::replaceWholeFile(photos + nomPhoto(n), pictures[rnd.below(pictures.size())], error))
                 return Result::Failed;
             ++gen.summary.photos;
@@ -557,4 +558,15 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     }
     if (summary) *summary = gen.summary;
     return Result::Made;
+}
+
+QList<QByteArray> DemoParish::portraits() {
+    // The pictures are a resource of this static library: registered by hand before their use.
+    Q_INIT_RESOURCE(DemoPhotos);
+    QList<QByteArray> out;
+    for (int i = 0; i < 6; ++i) {
+        QFile f(QStringLiteral(":/demo/portrait%1.jpg").arg(i));
+        if (f.open(QIODevice::ReadOnly)) out << f.readAll();
+    }
+    return out;
 }
