@@ -7,6 +7,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Cp1252.h"
+#include "store/Dates.h"
 #include "store/Like.h"
 
 #include <set>
@@ -221,7 +222,7 @@ std::vector<int> parEvenement(const Scan& scan, const QString& type, const QStri
         if (!scan.mask.filtrerGroupeRestreint(copy, e.Membre)) continue;
         if (Basic::rightTrimmed(e.TypeEvenement) != wantedType) continue;
         if (!info.isEmpty() && e.Info != info) continue;
-        const int year = e.DateEvenement.mid(6, 4).toInt();
+        const int year = Dates::year(e.DateEvenement);
         if (year < yearMin || year > yearMax) continue;
         found.add(e.Membre);
     }

@@ -40,20 +40,11 @@ template <class Row> void sortOnKey(std::vector<Row>& rows) {
 
 namespace CardTexts {
 
-QDate dateStockee(const QString& date) {
-    // Day, month and year by position, as every reader of the stored dates takes them.
-    if (date.size() < 10) return {};
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-        if (!date.at(i).isDigit() || date.at(i).unicode() > 127) return {};
-    }
-    return QDate(date.mid(6, 4).toInt(), date.mid(3, 2).toInt(), date.mid(0, 2).toInt());
-}
-
 QString moisAnnee(const QString& date) {
     static const char* const months[] = {"janvier",   "février", "mars",     "avril",
                                          "mai",       "juin",    "juillet",  "août",
                                          "septembre", "octobre", "novembre", "décembre"};
-    const QDate d = dateStockee(date);
+    const QDate d = Dates::fromStored(date);
     if (!d.isValid()) return rt(date);
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }
@@ -68,7 +59,6 @@ QUrl mailtoUrl(const QString& address) {
 
 } // namespace CardTexts
 
-using CardTexts::dateStockee;
 using CardTexts::moisAnnee;
 
 MemberCard::MemberCard(AppContext& ctx) : m_ctx(ctx) {}
@@ -107,7 +97,7 @@ QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) 
     QString text = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
     // An age is only worked out from a real date; anything else is shown as stored.
-    if (dateStockee(m.Date_de_naissance).isValid())
+    if (Dates::fromStored(m.Date_de_naissance).isValid())
         text += QStringLiteral(" (") + QString::number(AgeEnAnnees(m.Date_de_naissance, today)) +
                 QStringLiteral(" ans)");
     return text;
@@ -200,13 +190,13 @@ MemberCard::Coordinates MemberCard::coordinates() const {
         FamilyRow row;
         row.member = r.number();
         row.sex = r.Sexe;
-        if (dateStockee(r.Date_de_naissance).isValid())
+        if (Dates::fromStored(r.Date_de_naissance).isValid())
             row.age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
         // Relatives of the same surname go by their first name.
         if (rt(r.Nom) != rt(p.Nom)) row.name = rt(r.Nom) + QLatin1Char(' ');
         row.name += rt(r.Prenom);
         if (!blank(r.Date_de_naissance)) {
-            row.name += dateStockee(r.Date_de_naissance).isValid()
+            row.name += Dates::fromStored(r.Date_de_naissance).isValid()
                             ? QStringLiteral(" (") + QString::number(row.age) + QStringLiteral(" ans)")
                             : QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
         }

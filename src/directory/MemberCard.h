@@ -119,9 +119,6 @@ namespace CardTexts {
 // that is not such a date comes back right-trimmed, as it is.
 QString moisAnnee(const QString& date);
 
-// A stored "dd/mm/yyyy" date read by position; null when the text is not a real date.
-QDate dateStockee(const QString& date);
-
 // The "mailto:" address of an e-mail: the address is only ever the recipient, so "?", "&" or
 // "#" in it cannot add a subject, headers, copies or attachments.
 QUrl mailtoUrl(const QString& address);

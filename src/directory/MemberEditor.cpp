@@ -741,19 +741,9 @@ void MemberEditor::savePhoto(int number) {
 }
 
 void MemberEditor::saveEvents(int number) {
+    if (!m_creating && m_eventsChanged) Events::detachMember(m_ctx, number, Events::Detach::ClearInfo);
     FileTable& files = m_ctx.files;
     OpenedSlot opened(files, Slot::Events);
-    if (!m_creating && m_eventsChanged) {
-        const QByteArray all = files.readAll(Slot::Events);
-        const qsizetype n = all.size() / EventRecord::Length;
-        for (qsizetype i = 0; i < n; ++i) {
-            QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
-            if (RecordBytes::int16(rec, 20) != number) continue;
-            RecordBytes::setInt16(rec, 20, 0);
-            RecordBytes::setText(rec, 32, 40, QString());
-            files.writeRecord(Slot::Events, i + 1, rec);
-        }
-    }
     for (const EventRow& row : eventRows) {
         EventRecord e;
         e.TypeEvenement = row.type;

@@ -4,6 +4,7 @@
 #include "store/Basic.h"
 #include "store/Catalogue.h"
 #include "store/Cp1252.h"
+#include "store/Dates.h"
 
 #include <array>
 
@@ -61,13 +62,7 @@ void AppliquerMarqueAncien(MemberFields& m) {
 }
 
 int AgeEnAnnees(const QString& date, const QString& today) {
-    if (blank(date)) return 0;
-    const QString d = Basic::fitted(date, 10);
-    const QString t = Basic::fitted(today, 10);
-    const int years = static_cast<int>(Basic::val(t.right(4))) - static_cast<int>(Basic::val(d.right(4))) - 1;
-    const QString dateMonthDay = d.mid(3, 2) + d.mid(0, 2);
-    const QString todayMonthDay = t.mid(3, 2) + t.mid(0, 2);
-    return todayMonthDay >= dateMonthDay ? years + 1 : years;
+    return Dates::age(date, today);
 }
 
 QString NomAffiche(const MemberFields& m, NameOrder order) {

@@ -1,5 +1,5 @@
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/EventPeople.h"
 #include "events/EventEditor.h"
 #include "events/EventEntry.h"

@@ -6,6 +6,7 @@
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "store/CoreRecords.h"
+#include "store/Dates.h"
 #include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
@@ -279,7 +280,7 @@ void Voir_Repertoire::buildTab2(QWidget* tab) {
     m_yearMin = combo(tab, "Combo_annee_mini");
     m_yearMax = combo(tab, "Combo_annee_maxi");
     guarded(m_ctx, [&] { m_eventType->addItems(Events::RemplirTypesEvenement(m_ctx)); });
-    const int thisYear = m_ctx.todayText.mid(6, 4).toInt();
+    const int thisYear = Dates::year(m_ctx.todayText);
     for (int y = thisYear - 50; y <= thisYear + 10; ++y) {
         m_yearMin->addItem(QString::number(y));
         m_yearMax->addItem(QString::number(y));
