@@ -121,5 +121,10 @@ enum : int {
     // Both run only while a user is logged in (ctx.user is that user).
     AfterLogin = 200,   // unpack the user's notes
     BeforeLogout = 201, // pack the user's notes
+    // Around a personal backup or restore of the logged-in user (notes packed into one file).
+    PackUserFiles = 202,
+    UnpackUserFiles = 203,
+    // A personal restore brought back the user's personal directory: its codes and index rebuilt.
+    PersonalFilesRestored = 204,
 };
 }
