@@ -2,7 +2,7 @@
 // Every figure comes with the time to simply read the same bytes in the same run, and their
 // ratio, so that the figures mean something on a busy machine.
 #include "admin/Assembly.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/DirectoryRows.h"
 #include "directory/DirectorySearch.h"
 #include "directory/MemberFileView.h"

@@ -4,11 +4,11 @@
 #include "admin/DemoCommand.h"
 #include "admin/PrintSampleCommand.h"
 #include "admin/WhoCommand.h"
+#include "common/StoreError.h"
 #include "frame/Startup.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
-#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,15 +173,13 @@ int AdminCommands::dump(AppContext& ctx, const QString& name) {
         if (field.type != FieldType::Reserved) header << field.name;
     }
     m_out << header.join(QLatin1Char('\t')) << '\n';
-    const qsizetype records = all.size() / layout->length();
-    for (qsizetype i = 0; i < records; ++i) {
-        const QByteArray rec = all.mid(i * layout->length(), layout->length());
-        QStringList cells{QString::number(i + 1)};
+    forEachRecord(all, layout->length(), [&](qint64 number, const QByteArray& rec) {
+        QStringList cells{QString::number(number)};
         for (const FieldDef& field : layout->fields()) {
             if (field.type != FieldType::Reserved) cells << RecordLayout::fieldText(rec, field);
         }
         m_out << cells.join(QLatin1Char('\t')) << '\n';
-    }
+    });
     m_out.flush();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "admin/Assembly.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberRecord.h"
 #include "directory/MemberUpgrade.h"
@@ -15,7 +16,6 @@
 #include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
-#include "store/StoreError.h"
 
 namespace Assembly {
 
@@ -38,6 +38,8 @@ void installSubsystems(AppContext& ctx) {
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    ctx.hooks.emplace(Hook::PackUserFiles, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    ctx.hooks.emplace(Hook::UnpackUserFiles, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     // An event compaction put off while others were at work is tried again on leaving.
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) {
         if (!c.eventCompactionPending) return;

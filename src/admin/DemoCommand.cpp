@@ -1,10 +1,10 @@
 #include "admin/DemoCommand.h"
 
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
+#include "common/StoreError.h"
 #include "frame/Startup.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #include "common/TextFile.h"
 
 #include "common/Cp1252.h"
+#include "common/FileOps.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace TextFile {
 
@@ -30,21 +30,12 @@ bool readLines(const QString& path, QStringList& lines) {
 }
 
 bool writeLines(const QString& path, const QStringList& lines, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += Cp1252::encode(line);
         bytes += "\r\n";
     }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    return FileOps::replaceWholeFile(path, bytes, error);
 }
 
 std::optional<QString> numberedLine(const QString& path, int number) {

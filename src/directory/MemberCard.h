@@ -1,9 +1,9 @@
 #pragma once
 #include "directory/MemberMask.h"
+#include "store/Rights.h"
 
 #include <QDate>
 #include <QString>
-#include <QUrl>
 #include <map>
 #include <optional>
 #include <vector>
@@ -103,7 +103,7 @@ public:
 private:
     QString memberName(int member) const; // surname first; empty for nobody
     std::optional<MaskedMember> maskedRelative(int member) const;
-    std::vector<int> usersShown(int right) const;
+    std::vector<int> usersShown(Right right) const;
     bool visibleUnderRestriction() const;
 
     AppContext& m_ctx;
@@ -117,12 +117,5 @@ namespace CardTexts {
 // "mmmm yyyy" of a stored "dd/mm/yyyy" date, with the French month name ("mars 2005"). A text
 // that is not such a date comes back right-trimmed, as it is.
 QString moisAnnee(const QString& date);
-
-// A stored "dd/mm/yyyy" date read by position; null when the text is not a real date.
-QDate dateStockee(const QString& date);
-
-// The "mailto:" address of an e-mail: the address is only ever the recipient, so "?", "&" or
-// "#" in it cannot add a subject, headers, copies or attachments.
-QUrl mailtoUrl(const QString& address);
 
 } // namespace CardTexts

@@ -1,5 +1,5 @@
 #pragma once
-#include "mail/MailOutlets.h"
+#include "mail/handoff/MailOutlets.h"
 
 #include <QString>
 #include <QStringList>

@@ -251,26 +251,6 @@ private Q_SLOTS:
         QCOMPARE(MemberCard::texteNaissance(m, "13/12/2026"), text);
     }
 
-    void mailto_data() {
-        QTest::addColumn<QString>("address");
-        QTest::newRow("plain") << "paul.martin@example.org";
-        QTest::newRow("headers") << "a@example.org?cc=b@example.org&subject=x";
-        QTest::newRow("attachment") << "a@example.org?attach=/home/u/.ssh/id_rsa";
-        QTest::newRow("fragment and escapes") << "a@example.org#x%3Fbody=y";
-    }
-    void mailto() {
-        QFETCH(QString, address);
-        const QUrl url = CardTexts::mailtoUrl(" " + address + " ");
-        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
-        QVERIFY(!url.hasQuery());
-        QVERIFY(!url.hasFragment());
-        QCOMPARE(url.path(QUrl::FullyDecoded), address);
-        // Read back from its text, the address is still only a recipient.
-        const QUrl again(url.toString(QUrl::FullyEncoded));
-        QVERIFY(!again.hasQuery());
-        QCOMPARE(again.path(QUrl::FullyDecoded), address);
-    }
-
     void coordinatesAndHousehold() {
         TestFolder folder;
         parish(folder);

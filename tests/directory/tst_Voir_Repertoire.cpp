@@ -1,9 +1,11 @@
 #include "directory/MemberFixture.h"
 #include "directory/windows/Voir_Repertoire.h"
+#include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -28,7 +30,8 @@ void parish(TestFolder& t) {
     former.Particip_Entree = "01/01/1990";
     former.Particip_Sortie = "01/01/2000";
     AppliquerMarqueAncien(former);
-    addPeople(t.ctx(), {person("DUPONT", "Jean", "M", "01/01/1980"), child, person("MARTIN", "Paul", "M"), former});
+    addPeople(t.ctx(),
+              {person("DUPONT", "Jean", "M", "01/01/1980"), child, person("MARTIN", "Paul", "M"), former});
 }
 
 } // namespace
@@ -39,7 +42,8 @@ private Q_SLOTS:
     void searchFilterAndTicks() {
         TestFolder t;
         parish(t);
-        Voir_Repertoire w(t.ctx());
+        ScriptedNavigator nav;
+        Voir_Repertoire w(t.ctx(), nav);
         w.show();
         auto* list = w.findChild<ListControl*>("TList1");
         auto* frame = w.findChild<QGroupBox*>("Frame2");
@@ -63,14 +67,12 @@ private Q_SLOTS:
         QCOMPARE(send->text(), QStringLiteral("Lui envoyer un mail"));
         QCOMPARE(w.selection(), std::vector<int>{1});
         QCOMPARE(modify->text(), QStringLiteral("&Modifier « DUPONT Jean »"));
-        // Mail comes with later work: shown, not usable. Modifier hands the row to the editor.
-        QVERIFY(!send->isEnabled());
+        // Mail goes to the ticked rows; Modifier hands the row to the editor.
+        QVERIFY(send->isEnabled());
         QVERIFY(modify->isEnabled());
-        QList<QPair<int, QString>> requests;
-        w.editMember = [&](int member, const QString& action) { requests << qMakePair(member, action); };
         modify->click();
         QTest::keyClick(&w, Qt::Key_Plus, {}, '+');
-        QCOMPARE(requests, (QList<QPair<int, QString>>{{1, "<M>"}, {0, "<A>"}}));
+        QCOMPARE(nav.calls, (QStringList{"editMember 1 modify", "editMember 0 add"}));
 
         // The empty search lists everyone current, in code order; former members on request.
         search->clear();
@@ -85,6 +87,7 @@ private Q_SLOTS:
         QCOMPARE(send->text(), QStringLiteral("Leur envoyer un mail"));
         w.findChild<QPushButton*>("Cmd_ToutDeselectionner")->click();
         QCOMPARE(frame->title(), QStringLiteral("Commencez par sélectionner"));
+        QVERIFY(!send->isEnabled());
         QCOMPARE(modify->text(), QStringLiteral("&Modifier"));
 
         // A filter: ages 0 to 17, stored in the preferences when chosen.
@@ -110,11 +113,49 @@ private Q_SLOTS:
         QCOMPARE(list->printLast(), 9);
     }
 
+    // The ticked persons' addresses, the head's for a child without one, each address once.
+    void mailToTheTicked() {
+        for (bool marisMails : {true, false}) {
+            TestFolder t;
+            parish(t);
+            MemberFiles files(t.ctx());
+            MemberRecord jean = files.read(1);
+            jean.EMail = QStringLiteral("jean.dupont@example.org");
+            MemberRecord paul = files.read(3);
+            paul.EMail = QStringLiteral("paul@example.org");
+            bool dirty = false;
+            files.EnregistrerMembre(1, jean, dirty);
+            files.EnregistrerMembre(3, paul, dirty);
+            t.ctx().settings.EnvoiParMARISMails = marisMails;
+            t.ctx().settings.Nombre_maxi_destinataires = 0;
+            ScriptedNavigator nav;
+            Voir_Repertoire w(t.ctx(), nav);
+            w.show();
+            w.findChild<QPushButton*>("Cmd_Rechercher")->click();
+            w.findChild<QPushButton*>("Cmd_ToutSelectionner")->click();
+            w.findChild<QPushButton*>("Cmd_Envoyer")->click();
+            const QString task = t.ctx().dataFolder() + QStringLiteral("01-TachesMsg/");
+            const QStringList found = QDir(task).entryList({QStringLiteral("Message*.txt")}, QDir::Files, QDir::Name);
+            if (marisMails) {
+                QCOMPARE(found, (QStringList{"Message0000.txt", "Message0001.txt"}));
+                QCOMPARE(bytesOf(task + found[0]), QByteArray("Jean DUPONT\tjean.dupont@example.org\t\t\t\t\r\n"));
+                QCOMPARE(nav.calls, QStringList{QStringLiteral("marismails Version 9.0.0|") + task});
+            } else {
+                QVERIFY(found.isEmpty());
+                QCOMPARE(nav.urls.size(), 1);
+                QCOMPARE(nav.urls[0].toString(QUrl::FullyEncoded),
+                         QStringLiteral("mailto:?bcc=jean.dupont@example.org;paul@example.org"));
+            }
+            QVERIFY(t.dialogs().asked().isEmpty());
+        }
+    }
+
     void eventListNeedsRight10() {
         TestFolder t;
         parish(t);
         t.ctx().user.rights = "OOOOOOOOON";
-        Voir_Repertoire w(t.ctx());
+        ScriptedNavigator nav;
+        Voir_Repertoire w(t.ctx(), nav);
         t.dialogs().expectMessage(QStringLiteral("Vous n'avez pas le droit"));
         w.listerParEvenement();
         QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));

@@ -189,6 +189,27 @@ private Q_SLOTS:
         QVERIFY(MessageQueue(p.task()).waitingFiles().isEmpty());
     }
 
+    // One address: the whole address is the link's path, whatever it holds.
+    void mailto_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << "paul.martin@example.org";
+        QTest::newRow("headers") << "a@example.org?cc=b@example.org&subject=x";
+        QTest::newRow("attachment") << "a@example.org?attach=/home/u/.ssh/id_rsa";
+        QTest::newRow("fragment and escapes") << "a@example.org#x%3Fbody=y";
+    }
+    void mailto() {
+        QFETCH(QString, address);
+        const QUrl url = MailHandOff::mailtoUrl(" " + address + " ");
+        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+        QVERIFY(!url.hasQuery());
+        QVERIFY(!url.hasFragment());
+        QCOMPARE(url.path(QUrl::FullyDecoded), address);
+        // Read back from its text, the address is still only a recipient.
+        const QUrl again(url.toString(QUrl::FullyEncoded));
+        QVERIFY(!again.hasQuery());
+        QCOMPARE(again.path(QUrl::FullyDecoded), address);
+    }
+
     void linksCarryNoHeaders() {
         const QList<QUrl> links = MailHandOff::mailtoLinks(
             {QStringLiteral("a@example.org?subject=x"), QStringLiteral("b@example.org&attach=/etc/passwd")},
@@ -198,8 +219,6 @@ private Q_SLOTS:
                  QStringLiteral(
                      "mailto:?bcc=a@example.org%3Fsubject%3Dx;b@example.org%26attach%3D%2Fetc%2Fpasswd"));
         QCOMPARE(QUrlQuery(links.first()).queryItems().size(), 1);
-        QCOMPARE(MailHandOff::mailtoUrl(QStringLiteral("c@example.org?bcc=x")).toString(QUrl::FullyEncoded),
-                 QStringLiteral("mailto:c@example.org%3Fbcc=x"));
     }
 
     void noAddressSaysSo() {

@@ -130,7 +130,7 @@ bool PasswordStore::fileWrite(const QString& key, const std::optional<QString>& 
     QByteArray bytes;
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         bytes += it.key().toUtf8() + '\t' + it.value().toUtf8().toPercentEncoding() + '\n';
-    return FileOps::writeWholeFile(filePath(), bytes, filePath() + QStringLiteral(".new"), error, owner);
+    return FileOps::replaceWholeFile(filePath(), bytes, error, owner);
 }
 
 std::optional<QString> PasswordStore::read(const QString& sender) {

@@ -6,14 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    return FileOps::writeWholeFile(path, bytes, path + QStringLiteral(".$$$"), error);
-}
-
-} // namespace
-
 SenderProfiles::SenderProfiles(const QString& configFolder, PasswordStore& passwords)
     : m_folder(configFolder.endsWith(QLatin1Char('/')) ? configFolder : configFolder + QLatin1Char('/')),
       m_passwords(passwords) {}
@@ -35,7 +27,7 @@ std::optional<SenderConfiguration> SenderProfiles::read(const QString& path) {
     SenderConfiguration c = SenderConfiguration::fromBytes(f.readAll());
     f.close();
     if (c.passwordInFile) {
-        if (m_passwords.write(c.address, c.password) && writeFile(path, c.toBytes(), nullptr))
+        if (m_passwords.write(c.address, c.password) && FileOps::replaceWholeFile(path, c.toBytes(), nullptr))
             c.passwordInFile = false;
     } else {
         c.password = m_passwords.read(c.address).value_or(QString());
@@ -61,8 +53,8 @@ bool SenderProfiles::save(const SenderConfiguration& c, bool passwordChanged, QS
             return false;
     }
     const QByteArray bytes = c.toBytes();
-    if (!writeFile(currentPath(), bytes, error)) return false;
-    if (c.confirmed && !c.address.trimmed().isEmpty()) return writeFile(savedPath(c.address), bytes, error);
+    if (!FileOps::replaceWholeFile(currentPath(), bytes, error)) return false;
+    if (c.confirmed && !c.address.trimmed().isEmpty()) return FileOps::replaceWholeFile(savedPath(c.address), bytes, error);
     return true;
 }
 
@@ -72,7 +64,7 @@ bool SenderProfiles::choose(const QString& sender, QString* error) {
         if (error) *error = f.errorString();
         return false;
     }
-    return writeFile(currentPath(), f.readAll(), error);
+    return FileOps::replaceWholeFile(currentPath(), f.readAll(), error);
 }
 
 bool SenderProfiles::remove(const QString& sender) {

@@ -5,7 +5,7 @@
 
 // Where mail leaves ovilia: the system's "open" (mailto: links), Maris Mails beside ovilia, and
 // the system's mail hand-off. Programs start with an argument list, never through a shell.
-// Windows give the real ones; tests record what would have been opened or started.
+// Windows get them from their `Navigator`; tests record what would have been opened or started.
 struct MailOutlets {
     std::function<void(const QUrl&)> openUrl;
     // True once started; a Maris Mails that is not beside ovilia is skipped.

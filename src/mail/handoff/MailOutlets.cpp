@@ -1,4 +1,4 @@
-#include "mail/MailOutlets.h"
+#include "mail/handoff/MailOutlets.h"
 
 #include "mail/handoff/CommandLine.h"
 #include "platform/Paths.h"
