@@ -1,5 +1,4 @@
-#include "common/windows/QtDialogs.h"
-#include "common/windows/UnattendedDialogs.h"
+#include "common/windows/ProgramDialogs.h"
 #include "mail/handoff/CommandLine.h"
 #include "mail/sender/Mailer.h"
 #include "mail/sender/PasswordStore.h"
@@ -19,9 +18,8 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("MarisMails"));
 
     const QString screenshot = qEnvironmentVariable("MARISMAILS_SCREENSHOT");
-    QtDialogs realDialogs;
-    UnattendedDialogs unattended;
-    Dialogs& dialogs = screenshot.isEmpty() ? static_cast<Dialogs&>(realDialogs) : unattended;
+    ProgramDialogs programDialogs(!screenshot.isEmpty());
+    Dialogs& dialogs = programDialogs.dialogs();
 
     const CommandLine line = CommandLine::parse(app.arguments().mid(1));
     const QString root = Paths::systemRoot();
@@ -43,7 +41,7 @@ int main(int argc, char** argv) {
     }
 
     Envoi_mail window(mailer);
-    realDialogs.setParent(&window);
+    programDialogs.setParent(&window);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, [&window] {
         window.showNormal();
         window.raise();

@@ -1,7 +1,6 @@
 #include "admin/Assembly.h"
 #include "assembly/ProgramWindows.h"
-#include "common/windows/QtDialogs.h"
-#include "common/windows/UnattendedDialogs.h"
+#include "common/windows/ProgramDialogs.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "platform/Paths.h"
@@ -21,9 +20,8 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("OVILIA"));
 
     const QString screenshot = qEnvironmentVariable("OVILIA_SCREENSHOT");
-    QtDialogs realDialogs;
-    UnattendedDialogs unattended;
-    Dialogs& dialogs = screenshot.isEmpty() ? static_cast<Dialogs&>(realDialogs) : unattended;
+    ProgramDialogs programDialogs(!screenshot.isEmpty());
+    Dialogs& dialogs = programDialogs.dialogs();
     BarProgress progress;
     SystemClock clock;
     AppContext ctx(dialogs, progress, clock, Paths::programFolder(), Paths::systemRoot());
@@ -32,7 +30,7 @@ int main(int argc, char** argv) {
 
     ProgramWindows windows(ctx);
     MDIFrmLesMenus window(ctx, startup, windows);
-    realDialogs.setParent(&window);
+    programDialogs.setParent(&window);
     windows.install(window);
     progress.setBar(window.progressBar());
     window.show();
