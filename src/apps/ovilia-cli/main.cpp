@@ -1,5 +1,4 @@
 #include "admin/AdminCommands.h"
-#include "admin/PrintSampleCommand.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,9 +9,10 @@ int main(int argc, char** argv) {
     // Commands that draw need fonts, hence a GUI application; without a display they run on
     // the offscreen platform. The others need no display at all.
     QStringList raw;
-    for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
     std::unique_ptr<QCoreApplication> app;
-    if (PrintSampleCommand::draws(raw)) {
+    if (AdminCommands::draws(raw)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
