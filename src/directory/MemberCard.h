@@ -117,6 +117,8 @@ namespace CardTexts {
 // "mmmm yyyy" of a stored "dd/mm/yyyy" date, with the French month name ("mars 2005"). A text
 // that is not such a date comes back right-trimmed, as it is.
 QString moisAnnee(const QString& date);
+// The same with the month shortened as French calendars write it ("janv. 2005", "mai 2005").
+QString shortMonthYear(const QString& date);
 
 // A stored "dd/mm/yyyy" date read by position; null when the text is not a real date.
 QDate dateStockee(const QString& date);
