@@ -118,10 +118,6 @@ int CliRun::failure(const QString& message) const {
     return 1;
 }
 
-QString CliRun::absolutePath(const QString& path) {
-    return QDir::current().absoluteFilePath(path);
-}
-
 AdminCommands::AdminCommands(QTextStream& out, QTextStream& err)
     : AdminCommands(out, err, CliCommands::all(), Paths::programFolder()) {}
 

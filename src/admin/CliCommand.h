@@ -1,5 +1,6 @@
 #pragma once
 #include <QCommandLineParser>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -13,7 +14,8 @@ class CliRun {
 public:
     CliRun(AppContext& ctx, const QCommandLineParser& parser, QStringList arguments, QTextStream& out,
            QTextStream& err)
-        : ctx(ctx), parser(parser), arguments(std::move(arguments)), out(out), err(err) {}
+        : ctx(ctx), parser(parser), arguments(std::move(arguments)), out(out), err(err),
+          m_workingFolder(QDir::currentPath()) {}
 
     AppContext& ctx;
     const QCommandLineParser& parser;
@@ -26,8 +28,12 @@ public:
     int usage(const QString& message) const;
     // The command could not do its work: one line on stderr, status 1.
     int failure(const QString& message) const;
-    // A path of the command line as the user meant it (relative to the working folder).
-    static QString absolutePath(const QString& path);
+    // A path of the command line as the user meant it: relative to the folder the command was
+    // started in (opening a data folder makes that folder the current one).
+    QString absolutePath(const QString& path) const { return QDir(m_workingFolder).absoluteFilePath(path); }
+
+private:
+    QString m_workingFolder;
 };
 
 // One command of `ovilia-cli`. A command is one small file that returns its `CliCommand`, and

@@ -8,7 +8,9 @@
     X(dumpCommand)                                                                                           \
     X(whoCommand)                                                                                            \
     X(demoCommand)                                                                                           \
-    X(printSampleCommand)
+    X(printSampleCommand)                                                                                    \
+    X(exportCommand)                                                                                         \
+    X(printCommand)
 
 #define OVILIA_DECLARE_COMMAND(function) CliCommand function();
 OVILIA_CLI_COMMANDS(OVILIA_DECLARE_COMMAND)

@@ -210,7 +210,7 @@ CliCommand printSampleCommand() {
     c.run = [](CliRun& cli) {
         const PrintDocument doc = sample(cli.ctx.config.printFont);
         QString error;
-        const QString path = CliRun::absolutePath(cli.parser.value(kPdf));
+        const QString path = cli.absolutePath(cli.parser.value(kPdf));
         if (!OutputFiles::writePdf(doc, path, QStringLiteral("Exemple d'impression"), &error)) {
             return cli.failure(QDir::toNativeSeparators(path) + QStringLiteral(" : ") + error);
         }
