@@ -49,6 +49,14 @@ QString moisAnnee(const QString& date) {
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }
 
+QString shortMonthYear(const QString& date) {
+    static const char* const months[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                         "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
+    const QDate d = dateStockee(date);
+    if (!d.isValid()) return rt(date);
+    return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
+}
+
 QUrl mailtoUrl(const QString& address) {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));

@@ -118,6 +118,8 @@ namespace CardTexts {
 // "mmmm yyyy" of a stored "dd/mm/yyyy" date, with the French month name ("mars 2005"). A text
 // that is not such a date comes back right-trimmed, as it is.
 QString moisAnnee(const QString& date);
+// The same with the month shortened as French calendars write it ("janv. 2005", "mai 2005").
+QString shortMonthYear(const QString& date);
 
 // The "mailto:" address of an e-mail: the address is only ever the recipient, so "?", "&" or
 // "#" in it cannot add a subject, headers, copies or attachments.

@@ -239,7 +239,7 @@ private Q_SLOTS:
         e.form.Nom = QStringLiteral("MARTIN");
         e.form.Date_de_naissance = birth;
         e.form.Date_Entree[1] = joining;
-        if (!refusedField.isEmpty()) t.dialogs().expectMessage(QStringLiteral("pas une date valide"));
+        if (!refusedField.isEmpty()) t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
         const MemberEditor::Refusal r = e.validate();
         QCOMPARE(r.field, refusedField);
         if (r.refused) {
