@@ -52,7 +52,7 @@ QString moisAnnee(const QString& date) {
 QString shortMonthYear(const QString& date) {
     static const char* const months[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
                                          "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
-    const QDate d = dateStockee(date);
+    const QDate d = Dates::fromStored(date);
     if (!d.isValid()) return rt(date);
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }

@@ -126,7 +126,7 @@ int writeSheets(AppContext& ctx, ExportFile& file) {
     const auto records = readAllRecords<UserRecord>(ctx.files, Slot::Users);
     for (int u = 1; u <= static_cast<int>(records.size()); ++u) {
         if (records[u - 1].isDeleted()) continue;
-        if (u == ctx.user.number || ctx.user.hasRight(8)) users.push_back(u);
+        if (u == ctx.user.number || ctx.user.has(Right::ReadAllSheets)) users.push_back(u);
     }
     std::map<QString, QString> motives, places;
     int lines = 0;
@@ -154,7 +154,7 @@ int writeSheets(AppContext& ctx, ExportFile& file) {
 
 int writeEvents(AppContext& ctx, ExportFile& file) {
     header(ctx, file, EventsHeader);
-    if (!ctx.user.hasRight(10)) return 0;
+    if (!ctx.user.has(Right::SeeEvents)) return 0;
     People people(ctx);
     int lines = 0;
     for (const EventRecord& e : Events::readAll(ctx)) {
