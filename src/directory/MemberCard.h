@@ -95,11 +95,11 @@ public:
     std::vector<ParticipationRow> participation() const;
 
     // "Né(e) le … à … (NN ans)", empty without a birth date.
-    static QString texteNaissance(const MemberFields& m, const QString& today);
+    static QString birthText(const MemberFields& m, const QString& today);
     // The first-contact and participation lines that open the first association label.
-    static QString texteParticipation(AppContext& ctx, const MemberFields& m);
+    static QString participationText(AppContext& ctx, const MemberFields& m);
     // The lines of association i (0 or 1), named `name`.
-    static QString texteAssociation(AppContext& ctx, const MemberFields& m, int i, const QString& name);
+    static QString associationText(AppContext& ctx, const MemberFields& m, int i, const QString& name);
 
 private:
     QString memberName(int member) const; // surname first; empty for nobody

@@ -87,7 +87,7 @@ void header(AppContext& ctx, ExportFile& file, int text) {
 int writeGroups(AppContext& ctx, ExportFile& file) {
     header(ctx, file, GroupsHeader);
     People people(ctx);
-    const std::vector<qint16> index = MemberFiles(ctx).lireIndex();
+    const std::vector<qint16> index = MemberFiles(ctx).readIndex();
     const std::vector<GroupRecord> groups = Groups::readAll(ctx);
     std::map<QChar, QString> types, roles;
     int lines = 0;

@@ -172,7 +172,7 @@ void MemberExport::EcrireLigneMembre(ExportFile& file, const MemberFields& m) co
 
 int MemberExport::exportAll(ExportFile& file) const {
     int lines = 0;
-    const std::vector<qint16> index = MemberFiles(m_ctx).lireIndex();
+    const std::vector<qint16> index = MemberFiles(m_ctx).readIndex();
     const int total = static_cast<int>(index.size());
     for (int i = 0; i < total; ++i) {
         if (!file.ok()) break;

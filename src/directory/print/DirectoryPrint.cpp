@@ -181,7 +181,7 @@ QString DirectoryPrint::groupsOf(int member) const {
 }
 
 QImage DirectoryPrint::photoOf(int member) const {
-    const QString path = Photos::cheminPhoto(m_ctx, member);
+    const QString path = Photos::photoPath(m_ctx, member);
     if (!QFileInfo::exists(path)) return {};
     // Read at the printed size only: a whole directory of full-size photos would not fit in memory.
     QImageReader reader(path);
@@ -267,8 +267,8 @@ QString DirectoryPrint::texteEtiquette(int member) const {
 
 std::vector<DirectoryPrint::Coded> DirectoryPrint::inIndexOrder() const {
     MemberFiles files(m_ctx);
-    const std::vector<qint16> index = files.lireIndex();
-    const QByteArray codes = files.lireCodes();
+    const std::vector<qint16> index = files.readIndex();
+    const QByteArray codes = files.readCodes();
     std::vector<Coded> out;
     out.reserve(index.size());
     for (const qint16 n : index) {
