@@ -1,4 +1,4 @@
-#include "admin/WhoCommand.h"
+#include "admin/CliCommand.h"
 
 #include "frame/AccessMarkers.h"
 #include "store/AppContext.h"
@@ -6,7 +6,9 @@
 
 #include <QFile>
 
-int whoCommand(AppContext& ctx, QTextStream& out) {
+namespace {
+
+int listUsers(AppContext& ctx, QTextStream& out) {
     // Read as bytes: opening the slot would create a missing file, and this command writes nothing.
     QFile f(ctx.dataPath(FileTable::info(Slot::Users).stem));
     QByteArray all;
@@ -31,4 +33,18 @@ int whoCommand(AppContext& ctx, QTextStream& out) {
     }
     out.flush();
     return 0;
+}
+
+} // namespace
+
+// `ovilia-cli who`: every user of the data folder, one line each: number, TAB, name, TAB, then
+// "connecté" (a running copy holds the user's marker), "marqueur abandonné" (a marker nobody
+// holds) or nothing. Changes nothing and never prints a password.
+CliCommand whoCommand() {
+    CliCommand c;
+    c.name = QStringLiteral("who");
+    c.description = QStringLiteral("Liste les utilisateurs et ceux qui sont connectés ; n'écrit rien.");
+    c.folder = CliCommand::Folder::ReadOnly;
+    c.run = [](CliRun& cli) { return listUsers(cli.ctx, cli.out); };
+    return c;
 }

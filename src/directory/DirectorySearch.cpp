@@ -166,7 +166,7 @@ bool current(const MemberFields& m, bool withFormers) {
 
 std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes) {
     AppContext& ctx = scan.ctx;
-    const std::set<int> withNotes = inNotes ? Notes::membresAvecNote(ctx, ctx.user.number) : std::set<int>();
+    const std::set<int> withNotes = inNotes ? Notes::membersWithNotes(ctx, ctx.user.number) : std::set<int>();
     const SearchPattern pattern(search);
     std::vector<int> found;
     for (int n = 1; n <= scan.count(); ++n) {
@@ -174,7 +174,7 @@ std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFo
         if (pattern.matches(scan.foldedSearchText(n))) {
             found.push_back(n);
         } else if (inNotes && withNotes.count(n)) {
-            const QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
+            const QString note = Notes::readNote(Notes::noteFilePath(ctx, ctx.user.number, n));
             if (!note.isEmpty() && pattern.matches(folded(note))) found.push_back(n);
         }
     }

@@ -49,6 +49,14 @@ QString moisAnnee(const QString& date) {
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }
 
+QString shortMonthYear(const QString& date) {
+    static const char* const months[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                         "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
+    const QDate d = Dates::fromStored(date);
+    if (!d.isValid()) return rt(date);
+    return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
+}
+
 } // namespace CardTexts
 
 using CardTexts::moisAnnee;
@@ -84,7 +92,7 @@ QString MemberCard::heading() const {
     return text;
 }
 
-QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) {
+QString MemberCard::birthText(const MemberFields& m, const QString& today) {
     if (blank(m.Date_de_naissance)) return {};
     QString text = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
@@ -95,7 +103,7 @@ QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) 
     return text;
 }
 
-QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
+QString MemberCard::participationText(AppContext& ctx, const MemberFields& m) {
     const int k = ctx.structureKind();
     QString text;
     if (!blank(m.Text_date_contact))
@@ -114,7 +122,7 @@ QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
     return text;
 }
 
-QString MemberCard::texteAssociation(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
+QString MemberCard::associationText(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
     QString text;
     const QString entry = m.dateEntree(i);
     const QString exit = m.dateSortie(i);
@@ -167,7 +175,7 @@ MemberCard::Coordinates MemberCard::coordinates() const {
     Coordinates c;
     if (!m_person) return c;
     const MaskedMember& p = *m_person;
-    c.naissance = texteNaissance(p, m_ctx.todayText);
+    c.naissance = birthText(p, m_ctx.todayText);
     if (!blank(p.Profession)) c.profession = QStringLiteral("Profession : ") + rt(p.Profession);
     c.adresse =
         rt(p.Adresse1) + CrLf + rt(p.Adresse2) + CrLf + rt(p.CodePostal) + QLatin1Char(' ') + rt(p.Adresse3);
@@ -229,8 +237,8 @@ MemberCard::Position MemberCard::position() const {
     const auto churches = readAllRecords<ChurchRecord>(m_ctx.files, Slot::Church);
     for (int i = 0; i < 2 && i < static_cast<int>(churches.size()); ++i)
         names[i] = rt(churches[i].Nom);
-    pos.membre[0] = texteParticipation(m_ctx, p) + texteAssociation(m_ctx, p, 0, names[0]);
-    pos.membre[1] = texteAssociation(m_ctx, p, 1, names[1]);
+    pos.membre[0] = participationText(m_ctx, p) + associationText(m_ctx, p, 0, names[0]);
+    pos.membre[1] = associationText(m_ctx, p, 1, names[1]);
 
     // Groups: the person's byte in each membership file, read without touching the file.
     const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(list->text(0, 6), QStringLiteral("(Voir Jean)"));
 
         // A category of the menu.
-        w.listerCategorie("<CHEFS>", "Chefs de foyer");
+        w.listCategory("<CHEFS>", "Chefs de foyer");
         QCOMPARE(names(list), (QStringList{"*DUPUIS Anne", "DUPONT Jean", "MARTIN Paul"}));
         QCOMPARE(w.windowTitle(), QStringLiteral("Chefs de foyer"));
 
@@ -157,7 +157,7 @@ private Q_SLOTS:
         ScriptedNavigator nav;
         Voir_Repertoire w(t.ctx(), nav);
         t.dialogs().expectMessage(QStringLiteral("Vous n'avez pas le droit"));
-        w.listerParEvenement();
+        w.listByEvent();
         QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
         QCOMPARE(w.list()->rowCount(), 0);
     }

@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(editor.spouseLine, QStringLiteral("Marié(e) avec NOM2 Prénom"));
 
         editor.date = QStringLiteral("31/02/2024");
-        t.dialogs().expectMessage(QStringLiteral("pas une date valide")); // 200
+        t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide")); // 200
         QCOMPARE(editor.validate(), EventEditor::Refusal::BadDate);
         editor.date = QStringLiteral("5/3/2024");
         editor.type = QStringLiteral("  ");

@@ -545,9 +545,9 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
             notes.emplace_back(nomNote(1, n), text);
         }
     }
-    const QString pack = Notes::cheminPaquet(ctx, 1);
+    const QString pack = Notes::packFilePath(ctx, 1);
     if (!notes.empty() && !FileOps::FichierExiste(pack)) {
-        if (!FileOps::replaceWholeFile(pack, Notes::ecrirePaquet(notes), error)) return Result::Failed;
+        if (!FileOps::replaceWholeFile(pack, Notes::writePack(notes), error)) return Result::Failed;
         gen.summary.notes = static_cast<int>(notes.size());
     }
     try {

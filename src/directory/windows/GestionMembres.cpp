@@ -498,7 +498,7 @@ void GestionMembres::connectRules() {
         auto association = [this, i] {
             if (m_pushing || !m_editor.editing()) return;
             pullForm();
-            m_editor.reglerAssociation(i);
+            m_editor.setAssociation(i);
             pushForm();
             applyRules();
         };
@@ -520,7 +520,7 @@ void GestionMembres::connectRules() {
     });
     connect(m_position, &QComboBox::activated, this, [this](int index) {
         pullForm();
-        m_editor.positionChoisie(index);
+        m_editor.positionChosen(index);
         pushForm();
         applyRules();
     });
@@ -834,7 +834,7 @@ void GestionMembres::addEventClicked() {
     pullForm();
     int selected = -1;
     m_events->clearSelection();
-    if (m_nav.enterEvent(m_editor.eventRows, selected, m_editor.nomPourEvenement(), this)) {
+    if (m_nav.enterEvent(m_editor.eventRows, selected, m_editor.eventPersonName(), this)) {
         m_editor.sortEvents();
         fillEvents();
     }
@@ -844,7 +844,7 @@ void GestionMembres::modifyEventClicked() {
     int selected = m_events->currentRow();
     if (selected < 0) return;
     pullForm();
-    if (m_nav.enterEvent(m_editor.eventRows, selected, m_editor.nomPourEvenement(), this)) {
+    if (m_nav.enterEvent(m_editor.eventRows, selected, m_editor.eventPersonName(), this)) {
         m_editor.sortEvents();
         fillEvents();
     }
@@ -934,7 +934,7 @@ bool GestionMembres::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_civilite->lineEdit() && editing && m_civilite->currentText().isEmpty() &&
             m_civilite->count() > 1) {
             pullForm();
-            m_civilite->setEditText(m_editor.civiliteParDefaut());
+            m_civilite->setEditText(m_editor.defaultCivility());
         }
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);

@@ -24,7 +24,7 @@ private Q_SLOTS:
 
         MemberFiles files(ctx);
         QCOMPARE(files.count(), 800);
-        QCOMPARE(files.lireCodes(), files.codesCalcules());
+        QCOMPARE(files.readCodes(), files.computedCodes());
         std::vector<MemberRecord> all;
         for (int n = 1; n <= 800; ++n)
             all.push_back(files.read(n));
