@@ -1,5 +1,6 @@
 #include "admin/Assembly.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberRecord.h"
 #include "directory/MemberUpgrade.h"
@@ -12,10 +13,11 @@
 #include "groups/GroupRecord.h"
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
+#include "personal/ContactRecord.h"
+#include "printing/LabelFormat.h"
 #include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
-#include "store/StoreError.h"
 
 namespace Assembly {
 
@@ -32,12 +34,14 @@ void notesStep(AppContext& ctx, bool (*step)(AppContext&, QString*)) {
 void installSubsystems(AppContext& ctx) {
     // Directory: the member file's older name, its companion files, photos and notes.
     ctx.hooks.emplace(Hook::UpgradeFiles, [](AppContext& c) { MemberUpgrade::renommerFichierMembres(c); });
-    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).verifierAuDemarrage(); });
+    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).checkAtStartup(); });
     ctx.hooks.emplace(Hook::NormaliseGroups, &Groups::NormaliserGroupes);
     ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    ctx.hooks.emplace(Hook::PackUserFiles, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    ctx.hooks.emplace(Hook::UnpackUserFiles, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     // An event compaction put off while others were at work is tried again on leaving.
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) {
         if (!c.eventCompactionPending) return;
@@ -61,6 +65,9 @@ void registerAllLayouts(LayoutRegistry& registry) {
     registry.add(QStringLiteral("Suivi pastoral \\d{3,}\\.OVL"), layoutOf<FollowUpRecord>());
     registry.add(QStringLiteral("Plannings visites \\d{3,}\\.OVL"), layoutOf<VisitPlanRecord>());
     registry.add(QStringLiteral("Rapports groupes \\d{3,}\\.OVL"), layoutOf<GroupReportRecord>());
+    registry.add(QStringLiteral("Repertoire perso 5 \\d{3,}\\.OVL"), layoutOf<ContactRecord>());
+    registry.add(QStringLiteral("Categories perso \\d{3,}\\.OVL"), layoutOf<ContactCategoryRecord>());
+    registry.add(QStringLiteral("F_ETIQUT\\.OVL"), layoutOf<LabelFormatRecord>());
 }
 
 } // namespace Assembly

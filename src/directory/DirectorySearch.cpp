@@ -1,12 +1,12 @@
 #include "directory/DirectorySearch.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "events/Events.h"
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 #include "store/Like.h"
 
@@ -164,7 +164,7 @@ bool current(const MemberFields& m, bool withFormers) {
 
 std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes) {
     AppContext& ctx = scan.ctx;
-    const std::set<int> withNotes = inNotes ? Notes::membresAvecNote(ctx, ctx.user.number) : std::set<int>();
+    const std::set<int> withNotes = inNotes ? Notes::membersWithNotes(ctx, ctx.user.number) : std::set<int>();
     const SearchPattern pattern(search);
     std::vector<int> found;
     for (int n = 1; n <= scan.count(); ++n) {
@@ -172,7 +172,7 @@ std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFo
         if (pattern.matches(scan.foldedSearchText(n))) {
             found.push_back(n);
         } else if (inNotes && withNotes.count(n)) {
-            const QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
+            const QString note = Notes::readNote(Notes::noteFilePath(ctx, ctx.user.number, n));
             if (!note.isEmpty() && pattern.matches(folded(note))) found.push_back(n);
         }
     }
@@ -220,7 +220,7 @@ std::vector<int> parEvenement(const Scan& scan, const QString& type, const QStri
         if (!scan.mask.filtrerGroupeRestreint(copy, e.Membre)) continue;
         if (Basic::rightTrimmed(e.TypeEvenement) != wantedType) continue;
         if (!info.isEmpty() && e.Info != info) continue;
-        const int year = e.DateEvenement.mid(6, 4).toInt();
+        const int year = Dates::year(e.DateEvenement);
         if (year < yearMin || year > yearMax) continue;
         found.add(e.Membre);
     }

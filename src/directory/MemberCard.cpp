@@ -1,5 +1,6 @@
 #include "directory/MemberCard.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "events/Events.h"
@@ -13,7 +14,6 @@
 #include "store/Catalogue.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 #include "store/UserRecord.h"
 
@@ -40,41 +40,31 @@ template <class Row> void sortOnKey(std::vector<Row>& rows) {
 
 namespace CardTexts {
 
-QDate dateStockee(const QString& date) {
-    // Day, month and year by position, as every reader of the stored dates takes them.
-    if (date.size() < 10) return {};
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-        if (!date.at(i).isDigit() || date.at(i).unicode() > 127) return {};
-    }
-    return QDate(date.mid(6, 4).toInt(), date.mid(3, 2).toInt(), date.mid(0, 2).toInt());
-}
-
 QString moisAnnee(const QString& date) {
     static const char* const months[] = {"janvier",   "février", "mars",     "avril",
                                          "mai",       "juin",    "juillet",  "août",
                                          "septembre", "octobre", "novembre", "décembre"};
-    const QDate d = dateStockee(date);
+    const QDate d = Dates::fromStored(date);
     if (!d.isValid()) return rt(date);
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }
 
-QUrl mailtoUrl(const QString& address) {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    // The whole address is the path: QUrl escapes what would start a query or a fragment.
-    url.setPath(address.trimmed(), QUrl::DecodedMode);
-    return url;
+QString shortMonthYear(const QString& date) {
+    static const char* const months[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                         "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
+    const QDate d = Dates::fromStored(date);
+    if (!d.isValid()) return rt(date);
+    return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }
 
 } // namespace CardTexts
 
-using CardTexts::dateStockee;
 using CardTexts::moisAnnee;
 
 namespace {
 // The age shown on the card: of a real date only, and never of one after today.
 std::optional<int> ageOf(const QString& birth, const QString& today) {
-    if (!dateStockee(birth).isValid()) return std::nullopt;
+    if (!Dates::fromStored(birth).isValid()) return std::nullopt;
     return Dates::age(birth, today);
 }
 } // namespace
@@ -110,7 +100,7 @@ QString MemberCard::heading() const {
     return text;
 }
 
-QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) {
+QString MemberCard::birthText(const MemberFields& m, const QString& today) {
     if (blank(m.Date_de_naissance)) return {};
     QString text = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
@@ -120,7 +110,7 @@ QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) 
     return text;
 }
 
-QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
+QString MemberCard::participationText(AppContext& ctx, const MemberFields& m) {
     const int k = ctx.structureKind();
     QString text;
     if (!blank(m.Text_date_contact))
@@ -139,7 +129,7 @@ QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
     return text;
 }
 
-QString MemberCard::texteAssociation(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
+QString MemberCard::associationText(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
     QString text;
     const QString entry = m.dateEntree(i);
     const QString exit = m.dateSortie(i);
@@ -192,7 +182,7 @@ MemberCard::Coordinates MemberCard::coordinates() const {
     Coordinates c;
     if (!m_person) return c;
     const MaskedMember& p = *m_person;
-    c.naissance = texteNaissance(p, m_ctx.todayText);
+    c.naissance = birthText(p, m_ctx.todayText);
     if (!blank(p.Profession)) c.profession = QStringLiteral("Profession : ") + rt(p.Profession);
     c.adresse =
         rt(p.Adresse1) + CrLf + rt(p.Adresse2) + CrLf + rt(p.CodePostal) + QLatin1Char(' ') + rt(p.Adresse3);
@@ -214,7 +204,7 @@ MemberCard::Coordinates MemberCard::coordinates() const {
         row.name += rt(r.Prenom);
         if (age)
             row.name += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
-        else if (!blank(r.Date_de_naissance) && !dateStockee(r.Date_de_naissance).isValid())
+        else if (!blank(r.Date_de_naissance) && !Dates::fromStored(r.Date_de_naissance).isValid())
             row.name += QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
         c.family.push_back(row);
     };
@@ -253,8 +243,8 @@ MemberCard::Position MemberCard::position() const {
     const auto churches = readAllRecords<ChurchRecord>(m_ctx.files, Slot::Church);
     for (int i = 0; i < 2 && i < static_cast<int>(churches.size()); ++i)
         names[i] = rt(churches[i].Nom);
-    pos.membre[0] = texteParticipation(m_ctx, p) + texteAssociation(m_ctx, p, 0, names[0]);
-    pos.membre[1] = texteAssociation(m_ctx, p, 1, names[1]);
+    pos.membre[0] = participationText(m_ctx, p) + associationText(m_ctx, p, 0, names[0]);
+    pos.membre[1] = associationText(m_ctx, p, 1, names[1]);
 
     // Groups: the person's byte in each membership file, read without touching the file.
     const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);

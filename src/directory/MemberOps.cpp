@@ -1,9 +1,9 @@
 #include "directory/MemberOps.h"
 
+#include "common/Cp1252.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Catalogue.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "events/Events.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
+#include "common/StoreError.h"
 #include "store/AppContext.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
-#include "store/FileOps.h"
-#include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,11 +97,26 @@ void remove(AppContext& ctx, int number) {
     ctx.files.write(Slot::Events, number, e);
 }
 
+int detachMember(AppContext& ctx, int member, Detach how) {
+    if (member <= 0) return 0;
+    OpenedSlot o(ctx.files, Slot::Events);
+    const QByteArray all = ctx.files.readAll(Slot::Events);
+    int detached = 0;
+    forEachRecord(all, EventRecord::Length, [&](qint64 number, const QByteArray& bytes) {
+        auto e = decodeRecord<EventRecord>(bytes);
+        if (e.Membre != member) return;
+        e.Membre = 0;
+        if (how == Detach::ClearInfo) e.Info.clear();
+        ctx.files.write(Slot::Events, number, e);
+        ++detached;
+    });
+    return detached;
+}
+
 bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
     if (!renumberingIsSafe) return false;
     BusyScope busy(ctx.progress);
     FileTable& files = ctx.files;
-    const QString temp = ctx.dataFolder() + QStringLiteral("Events11.$$$");
     files.OuvrirFichier(Slot::Events);
     const QString path = files.path(Slot::Events);
     const QByteArray all = files.readAll(Slot::Events);
@@ -109,15 +124,10 @@ bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
 
     QByteArray kept;
     kept.reserve(all.size());
-    const qsizetype n = all.size() / EventRecord::Length;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
+    forEachRecord(all, EventRecord::Length, [&](qint64, const QByteArray& rec) {
         if (RecordBytes::int16(rec, 20) > 0) kept += rec;
-    }
-    QString why;
-    if (!FileOps::writeWholeFile(path, kept, temp, &why)) {
-        throw StoreError(QStringLiteral("Le fichier des événements n'a pas pu être compacté : %1").arg(why));
-    }
+    });
+    FileOps::replaceWholeFileOrThrow(path, kept);
     files.OuvrirFichier(Slot::Events);
     files.close(Slot::Events);
     return true;
@@ -173,9 +183,7 @@ void upgradeOldEventFile(AppContext& ctx) {
 
     const QString standard = ctx.TexteCatalogue(167 + ctx.structureKind());
     QByteArray converted;
-    const qsizetype n = all.size() / 96;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QByteArray rec = all.mid(i * 96, 96);
+    forEachRecord(all, 96, [&](qint64, const QByteArray& rec) {
         EventRecord e;
         e.TypeEvenement = Cp1252::upper(ChampTexte(standard, RecordBytes::int16(rec, 0)));
         e.DateEvenement = RecordBytes::text(rec, 2, 10);
@@ -183,13 +191,9 @@ void upgradeOldEventFile(AppContext& ctx) {
         e.Info = RecordBytes::text(rec, 16, 40);
         e.Lieu = Cp1252::upper(RecordBytes::text(rec, 56, 40));
         converted += encodeRecord(e);
-    }
+    });
     // The new file appears whole or not at all; the old one goes only once it is written.
-    QString why;
-    if (!FileOps::writeWholeFile(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted,
-                                 ctx.dataFolder() + QStringLiteral("Events11.$$$"), &why)) {
-        throw StoreError(QStringLiteral("Le fichier « Events11.OVL » ne peut pas être écrit : %1").arg(why));
-    }
+    FileOps::replaceWholeFileOrThrow(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted);
     FileOps::SupprimerFichier(old);
 }
 

@@ -1,8 +1,8 @@
 #include "frame/SettingsFile.h"
 
+#include "common/TextFile.h"
 #include "platform/Paths.h"
 #include "store/Basic.h"
-#include "store/TextFile.h"
 
 namespace {
 bool readInt(const QStringList& lines, int index, int& out) {

@@ -36,14 +36,22 @@ QString documentsFolder() {
     return withSlash(docs);
 }
 
-QString programFolder() {
+QString programFolder(const QString& catalogue) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (exeDir.isEmpty()) return QString();
-    if (QFileInfo::exists(exeDir + QStringLiteral("/Messages.OVL"))) return withSlash(exeDir);
+    if (QFileInfo::exists(exeDir + QLatin1Char('/') + catalogue)) return withSlash(exeDir);
     const QString shared = QDir::cleanPath(exeDir + QStringLiteral("/../share/ovilia"));
-    if (QFileInfo::exists(shared + QStringLiteral("/Messages.OVL"))) return withSlash(shared);
+    if (QFileInfo::exists(shared + QLatin1Char('/') + catalogue)) return withSlash(shared);
     return withSlash(exeDir);
 }
+
+QString userConfigFolder() {
+    const QString root = qEnvironmentVariable("OVILIA_ROOT");
+    if (!root.isEmpty()) return withSlash(QDir::cleanPath(root)) + QStringLiteral(".config/");
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString executableFolder() { return withSlash(QCoreApplication::applicationDirPath()); }
 
 QString resolve(const QString& folder, const QString& name) {
     const QString exact = withSlash(folder) + name;
@@ -54,6 +62,33 @@ QString resolve(const QString& folder, const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return withSlash(folder) + entry;
     }
     return exact;
+}
+
+QString relativeInside(const QString& stored) {
+    QString path = stored;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/'))) return {};
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':')) return {}; // "C:", "c:x"
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20) return {};
+    }
+    QStringList kept;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..") || part.contains(QLatin1Char(':'))) return {};
+        kept << part;
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+QString resolvePath(const QString& folder, const QString& relative) {
+    QString at = withSlash(folder);
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        at = resolve(at, parts[i]);
+        if (i + 1 < parts.size()) at = withSlash(at);
+    }
+    return at;
 }
 
 FileStamp stamp(const QString& path) {

@@ -12,8 +12,15 @@ QString systemRoot();
 QString documentsFolder();
 
 // The folder of the running program (catalogues, companion programs): the executable's folder
-// when it holds the catalogue, else ../share/ovilia beside it. Ends with '/'.
-QString programFolder();
+// when it holds the catalogue file, else ../share/ovilia beside it. Ends with '/'.
+QString programFolder(const QString& catalogue = QStringLiteral("Messages.OVL"));
+
+// The user's own configuration folder: $OVILIA_ROOT/.config when the root is set (tests), else
+// the desktop's (~/.config). Ends with '/'.
+QString userConfigFolder();
+
+// The folder of the running executable, where the companion programs sit. Ends with '/'.
+QString executableFolder();
 
 // Whether a folder read from a file names an absolute path ("/…" without control characters).
 bool isAbsoluteFolder(const QString& folder);
@@ -24,6 +31,16 @@ QString withSlash(const QString& folder);
 // Looks a name up in a folder: the exact name when it exists, else an entry whose name differs
 // only by case (folders made on Windows). Returns the exact path when nothing matches.
 QString resolve(const QString& folder, const QString& name);
+
+// A relative path that came from outside (an archive entry, a stored name made on Windows) as a
+// path inside a folder: "\\" read as a separator, "." parts dropped, "/" between parts. Empty
+// when it could leave the folder (an absolute path, a drive letter, a ".." part), holds a control
+// character, or nothing is left.
+QString relativeInside(const QString& stored);
+
+// Looks a relative path up part by part, each part found whatever its case (folders copied from
+// Windows). Parts that do not exist keep the case given.
+QString resolvePath(const QString& folder, const QString& relative);
 
 // What tells whether a file changed: its identity, size and modification time to the nanosecond.
 struct FileStamp {

@@ -1,11 +1,11 @@
 #pragma once
+#include "common/Dialogs.h"
+#include "common/Progress.h"
 #include "platform/LockedFile.h"
 #include "store/Catalogue.h"
 #include "store/Clock.h"
 #include "store/ConfigOvl.h"
-#include "store/Dialogs.h"
 #include "store/FileTable.h"
-#include "store/Progress.h"
 #include "store/Rights.h"
 #include "store/SettingsRecord.h"
 #include "store/UserRecord.h"
@@ -121,5 +121,10 @@ enum : int {
     // Both run only while a user is logged in (ctx.user is that user).
     AfterLogin = 200,   // unpack the user's notes
     BeforeLogout = 201, // pack the user's notes
+    // Around a personal backup or restore of the logged-in user (notes packed into one file).
+    PackUserFiles = 202,
+    UnpackUserFiles = 203,
+    // A personal restore brought back the user's personal directory: its codes and index rebuilt.
+    PersonalFilesRestored = 204,
 };
 }

@@ -11,13 +11,41 @@ QString CleDate(const QString& date) {
     return date.mid(6, 4) + date.mid(3, 2) + date.mid(0, 2);
 }
 
-std::optional<int> age(const QString& birth, const QString& today) {
-    if (birth.trimmed().isEmpty()) return std::nullopt;
-    const QString d = Basic::fitted(birth, 10);
-    const QString t = Basic::fitted(today, 10);
+namespace {
+// The ten characters of a stored date, padded with spaces.
+QString tenOf(const QString& date) {
+    return Basic::fitted(date, 10);
+}
+} // namespace
+
+int day(const QString& date) {
+    return static_cast<int>(Basic::val(tenOf(date).mid(0, 2)));
+}
+int month(const QString& date) {
+    return static_cast<int>(Basic::val(tenOf(date).mid(3, 2)));
+}
+int year(const QString& date) {
+    return static_cast<int>(Basic::val(tenOf(date).mid(6, 4)));
+}
+
+std::optional<int> age(const QString& date, const QString& today) {
+    if (date.trimmed().isEmpty()) return std::nullopt;
+    const QString d = tenOf(date);
+    const QString t = tenOf(today);
     if (CleDate(d) > CleDate(t)) return std::nullopt;
-    const int years = static_cast<int>(Basic::val(t.right(4))) - static_cast<int>(Basic::val(d.right(4))) - 1;
-    return t.mid(3, 2) + t.mid(0, 2) >= d.mid(3, 2) + d.mid(0, 2) ? years + 1 : years;
+    const int years = year(t) - year(d) - 1;
+    // Month and day compared as texts, as they always were.
+    const QString dateMonthDay = d.mid(3, 2) + d.mid(0, 2);
+    const QString todayMonthDay = t.mid(3, 2) + t.mid(0, 2);
+    return todayMonthDay >= dateMonthDay ? years + 1 : years;
+}
+
+QDate fromStored(const QString& date) {
+    if (date.size() < 10) return {};
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!date.at(i).isDigit() || date.at(i).unicode() > 127) return {};
+    }
+    return QDate(year(date), month(date), day(date));
 }
 
 namespace {

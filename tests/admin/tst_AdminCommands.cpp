@@ -20,18 +20,21 @@ Run cli(const QStringList& args, const QString& root) {
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/ovilia-cli"), args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // Every file under a folder with a digest of its bytes and its modification time.
 QStringList snapshot(const QString& folder) {
     QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
         QByteArray digest;
-        if (f.open(QIODevice::ReadOnly)) digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        if (f.open(QIODevice::ReadOnly))
+            digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
         out << path + QLatin1Char(' ') + QString::fromLatin1(digest) + QLatin1Char(' ') +
                    QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch());
     }
@@ -62,11 +65,14 @@ private Q_SLOTS:
         const Run settings = cli({QStringLiteral("dump"), QStringLiteral("Donnees.OVL")}, dir.path());
         QCOMPARE(settings.status, 0);
         const QStringList header = settings.out.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
-        QCOMPARE(header, (QStringList{"#", "NomDuMaitre", "TypeStructure", "DernierUtilisateur", "DebutDerniereConnexion",
-                                      "Nombre_maxi_destinataires", "EnvoiParMARISMails", "SeparateurAdresseMail",
-                                      "FinDerniereConnexion", "NationalitePays"}));
-        QVERIFY(settings.out.section(QLatin1Char('\n'), 1, 1).contains(QRegularExpression(
-            QStringLiteral("^1\tMAÎTRE\t1\tMAÎTRE\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\t0\t0\t;\t\tFrançaise$"))));
+        QCOMPARE(header,
+                 (QStringList{"#", "NomDuMaitre", "TypeStructure", "DernierUtilisateur",
+                              "DebutDerniereConnexion", "Nombre_maxi_destinataires", "EnvoiParMARISMails",
+                              "SeparateurAdresseMail", "FinDerniereConnexion", "NationalitePays"}));
+        QVERIFY(settings.out.section(QLatin1Char('\n'), 1, 1)
+                    .contains(QRegularExpression(
+                        QStringLiteral("^1\tMAÎTRE\t1\tMAÎTRE\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:"
+                                       "\\d\\d\t0\t0\t;\t\tFrançaise$"))));
 
         // Reading commands never change a file of the folder.
         QCOMPARE(snapshot(dir.path()), before);
@@ -78,12 +84,14 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(data));
         QFile f(data + QStringLiteral("UTILISAT11.OVL")); // a folder made on Windows
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray rec = QByteArray("ANDR\xC9\tX").leftJustified(20, ' ') + QByteArray("SECRET").leftJustified(15, ' ') +
-                         "ONONONONON" + QByteArray("\x05\x00\xFF\xFF", 4);
+        QByteArray rec = QByteArray("ANDR\xC9\tX").leftJustified(20, ' ') +
+                         QByteArray("SECRET").leftJustified(15, ' ') + "ONONONONON" +
+                         QByteArray("\x05\x00\xFF\xFF", 4);
         f.write(rec + QByteArray(49, ' ') + "xyz");
         f.close();
-        const Run dump = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")},
-                             QStringLiteral("/nonexistent"));
+        const Run dump = cli(
+            {QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")},
+            QStringLiteral("/nonexistent"));
         QCOMPARE(dump.status, 0);
         QCOMPARE(dump.out, QStringLiteral("#\tPseudo\tMotDePasse\tAcces\tMembreAssocie\tGroupeRestreint\n"
                                           "1\tANDRÉ\\tX\t***\tONONONONON\t5\t-1\n"
@@ -109,6 +117,27 @@ private Q_SLOTS:
         QVERIFY(check.out.contains(QStringLiteral("Codes Membres.OVL\tincohérent : 2 au lieu de 3")));
     }
 
+    void helpAndVersion() {
+        QTemporaryDir dir;
+        const Run help = cli({QStringLiteral("--help")}, dir.path());
+        QCOMPARE(help.status, 0);
+        for (const char* line : {"Utilisation : ovilia-cli [options] commande", "--user <NOM>",
+                                 "OVILIA_PASSWORD", "\n  dump FICHIER ", "\n  print-sample "})
+            QVERIFY2(help.out.contains(QString::fromUtf8(line)), line);
+        const Run dumpHelp = cli({QStringLiteral("dump"), QStringLiteral("-h")}, dir.path());
+        QCOMPARE(dumpHelp.status, 0);
+        QVERIFY(dumpHelp.out.startsWith(QStringLiteral("Utilisation : ovilia-cli [options] dump FICHIER\n")));
+        const Run demoHelp = cli({QStringLiteral("demo"), QStringLiteral("--help")}, dir.path());
+        QVERIFY(demoHelp.out.contains(QStringLiteral("--members <N>")));
+        QVERIFY(!help.out.contains(QStringLiteral("--members")));
+        const Run version = cli({QStringLiteral("--version")}, dir.path());
+        QCOMPARE(version.status, 0);
+        QVERIFY(version.out.contains(
+            QRegularExpression(QStringLiteral("^ovilia-cli Version \\d+\\.\\d+\\.\\d+\n$"))));
+        // Asking for help touches nothing.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    }
+
     void errors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("initialised");
@@ -118,6 +147,13 @@ private Q_SLOTS:
         QTest::newRow("unknown file") << QStringList{"dump", "Rien.OVL"} << true << "fichier inconnu";
         QTest::newRow("missing file") << QStringList{"dump", "Appartenance 123.OVL"} << true << "fichier";
         QTest::newRow("missing folder") << QStringList{"check"} << false << "dossier de données introuvable";
+        QTest::newRow("unknown option")
+            << QStringList{"check", "--verbose"} << true << "check : option inconnue : --verbose";
+        QTest::newRow("missing value")
+            << QStringList{"check", "--root"} << true << "valeur manquante après --root";
+        QTest::newRow("value out of range")
+            << QStringList{"demo", "--members", "40000"} << false << "1 à 32767";
+        QTest::newRow("extra argument") << QStringList{"dump", "A.OVL", "B.OVL"} << true << "un seul nom";
     }
     void errors() {
         QFETCH(QStringList, args);

@@ -1,6 +1,6 @@
 #include "assembly/ProgramWindows.h"
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/MemberCard.h"
 #include "directory/MemberFiles.h"
 #include "events/EventEntry.h"

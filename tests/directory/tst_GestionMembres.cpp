@@ -93,7 +93,7 @@ private Q_SLOTS:
         child<QPushButton>(w, "Modifier")->click();
         QCOMPARE(child<QLineEdit>(w, "Prenom")->text(), QStringLiteral("Léa"));
         child<QLineEdit>(w, "Particip_Sortie")->setText(QStringLiteral("45/45/45"));
-        t.dialogs().expectMessage(QStringLiteral("pas une date valide"));
+        t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
         child<QPushButton>(w, "Valider")->click();
         QCOMPARE(tabs->currentIndex(), 1);
         QVERIFY(w.editor().editing());

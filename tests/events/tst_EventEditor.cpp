@@ -1,5 +1,5 @@
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/EventPeople.h"
 #include "events/EventEditor.h"
 #include "events/EventEntry.h"
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(editor.spouseLine, QStringLiteral("Marié(e) avec NOM2 Prénom"));
 
         editor.date = QStringLiteral("31/02/2024");
-        t.dialogs().expectMessage(QStringLiteral("pas une date valide")); // 200
+        t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide")); // 200
         QCOMPARE(editor.validate(), EventEditor::Refusal::BadDate);
         editor.date = QStringLiteral("5/3/2024");
         editor.type = QStringLiteral("  ");

@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(dialog, "DateEvenement")->text(), QStringLiteral("13/12/2026"));
         child<QLineEdit>(dialog, "DateEvenement")->setText(QStringLiteral("30/2/2020"));
         child<QComboBox>(dialog, "Combo_TypeEvenement")->setEditText(QStringLiteral("OBJECTIF"));
-        t.dialogs().expectMessage(QStringLiteral("pas une date valide"));
+        t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
         child<QPushButton>(dialog, "Valider")->click();
         QVERIFY(rows.empty());
         child<QLineEdit>(dialog, "DateEvenement")->setText(QStringLiteral("3/2/2020"));

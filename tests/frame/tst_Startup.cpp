@@ -1,9 +1,9 @@
+#include "common/Cp1252.h"
+#include "common/TextFile.h"
 #include "frame/SettingsFile.h"
 #include "frame/Startup.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 #include "store/FormatUpgrades.h"
-#include "store/TextFile.h"
 #include "support/TestFolder.h"
 
 #include <QtEndian>

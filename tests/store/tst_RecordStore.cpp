@@ -1,9 +1,9 @@
 #include "admin/Assembly.h"
+#include "common/StoreError.h"
 #include "store/AppContext.h"
 #include "store/Compaction.h"
 #include "store/LayoutRegistry.h"
 #include "store/SettingsRecord.h"
-#include "store/StoreError.h"
 #include "store/UserRecord.h"
 #include "support/TestFolder.h"
 
@@ -37,6 +37,14 @@ private Q_SLOTS:
         // A record made from scratch writes its reserved texts as spaces.
         const QByteArray fresh = encodeRecord(SettingsRecord{});
         QCOMPARE(fresh.mid(20, 14), QByteArray(14, ' '));
+    }
+
+    void sweepsVisitWholeRecordsInOrder() {
+        QStringList seen;
+        forEachRecord(QByteArray("aabbc"), 2, [&](qint64 number, const QByteArray& rec) {
+            seen << QString::number(number) + QString::fromLatin1(rec);
+        });
+        QCOMPARE(seen, (QStringList{"1aa", "2bb"})); // the short tail is not a record
     }
 
     void dumpTextOfFields_data() {

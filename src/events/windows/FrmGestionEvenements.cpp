@@ -2,12 +2,12 @@
 
 #include "ui/EditorKeys.h"
 
+#include "common/StoreError.h"
 #include "directory/EventPeople.h"
 #include "events/windows/EventFields.h"
 #include "events/windows/FrmChoixEvenement.h"
 #include "frame/AccessMarkers.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"

@@ -1,5 +1,6 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
+#include "common/StoreError.h"
 #include "frame/MainRules.h"
 #include "frame/Startup.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
@@ -7,7 +8,6 @@
 #include "frame/windows/FrmGestionUtilisateur.h"
 #include "platform/Programs.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"

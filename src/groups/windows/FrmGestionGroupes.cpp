@@ -2,6 +2,7 @@
 
 #include "ui/EditorKeys.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -9,7 +10,6 @@
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/RecordLayout.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"

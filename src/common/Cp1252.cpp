@@ -1,0 +1,107 @@
+#include "common/Cp1252.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace {
+
+// Bytes 0x80..0x9F; the rest of the page equals Unicode.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+const std::unordered_map<char16_t, unsigned char>& reverseHigh() {
+    static const std::unordered_map<char16_t, unsigned char> map = [] {
+        std::unordered_map<char16_t, unsigned char> m;
+        for (int i = 0; i < 32; ++i) m.emplace(kHigh[i], static_cast<unsigned char>(0x80 + i));
+        return m;
+    }();
+    return map;
+}
+
+} // namespace
+
+namespace Cp1252 {
+
+QChar decodeChar(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F) return QChar(kHigh[byte - 0x80]);
+    return QChar(static_cast<char16_t>(byte));
+}
+
+QString decode(const char* data, qsizetype size) {
+    QString out(size, Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < size; ++i) dst[i] = decodeChar(static_cast<unsigned char>(data[i]));
+    return out;
+}
+
+QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+
+char encodeChar(QChar c, bool* ok) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        if (ok) *ok = true;
+        return static_cast<char>(u);
+    }
+    const auto& rev = reverseHigh();
+    const auto it = rev.find(u);
+    if (it != rev.end()) {
+        if (ok) *ok = true;
+        return static_cast<char>(it->second);
+    }
+    if (ok) *ok = false;
+    return '?';
+}
+
+bool representable(QChar c) {
+    bool ok = false;
+    encodeChar(c, &ok);
+    return ok;
+}
+
+QByteArray encode(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) dst[i] = encodeChar(text.at(i));
+    return out;
+}
+
+QString upper(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const QChar u = c.toUpper();
+        if (u != c && representable(u)) c = u;
+    }
+    return out;
+}
+
+QString capitalsWithoutAccents(const QString& text) {
+    QString k = upper(text);
+    for (QChar& c : k) {
+        switch (c.unicode()) {
+        case u'É':
+        case u'È':
+        case u'Ê': c = QLatin1Char('E'); break;
+        case u'À': c = QLatin1Char('A'); break;
+        case u'Ô': c = QLatin1Char('O'); break;
+        default: break;
+        }
+    }
+    return k;
+}
+
+int compare(const QString& a, const QString& b) {
+    const QByteArray ea = encode(a);
+    const QByteArray eb = encode(b);
+    const int n = std::min(ea.size(), eb.size());
+    for (int i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(ea[i]);
+        const auto y = static_cast<unsigned char>(eb[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (ea.size() == eb.size()) return 0;
+    return ea.size() < eb.size() ? -1 : 1;
+}
+
+} // namespace Cp1252
