@@ -155,6 +155,8 @@ bool MessageSender::compose(const SenderConfiguration& sender, const ComposedMes
             if (!envelopeAddress(a.address))
                 return fail(QStringLiteral("L'adresse « %1 » n'est pas valide.").arg(a.address));
     mail.subject = message.subject;
+    while (mail.subject.endsWith(QLatin1Char(' ')))
+        mail.subject.chop(1);
     if (waiting > 1) mail.subject += QStringLiteral(" [") + groupedCount(waiting) + QLatin1Char(']');
     if (isTestBody(message.bodyText)) {
         const QStringList lines{sender.server, sender.account, sender.address, sender.port,
