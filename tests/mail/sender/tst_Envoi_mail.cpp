@@ -1,17 +1,22 @@
+#include "common/Cp1252.h"
 #include "mail/handoff/MessageQueue.h"
 #include "mail/sender/Mailer.h"
 #include "mail/sender/PasswordStore.h"
 #include "mail/sender/windows/Envoi_mail.h"
+#include "support/MailServer.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -20,6 +25,21 @@ QByteArray configuration(const QByteArray& address, const QByteArray& line4 = QB
     return "smtp.example.org\r\ncompte\r\n|Paroisse, accueil| <" + address + ">\r\n" + line4 +
            "\r\n587\r\n\r\nSecr\xe9tariat\r\nsecretariat@example.org\r\n\r\nTrue\r\n 1 \r\n 1 "
            "\r\n\r\n\r\n2500\r\n";
+}
+
+// A sender for the local test server: no encryption, no login, the given pause (a file's 0 reads
+// as 3000: a run without pause is typed in the window). With an account name, leaving the address
+// field proposes no other server.
+QByteArray localSender(int port, int delay) {
+    return "127.0.0.1\r\nparoisse\r\n|Paroisse| <paroisse@example.org>\r\n\r\n" + QByteArray::number(port) +
+           "\r\n\r\n\r\n\r\n\r\nTrue\r\n 0 \r\n 0 \r\n\r\n\r\n" + QByteArray::number(delay) + "\r\n";
+}
+
+QStringList subjects(const MailServer& server) {
+    QStringList list;
+    for (const QJsonObject& m : server.messages())
+        list << m[QStringLiteral("headers")].toObject()[QStringLiteral("Subject")].toString();
+    return list;
 }
 
 // One window on a task folder of its own, as started by Ovilia.
@@ -44,6 +64,8 @@ struct Fixture {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->demarrer();
     }
+    // The window without pause between messages, as when the user types 0.
+    void noPause() { find<QLineEdit>("Text_delai")->setText(QStringLiteral("0")); }
     template <class W> W* find(const char* name) {
         W* w = window->findChild<W*>(QString::fromLatin1(name));
         if (!w) qFatal("no control %s", name);
@@ -125,6 +147,150 @@ private Q_SLOTS:
         QVERIFY(QDir(f.task).entryList({QStringLiteral("*.held")}).isEmpty());
         // The default recipients were written back as read while a message was in hand.
         QCOMPARE(bytesOf(f.task + QStringLiteral("Messager.cfg")), configuration("accueil@example.org"));
+    }
+
+    // Three waiting messages go in one run, each with its rank from the end of the queue; the
+    // log gets them all, and the window closes once the queue is empty.
+    void sendRunOverTheWaitingMessages() {
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        for (const char* who : {"anne", "bruno", "chloe"})
+            f.queue({QString::fromLatin1(who).toUpper(),
+                     QString::fromLatin1(who) + QStringLiteral("@example.org"),
+                     QStringLiteral("Réunion"),
+                     {},
+                     QStringLiteral("Bonjour,\nà jeudi")});
+        f.open();
+        f.noPause();
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QCOMPARE(subjects(server), (QStringList{QStringLiteral("Réunion [3]"), QStringLiteral("Réunion [2]"),
+                                                QStringLiteral("Réunion")}));
+        const QJsonObject first = server.messages().first();
+        QCOMPARE(first[QStringLiteral("headers")].toObject()[QStringLiteral("To")].toString(),
+                 QStringLiteral("ANNE <anne@example.org>"));
+        const QByteArray html = QByteArray::fromBase64(first[QStringLiteral("parts")]
+                                                           .toArray()[0]
+                                                           .toObject()[QStringLiteral("data")]
+                                                           .toString()
+                                                           .toLatin1());
+        QVERIFY(QString::fromUtf8(html).contains(QStringLiteral("à jeudi")));
+        QCOMPARE(bytesOf(f.task + QStringLiteral("Reussies.csv")).count("\r\n"), 4);
+        // Names that came with their addresses from Ovilia are not recorded.
+        QVERIFY(!QFile::exists(f.task + QStringLiteral("Destinataires.txt")));
+        QVERIFY(QDir(f.task).entryList({QStringLiteral("Message*.txt*")}).isEmpty());
+        QVERIFY(!f.window->isVisible());
+    }
+
+    // The pause before a message keeps the window answering, with the buttons of a run disabled;
+    // a message typed in the window ends the run and the program when it has gone.
+    void thePauseKeepsTheWindowResponsive() {
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 400)));
+        f.open();
+        f.find<QComboBox>("NomDestinataire")->setEditText(QStringLiteral("Zoé"));
+        f.find<QLineEdit>("MailDestinataire")->setText(QStringLiteral("zoe@example.org"));
+        f.find<QLineEdit>("Sujet")->setText(QStringLiteral("Essai"));
+        f.find<QTextEdit>("CorpsMail")->setPlainText(QStringLiteral("Bonjour"));
+        bool sendEnabled = true, closeEnabled = true;
+        int received = -1;
+        QTimer::singleShot(150, [&] {
+            sendEnabled = f.find<QPushButton>("Cmd_Envoyer")->isEnabled();
+            closeEnabled = f.find<QPushButton>("Cmd_fermer")->isEnabled();
+            received = static_cast<int>(server.messages().size());
+            QVERIFY(!f.window->close()); // refused while the run goes on
+        });
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY(t.elapsed() >= 400);
+        QCOMPARE(received, 0);
+        QVERIFY(!sendEnabled && !closeEnabled);
+        QCOMPARE(subjects(server), QStringList{QStringLiteral("Essai")});
+        QCOMPARE(bytesOf(f.task + QStringLiteral("Destinataires.txt")),
+                 Cp1252::encode(f.mailer.catalogue.MessageCatalogue(36) +
+                                QStringLiteral("\r\n\"Zoé\" <zoe@example.org>\r\n")));
+        QVERIFY(!f.window->isVisible());
+    }
+
+    // The test message sends the settings and confirms the sender: its own file is written.
+    void theTestMessageConfirmsTheSender() {
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        f.open();
+        f.noPause();
+        f.find<QLineEdit>("MailDestinataire")->setText(QStringLiteral("moi@example.org"));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(21));
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QCOMPARE(server.messages().size(), 1);
+        const QString html = QString::fromUtf8(QByteArray::fromBase64(server.messages()
+                                                                          .first()[QStringLiteral("parts")]
+                                                                          .toArray()[0]
+                                                                          .toObject()[QStringLiteral("data")]
+                                                                          .toString()
+                                                                          .toLatin1()));
+        QVERIFY2(
+            html.startsWith(
+                QStringLiteral("<p>127.0.0.1<br>paroisse<br>paroisse@example.org<br>%1<br>Version 9.0.0</p>")
+                    .arg(server.port)),
+            qPrintable(html));
+        QVERIFY(QFile::exists(f.task + QStringLiteral("paroisse@example.org.cfg")));
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.text("Sujet"), QString());
+        QCOMPARE(f.find<QTextEdit>("CorpsMail")->toPlainText(), f.mailer.catalogue.MessageCatalogue(64));
+    }
+
+    // A failure before any success says why and opens the sender for correction, the message
+    // waiting again; after a success, skipping the failed message lets the run go on, and the
+    // skipped ones are listed at the end.
+    void failuresDuringARun() {
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        f.queue(
+            {QStringLiteral("Refusé"), QStringLiteral("refused@example.org"), QStringLiteral("A"), {}, {}});
+        f.open();
+        f.noPause();
+        QVERIFY(!f.find<QLineEdit>("MailExpediteur")->isEnabled());
+        f.t.dialogs().expectMessage(QStringLiteral("550"));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(55));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(34, QStringLiteral("1")));
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QVERIFY(f.find<QLineEdit>("MailExpediteur")->isEnabled());
+        QCOMPARE(f.text("MailDestinataire"), QStringLiteral("refused@example.org"));
+        QCOMPARE(f.mailer.CompterMessages(), 1);
+        QCOMPARE(f.text("Label_Info"), f.mailer.catalogue.MessageCatalogue(16));
+        QVERIFY(server.messages().isEmpty());
+
+        // Dropped by hand, then a batch where the middle message fails.
+        QTest::mouseClick(f.find<QPushButton>("Cmd_SuppressionEnvoi"), Qt::LeftButton);
+        f.queue({QStringLiteral("Anne"),
+                 QStringLiteral("anne@example.org"),
+                 QStringLiteral("B"),
+                 {},
+                 QStringLiteral("Bonjour")});
+        f.queue({QStringLiteral("Refusé"),
+                 QStringLiteral("refused@example.org"),
+                 QStringLiteral("B"),
+                 {},
+                 QStringLiteral("Bonjour")});
+        f.queue({QStringLiteral("Chloé"),
+                 QStringLiteral("chloe@example.org"),
+                 QStringLiteral("B"),
+                 {},
+                 QStringLiteral("Bonjour")});
+        f.window->ChargerMessageSuivant();
+        f.t.dialogs().expectQuestion(QStringLiteral("refused@example.org"), Dialogs::Answer::Yes);
+        f.t.dialogs().expectMessage(QStringLiteral("refused@example.org"));
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QCOMPARE(subjects(server), (QStringList{QStringLiteral("B [3]"), QStringLiteral("B")}));
+        QVERIFY(!f.window->isVisible());
     }
 
     void closingCanDeleteTheWaitingMessages() {

@@ -3,6 +3,7 @@
 #include "mail/sender/MessageSender.h"
 #include "mail/sender/PasswordStore.h"
 #include "mail/sender/SmtpClient.h"
+#include "support/MailServer.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -17,52 +18,6 @@
 #include <memory>
 
 namespace {
-
-// The local mail server of tests/mail/sender/smtp_server.py, on a free port of 127.0.0.1, for
-// as long as the object lives.
-class MailServer {
-public:
-    explicit MailServer(const QStringList& options) {
-        QVERIFY(m_folder.isValid());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        QStringList{QStringLiteral(OVILIA_SOURCE_DIR "/tests/mail/sender/smtp_server.py"),
-                                    m_folder.path()} +
-                            options);
-        QVERIFY(m_process.waitForStarted(5000));
-        QElapsedTimer t;
-        t.start();
-        while (!m_process.canReadLine() && t.elapsed() < 10000)
-            m_process.waitForReadyRead(200);
-        port = m_process.readLine().trimmed().toInt();
-        QVERIFY2(port > 0, "the mail server did not start");
-    }
-    ~MailServer() {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) m_process.kill(), m_process.waitForFinished(1000);
-    }
-
-    // The messages received, in order, as the server's parser read them.
-    QList<QJsonObject> messages() const {
-        QList<QJsonObject> list;
-        const QDir dir(m_folder.path());
-        for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly)) list << QJsonDocument::fromJson(f.readAll()).object();
-        }
-        return list;
-    }
-    int busyTries() const {
-        QFile f(m_folder.filePath(QStringLiteral("busy.count")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toInt() : 0;
-    }
-
-    int port = 0;
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_process;
-};
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

@@ -6,10 +6,12 @@
 #include "platform/Programs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,7 +44,8 @@ QComboBox* editableCombo(const char* name) {
 
 } // namespace
 
-Envoi_mail::Envoi_mail(Mailer& mailer, QWidget* parent) : QMainWindow(parent), m_mailer(mailer) {
+Envoi_mail::Envoi_mail(Mailer& mailer, QWidget* parent)
+    : QMainWindow(parent), m_mailer(mailer), m_sender(mailer) {
     setObjectName(QStringLiteral("Envoi_mail"));
     setWindowTitle(Mailer::caption());
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -74,6 +77,10 @@ Envoi_mail::Envoi_mail(Mailer& mailer, QWidget* parent) : QMainWindow(parent), m
     bottom->addWidget(m_close);
     layout->addLayout(bottom);
     setCentralWidget(central);
+
+    m_sender.wait = [this](int ms) { pause(ms); };
+    // While libcurl works the window is painted again, but takes no click or key.
+    m_sender.tick = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 
     fillLists();
     fillSavedSenders();
@@ -198,6 +205,9 @@ QWidget* Envoi_mail::buildMessageFrame() {
     m_bodyCount = named(new QLabel, "Label_CorpsMails");
     m_drop = named(new QPushButton(QStringLiteral("Supprimer ce mail")), "Cmd_SuppressionEnvoi");
     m_drop->setEnabled(false);
+    m_send = named(new QPushButton(QStringLiteral("Envoyer")), "Cmd_Envoyer");
+    m_send->setDefault(true);
+    connect(m_send, &QPushButton::clicked, this, &Envoi_mail::sendRun);
     connect(m_drop, &QPushButton::clicked, this, [this] {
         m_mailer.queue.discardLoaded();
         ChargerMessageSuivant();
@@ -216,7 +226,11 @@ QWidget* Envoi_mail::buildMessageFrame() {
     grid->addWidget(new QLabel(QStringLiteral("Pièce jointe")), 3, 0);
     grid->addWidget(m_attachments, 3, 1, 1, 3);
     grid->addWidget(m_bodyCount, 4, 0, 1, 3);
-    grid->addWidget(m_drop, 4, 3, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_drop);
+    buttons->addWidget(m_send);
+    grid->addLayout(buttons, 4, 3);
     grid->addWidget(m_body, 5, 0, 1, 4);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
@@ -367,7 +381,9 @@ void Envoi_mail::ChargerMessageSuivant() {
                             (previous.isEmpty() ? QString() : QStringLiteral(" - ") + previous));
         if (!why.isEmpty()) m_info->setText(m_info->text() + QStringLiteral(" (") + why + QLatin1Char(')'));
         m_drop->setEnabled(false);
+        m_loadedWithName = false;
     } else {
+        m_loadedWithName = !message->name.trimmed().isEmpty() && !message->address.trimmed().isEmpty();
         m_recipientName->setEditText(message->name);
         m_recipientAddress->setText(message->address);
         if (!message->subject.isEmpty()) m_subject->setText(message->subject);
@@ -404,6 +420,10 @@ void Envoi_mail::closeKeepingMessages() {
 }
 
 void Envoi_mail::closeEvent(QCloseEvent* event) {
+    if (m_running) {
+        event->ignore();
+        return;
+    }
     if (!m_closingQuietly) {
         const int count = m_mailer.CompterMessages();
         if (count > 0) {
@@ -504,4 +524,129 @@ bool Envoi_mail::eventFilter(QObject* watched, QEvent* event) {
             leaveSenderAddress();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+ComposedMessage Envoi_mail::composedMessage() const {
+    ComposedMessage m;
+    m.recipientName = m_recipientName->currentText();
+    m.recipientAddress = m_recipientAddress->text();
+    m.copies = m_copies->currentText();
+    m.blindCopies = m_blindCopies->currentText();
+    m.subject = m_subject->text();
+    m.bodyHtml = m_body->toHtml();
+    m.bodyText = m_body->toPlainText();
+    for (int i = 0; i < m_attachments->count(); ++i)
+        m.attachments << m_attachments->item(i)->text();
+    m.queuedWithName = m_mailer.queue.hasLoaded() && m_loadedWithName;
+    return m;
+}
+
+void Envoi_mail::pause(int ms) {
+    if (ms <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool Envoi_mail::EnvoyerMessage() {
+    m_info->clear();
+    EnregistrerConfiguration();
+    const SenderConfiguration config = configurationFromFields();
+    // The pause comes before every message, the first of a run included.
+    pause(m_delay->text().toInt());
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ComposedMessage message = composedMessage();
+    const SendReport report = m_sender.EnvoyerMessage(config, message, m_mailer.CompterMessages());
+    QApplication::restoreOverrideCursor();
+
+    if (!report.sent) {
+        m_info->setText(m_mailer.catalogue.MessageCatalogue(16));
+        if (!m_mailer.sendingMode) {
+            m_mailer.catalogue.show(2, Dialogs::Icon::Error, report.error);
+            setSenderFieldsLocked(false);
+            m_mailer.catalogue.show(55, Dialogs::Icon::Information);
+        } else if (m_mailer.catalogue.ask(60, false, report.toValue, report.error)) {
+            m_skipped << report.toValue + QStringLiteral(" : ") + report.error;
+            m_mailer.queue.discardLoaded();
+            ChargerMessageSuivant();
+        }
+        return false;
+    }
+
+    m_info->setText(m_mailer.catalogue.MessageCatalogue(1, report.toValue));
+    if (report.recipientAdded) {
+        for (QComboBox* list : {m_recipientName, m_copies, m_blindCopies})
+            if (list->findText(list == m_recipientName ? message.recipientName : report.toValue) < 0)
+                list->addItem(list == m_recipientName ? message.recipientName : report.toValue);
+    }
+    if (!report.warnings.isEmpty())
+        m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
+                                 report.warnings.join(QStringLiteral("\r\n")));
+    if (report.test) {
+        m_mailer.catalogue.show(21, Dialogs::Icon::Information);
+        // The sender is confirmed: its own file is written beside "Messager.cfg".
+        m_read.address = config.address;
+        m_read.confirmed = true;
+        EnregistrerConfiguration();
+        fillSavedSenders();
+        setSenderFieldsLocked(true);
+    }
+    m_mailer.queue.discardLoaded();
+    const QString sentText = m_info->text();
+    ChargerMessageSuivant();
+    if (m_mailer.CompterMessages() == 0) m_info->setText(sentText);
+    return true;
+}
+
+void Envoi_mail::setRunning(bool running) {
+    m_running = running;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_close, m_send, m_drop, m_recipientName,
+                                                      m_recipientAddress, m_copies, m_blindCopies})
+        w->setEnabled(!running);
+    if (!running) m_drop->setEnabled(m_mailer.queue.hasLoaded());
+}
+
+void Envoi_mail::sendRun() {
+    if (m_running) return;
+    m_skipped.clear();
+    setRunning(true);
+    setSenderFieldsLocked(true);
+    const bool test = m_sender.isTestBody(m_body->toPlainText());
+    const int total = m_mailer.CompterMessages();
+    m_progress->setRange(0, std::max(total, 1));
+    bool sent = EnvoyerMessage();
+    int done = sent ? 1 : 0;
+    bool complete = false;
+    if (!test) {
+        // After a skipped failure the next message is in hand: the run goes on.
+        while ((sent || !m_skipped.isEmpty()) && m_mailer.CompterMessages() > 0 && m_mailer.sendingMode) {
+            const int before = m_skipped.size();
+            m_progress->setValue(std::min(done, m_progress->maximum()));
+            sent = EnvoyerMessage();
+            if (sent) ++done;
+            if (!sent && m_skipped.size() == before) break;
+        }
+        complete = m_mailer.CompterMessages() == 0 && m_mailer.sendingMode && done > 0;
+    } else if (sent) {
+        m_subject->clear();
+        m_body->setHtml(m_mailer.catalogue.MessageCatalogue(64));
+    }
+    m_progress->setValue(std::min(done, m_progress->maximum()));
+    setRunning(false);
+    if (!sent && m_mailer.queue.hasLoaded()) {
+        // The message stays as the user left it, back among the waiting ones.
+        const QString info = m_info->text();
+        RemettreEnFile();
+        ChargerMessageSuivant();
+        m_info->setText(info);
+    }
+    if (!m_skipped.isEmpty())
+        m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
+                                 m_mailer.catalogue.MessageCatalogue(66) + QStringLiteral("\r\n") +
+                                     m_skipped.join(QStringLiteral("\r\n")));
+    const int waiting = m_mailer.CompterMessages();
+    if (waiting > 0 && !complete)
+        m_mailer.catalogue.show(34, Dialogs::Icon::Information, QString::number(waiting));
+    if (complete) close();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "mail/sender/MessageSender.h"
 #include "mail/sender/SenderConfiguration.h"
 
 #include <QHash>
@@ -20,7 +21,8 @@ class QTextEdit;
 class QUrl;
 
 // Maris Mails' window: the sender frame with its menu "Expéditeurs", and the message in hand,
-// the first waiting message of the task folder or the test message.
+// the first waiting message of the task folder or the test message; "Envoyer" sends it and then
+// every waiting message, with the pause of `Text_delai` before each.
 class Envoi_mail : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,6 +38,13 @@ public:
     // EnregistrerConfiguration from the sender fields. False when a file could not be written
     // (said in a box).
     bool EnregistrerConfiguration();
+
+    // EnvoyerMessage: the pause, then the message in hand sent, logged and the next one loaded.
+    // A failure is said in a box. True when the message went.
+    bool EnvoyerMessage();
+
+    // What sends: tests point it at their own server and shorten its pauses.
+    MessageSender& sender() { return m_sender; }
 
     // Closes without the questions about waiting messages, which stay (the message in hand goes
     // back to them): the end of a run nobody watches, and a restart.
@@ -68,12 +77,23 @@ private:
     void RemettreEnFile();
     void restart();
 
+    // Cmd_Envoyer: the message in hand, then every waiting message while the sends succeed.
+    void sendRun();
+    // Waits, the window answering meanwhile.
+    void pause(int ms);
+    void setRunning(bool running);
+    ComposedMessage composedMessage() const;
+
     void changeSender(int index);
     void deleteSender();
     void newSender();
 
     Mailer& m_mailer;
-    SenderConfiguration m_read; // as read at start: the default recipients kept while messages pend
+    MessageSender m_sender;
+    bool m_running = false;
+    bool m_loadedWithName = false; // the message in hand came from the task folder with name and address
+    QStringList m_skipped;         // messages of this run dropped after a failure: "address : error"
+    SenderConfiguration m_read;    // as read at start: the default recipients kept while messages pend
     bool m_passwordChanged = false;
     bool m_locked = false;
     bool m_leaving = false;
@@ -109,6 +129,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_drop = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_send = nullptr;
 
     QHash<QObject*, int> m_helpNumbers;
 };
