@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -42,6 +43,11 @@ public:
             if (f.open(QIODevice::ReadOnly)) list << QJsonDocument::fromJson(f.readAll()).object();
         }
         return list;
+    }
+    // The HTML part of a message received, decoded.
+    static QString html(const QJsonObject& message) {
+        const QJsonObject part = message[QStringLiteral("parts")].toArray()[0].toObject();
+        return QString::fromUtf8(QByteArray::fromBase64(part[QStringLiteral("data")].toString().toLatin1()));
     }
     int busyTries() const {
         QFile f(m_folder.filePath(QStringLiteral("busy.count")));

@@ -44,13 +44,6 @@ bool AjouterDestinataire(const QString& name, QStringList& names) {
 
 namespace {
 
-QString oneLine(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 QString withoutTrailingSpaces(QString text) {
     while (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
@@ -77,7 +70,7 @@ QString successLogLine(const QDateTime& when, const QString& to, const QString& 
                              attachments.join(QLatin1Char('|')),
                              withoutTrailingSpaces(blindCopies),
                              sender};
-    return oneLine(fields.join(QLatin1Char(';'))).replace(QLatin1Char('\t'), QLatin1Char(';'));
+    return withoutLineBreaks(fields.join(QLatin1Char(';'))).replace(QLatin1Char('\t'), QLatin1Char(';'));
 }
 
 bool appendLine(const QString& path, const QString& header, const QString& line, QString* error) {

@@ -7,14 +7,14 @@
 #include <QSet>
 #include <QUrl>
 
-namespace {
-
 QString withoutLineBreaks(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
+
+namespace {
 
 bool plainAscii(const QString& text) {
     for (QChar c : text)

@@ -12,6 +12,9 @@ struct MailAddress {
     bool operator==(const MailAddress&) const = default;
 };
 
+// CR LF, CR and LF each become one space: a header or a log line never runs into the next.
+QString withoutLineBreaks(QString text);
+
 // The addresses of a copy field as typed: entries separated by ";" or "," (outside double
 // quotes), each a bare address or a name followed by the address in angle brackets. CR and LF
 // count as separators. Empty entries are dropped.

@@ -170,12 +170,7 @@ private Q_SLOTS:
         const QJsonObject first = server.messages().first();
         QCOMPARE(first[QStringLiteral("headers")].toObject()[QStringLiteral("To")].toString(),
                  QStringLiteral("ANNE <anne@example.org>"));
-        const QByteArray html = QByteArray::fromBase64(first[QStringLiteral("parts")]
-                                                           .toArray()[0]
-                                                           .toObject()[QStringLiteral("data")]
-                                                           .toString()
-                                                           .toLatin1());
-        QVERIFY(QString::fromUtf8(html).contains(QStringLiteral("à jeudi")));
+        QVERIFY(MailServer::html(first).contains(QStringLiteral("à jeudi")));
         QCOMPARE(bytesOf(f.task + QStringLiteral("Reussies.csv")).count("\r\n"), 4);
         // Names that came with their addresses from Ovilia are not recorded.
         QVERIFY(!QFile::exists(f.task + QStringLiteral("Destinataires.txt")));
@@ -227,12 +222,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
         QCOMPARE(server.messages().size(), 1);
-        const QString html = QString::fromUtf8(QByteArray::fromBase64(server.messages()
-                                                                          .first()[QStringLiteral("parts")]
-                                                                          .toArray()[0]
-                                                                          .toObject()[QStringLiteral("data")]
-                                                                          .toString()
-                                                                          .toLatin1()));
+        const QString html = MailServer::html(server.messages().first());
         QVERIFY2(
             html.startsWith(
                 QStringLiteral("<p>127.0.0.1<br>paroisse<br>paroisse@example.org<br>%1<br>Version 9.0.0</p>")

@@ -36,6 +36,14 @@ SenderConfiguration testSender() {
     return c;
 }
 
+// Maris Mails started alone on a root of its own.
+struct Alone {
+    TestFolder t;
+    PasswordStore store{t.root() + QStringLiteral(".config/MarisMails/"), false};
+    Mailer mailer{CommandLine::parse({}), t.root(), QStringLiteral(OVILIA_PROGRAM_DIR), t.dialogs(), store};
+    MessageSender sender{mailer};
+};
+
 } // namespace
 
 class TestMessageSender : public QObject {
@@ -226,11 +234,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, subject);
         QFETCH(QString, to);
-        TestFolder t;
-        PasswordStore store(t.root() + QStringLiteral(".config/MarisMails/"), false);
-        Mailer mailer(CommandLine::parse({}), t.root(), QStringLiteral(OVILIA_PROGRAM_DIR), t.dialogs(),
-                      store);
-        MessageSender s(mailer);
+        Alone a;
+        MessageSender& s = a.sender;
         ComposedMessage m;
         m.recipientName = name;
         m.recipientAddress = QStringLiteral(" z@example.org ");
@@ -245,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(mail.html.startsWith(QStringLiteral("<p>Bonjour</p>")));
         QVERIFY(mail.html.contains(Mailer::caption()));
 
-        m.bodyText = mailer.catalogue.MessageCatalogue(20);
+        m.bodyText = a.mailer.catalogue.MessageCatalogue(20);
         SenderConfiguration c = testSender();
         c.account = QStringLiteral("<paul>");
         QVERIFY(s.compose(c, m, waiting, mail, nullptr));
@@ -254,11 +259,8 @@ private Q_SLOTS:
     }
 
     void badAddressesRefused() {
-        TestFolder t;
-        PasswordStore store(t.root() + QStringLiteral(".config/MarisMails/"), false);
-        Mailer mailer(CommandLine::parse({}), t.root(), QStringLiteral(OVILIA_PROGRAM_DIR), t.dialogs(),
-                      store);
-        MessageSender s(mailer);
+        Alone a;
+        MessageSender& s = a.sender;
         ComposedMessage m;
         m.recipientAddress = QStringLiteral("z@example.org>\r\nRCPT TO:<x@example.org");
         OutgoingMail mail;
@@ -293,11 +295,8 @@ private Q_SLOTS:
         QFETCH(bool, authentication);
         QFETCH(int, tls);
         QFETCH(bool, usable);
-        TestFolder t;
-        PasswordStore store(t.root() + QStringLiteral(".config/MarisMails/"), false);
-        Mailer mailer(CommandLine::parse({}), t.root(), QStringLiteral(OVILIA_PROGRAM_DIR), t.dialogs(),
-                      store);
-        MessageSender s(mailer);
+        Alone a;
+        MessageSender& s = a.sender;
         SenderConfiguration c = testSender();
         c.ssl = ssl;
         c.port = port;

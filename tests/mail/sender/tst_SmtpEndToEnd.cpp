@@ -137,10 +137,8 @@ private Q_SLOTS:
 
         const QJsonArray parts = msg[QStringLiteral("parts")].toArray();
         QCOMPARE(parts.size(), 3);
-        const QJsonObject html = parts[0].toObject();
-        QCOMPARE(html[QStringLiteral("type")].toString(), QStringLiteral("text/html"));
-        const QString body =
-            QString::fromUtf8(QByteArray::fromBase64(html[QStringLiteral("data")].toString().toLatin1()));
+        QCOMPARE(parts[0].toObject()[QStringLiteral("type")].toString(), QStringLiteral("text/html"));
+        const QString body = MailServer::html(msg);
         QVERIFY(body.startsWith(QStringLiteral("<p>") + allCp1252().toHtmlEscaped() +
                                 QStringLiteral("</p><br>fin")));
         QVERIFY(body.contains(Mailer::caption()));
