@@ -1,6 +1,7 @@
 #include "mail/sender/MessageSender.h"
 
 #include "common/Cp1252.h"
+#include "common/TextFile.h"
 #include "mail/sender/Mailer.h"
 
 #include <QFile>
@@ -104,6 +105,23 @@ QString MessageSender::recipientsPath() const {
     return m_mailer.folders.taskFolder + QStringLiteral("Destinataires.txt");
 }
 
+void MessageSender::readRecipientNames() {
+    m_namesRead = true;
+    QStringList lines;
+    if (!TextFile::readLines(recipientsPath(), lines)) return;
+    const QString header = m_mailer.catalogue.MessageCatalogue(36);
+    const QString oldHeader = m_mailer.catalogue.MessageCatalogue(32);
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line == header || line == oldHeader) continue;
+        QString name;
+        if (const qsizetype tab = line.indexOf(QLatin1Char('\t')); tab >= 0)
+            name = line.left(tab); // the older form: name, TAB, address
+        else if (line.startsWith(QLatin1Char('"')) && line.indexOf(QLatin1Char('"'), 1) > 0)
+            name = line.mid(1, line.indexOf(QLatin1Char('"'), 1) - 1);
+        AjouterDestinataire(name, recipientNames);
+    }
+}
+
 bool MessageSender::isTestBody(const QString& bodyText) {
     const QString test = m_mailer.catalogue.MessageCatalogue(20);
     return !test.isEmpty() && bodyText.trimmed() == test.trimmed();
@@ -203,6 +221,7 @@ SendReport MessageSender::EnvoyerMessage(const SenderConfiguration& sender, cons
     const QString line = successLogLine(mail.date, report.toValue, message.copies, message.subject,
                                         message.attachments, message.blindCopies, sender.address.trimmed());
     if (!appendLine(successLogPath(), header, line, &problem)) report.warnings << problem;
+    if (!m_namesRead) readRecipientNames();
     if (!message.queuedWithName && AjouterDestinataire(message.recipientName, recipientNames)) {
         report.recipientAdded = true;
         if (!appendLine(recipientsPath(), m_mailer.catalogue.MessageCatalogue(36), report.toValue, &problem))

@@ -65,8 +65,10 @@ class MessageSender {
 public:
     explicit MessageSender(Mailer& mailer);
 
-    // The recipient names offered in the window; a sent message adds its own.
+    // The recipient names offered in the window, read from "Destinataires.txt" before the first
+    // send; a sent message adds its own.
     QStringList recipientNames;
+    void readRecipientNames();
     // Tries of a message whose failure may pass (a 4xx reply, a network failure), and the pause
     // between two tries. `wait` makes the pause; by default it sleeps.
     int attempts = 3;
@@ -94,4 +96,5 @@ public:
 
 private:
     Mailer& m_mailer;
+    bool m_namesRead = false;
 };

@@ -174,6 +174,12 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Dupont, Zoé"), QStringLiteral("Zoé")}));
         QVERIFY(f.sender.EnvoyerMessage(f.config, simpleMessage(), 1).sent);
         QCOMPARE(f.sender.recipientNames.size(), 2);
+        // After a restart the recorded names are known: nothing is recorded twice.
+        MessageSender again(f.mailer);
+        ComposedMessage m2 = simpleMessage();
+        m2.recipientName = QStringLiteral("DUPONT, ZOE");
+        QVERIFY(!again.EnvoyerMessage(f.config, m2, 1).recipientAdded);
+        QCOMPARE(again.recipientNames.size(), 2);
     }
 
     // STARTTLS with the test certificate and a login; a wrong password, an unknown authority,
