@@ -3,7 +3,7 @@
 // ratio, so that the figures mean something on a busy machine.
 #include "BenchSupport.h"
 #include "admin/Assembly.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/DirectoryRows.h"
 #include "directory/DirectorySearch.h"
 #include "directory/MemberFileView.h"

@@ -40,6 +40,8 @@ void installSubsystems(AppContext& ctx) {
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    ctx.hooks.emplace(Hook::PackUserFiles, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    ctx.hooks.emplace(Hook::UnpackUserFiles, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     // An event compaction put off while others were at work is tried again on leaving.
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) {
         if (!c.eventCompactionPending) return;

@@ -1,6 +1,6 @@
 #include "admin/CliCommand.h"
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
 #include "store/AppContext.h"
 
 #include <QDir>

@@ -34,15 +34,13 @@ CliCommand dumpCommand() {
             if (field.type != FieldType::Reserved) header << field.name;
         }
         cli.out << header.join(QLatin1Char('\t')) << '\n';
-        const qsizetype records = all.size() / layout->length();
-        for (qsizetype i = 0; i < records; ++i) {
-            const QByteArray rec = all.mid(i * layout->length(), layout->length());
-            QStringList cells{QString::number(i + 1)};
+        forEachRecord(all, layout->length(), [&](qint64 number, const QByteArray& rec) {
+            QStringList cells{QString::number(number)};
             for (const FieldDef& field : layout->fields()) {
                 if (field.type != FieldType::Reserved) cells << RecordLayout::fieldText(rec, field);
             }
             cli.out << cells.join(QLatin1Char('\t')) << '\n';
-        }
+        });
         cli.out.flush();
         return 0;
     };

@@ -13,9 +13,9 @@ int listUsers(AppContext& ctx, QTextStream& out) {
     QFile f(ctx.dataPath(FileTable::info(Slot::Users).stem));
     QByteArray all;
     if (f.open(QIODevice::ReadOnly)) all = f.readAll();
-    const qsizetype count = all.size() / UserRecord::Length;
-    for (qsizetype i = 0; i < count; ++i) {
-        const auto user = decodeRecord<UserRecord>(all.mid(i * UserRecord::Length, UserRecord::Length));
+    const std::vector<UserRecord> users = decodeRecords<UserRecord>(all);
+    for (size_t i = 0; i < users.size(); ++i) {
+        const UserRecord& user = users[i];
         if (user.isDeleted()) continue;
         const int number = static_cast<int>(i + 1);
         out << number << '\t' << user.Pseudo.trimmed() << '\t';

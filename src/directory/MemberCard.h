@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/MemberMask.h"
+#include "store/Rights.h"
 
 #include <QDate>
 #include <QString>
@@ -103,7 +104,7 @@ public:
 private:
     QString memberName(int member) const; // surname first; empty for nobody
     std::optional<MaskedMember> maskedRelative(int member) const;
-    std::vector<int> usersShown(int right) const;
+    std::vector<int> usersShown(Right right) const;
     bool visibleUnderRestriction() const;
 
     AppContext& m_ctx;
@@ -119,9 +120,6 @@ namespace CardTexts {
 QString moisAnnee(const QString& date);
 // The same with the month shortened as French calendars write it ("janv. 2005", "mai 2005").
 QString shortMonthYear(const QString& date);
-
-// A stored "dd/mm/yyyy" date read by position; null when the text is not a real date.
-QDate dateStockee(const QString& date);
 
 // The "mailto:" address of an e-mail: the address is only ever the recipient, so "?", "&" or
 // "#" in it cannot add a subject, headers, copies or attachments.

@@ -1,6 +1,7 @@
 #pragma once
 #include "directory/MemberRecord.h"
 #include "events/EventEntry.h"
+#include "store/EditSession.h"
 
 #include <QChar>
 #include <QString>
@@ -56,7 +57,7 @@ public:
     };
     Form form;
 
-    bool editing() const { return m_editing; }
+    bool editing() const { return m_session.editing(); }
     bool creating() const { return m_creating; }
     int number() const { return m_number; } // 0 while creating or idle
     int head() const { return m_head; }
@@ -67,12 +68,8 @@ public:
     bool hasHousehold() const;
 
     // Requests of other windows, read at the next activation.
-    int MembreAModifier = 0;
-    QString ActionImportee;
-    void request(int member, const QString& action) {
-        MembreAModifier = member;
-        ActionImportee = action;
-    }
+    void request(int member, const QString& action) { m_session.request(member, action); }
+    int requestedMember() const { return m_session.requestedNumber(); }
 
     // The index sort deferred by saves and deletions (before a picker, on losing the focus, on
     // closing).
@@ -185,7 +182,7 @@ private:
     int memberCount() const;
 
     AppContext& m_ctx;
-    bool m_editing = false;
+    EditSession m_session;
     bool m_creating = false;
     bool m_closeAfterSave = false;
     bool m_indexModifie = false;

@@ -5,12 +5,9 @@
 #include "directory/Notes.h"
 #include "directory/Photos.h"
 #include "store/AppContext.h"
-#include "store/Basic.h"
-#include "store/StoreError.h"
+#include "store/Dates.h"
 
 #include "store/FileOps.h"
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
 
@@ -18,8 +15,7 @@ namespace {
 
 // Years and months of a "dd/mm/yyyy" text as the allocation counts them (blank: 0).
 int countedDays(const QString& date) {
-    const QString d = Basic::fitted(date, 10);
-    return static_cast<int>(Basic::val(d.mid(6, 4))) * 360 + static_cast<int>(Basic::val(d.mid(3, 2))) * 30;
+    return Dates::year(date) * 360 + Dates::month(date) * 30;
 }
 
 // Runs `work` with the slot open and closes it whatever happens.
@@ -254,19 +250,5 @@ void MemberFiles::verifierAuDemarrage() {
 
 void MemberFiles::writeWhole(int slot, const QByteArray& bytes) {
     m_ctx.files.close(slot);
-    const QString path = m_ctx.dataPath(FileTable::info(slot).stem);
-    // The new file replaces the old one only once it is complete. No sync to disk: both files
-    // are rebuilt from the member file at start-up if a crash ever left them behind.
-    const QString temp = path + QStringLiteral(".$$$");
-    QFile f(temp);
-    const bool written =
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
-    const QString why = f.errorString();
-    f.close();
-    if (!written || !FileOps::RenommerFichier(temp, path)) {
-        QFile::remove(temp);
-        throw StoreError(
-            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                .arg(QFileInfo(path).fileName(), written ? QStringLiteral("renommage refusé") : why));
-    }
+    FileOps::replaceWholeFileOrThrow(m_ctx.dataPath(FileTable::info(slot).stem), bytes);
 }

@@ -6,7 +6,6 @@
 #include "store/StoreError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace MemberUpgrade {
 
@@ -44,11 +43,7 @@ void renommerFichierMembres(AppContext& ctx) {
         const qsizetype at = i * MemberRecord::Length + kFlagsOffset;
         all.replace(at, kFlagsWidth, convertirConfidentialite(all.mid(at, kFlagsWidth)));
     }
-    QSaveFile f(newPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(all) != all.size() || !f.commit()) {
-        throw StoreError(QStringLiteral("Le fichier « Membre_5.OVL » ne peut pas être écrit : ") +
-                         f.errorString());
-    }
+    FileOps::replaceWholeFileOrThrow(newPath, all);
     FileOps::SupprimerFichier(oldPath);
 }
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <map>
 
 namespace {
@@ -45,17 +44,6 @@ int markerDepth(const QByteArray& line) {
     while (k < line.size() && line[k] == '<')
         ++k;
     return k > 0 && line.mid(k, 5) == "file>" ? k : 0;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                         .arg(QFileInfo(path).fileName(), f.errorString());
-        return false;
-    }
-    return true;
 }
 
 QByteArray readBytes(const QString& path, bool* ok = nullptr) {
@@ -140,7 +128,7 @@ bool enregistrerNote(const QString& path, const QString& textIn, QString* error)
         }
         return true;
     }
-    return writeBytes(path, Cp1252::encode(text) + "\r\n", error);
+    return FileOps::replaceWholeFile(path, Cp1252::encode(text) + "\r\n", error);
 }
 
 QByteArray ecrirePaquet(const std::vector<PackEntry>& entries) {
@@ -200,7 +188,7 @@ bool EmpaqueterNotes(AppContext& ctx, QString* error) {
     for (auto& [name, bytes] : notes) {
         if (!bytes.isEmpty()) entries.emplace_back(name, bytes);
     }
-    if (!writeBytes(packPath, ecrirePaquet(entries), error)) return false;
+    if (!FileOps::replaceWholeFile(packPath, ecrirePaquet(entries), error)) return false;
     for (const auto& [name, path] : loose)
         FileOps::SupprimerFichier(path);
     return true;
@@ -232,7 +220,7 @@ bool DepaqueterNotes(AppContext& ctx, QString* error) {
     }
     for (const auto& [name, bytes] : notes) {
         if (loose.count(name) || bytes.isEmpty()) continue;
-        if (!writeBytes(notesFolder(ctx) + name, bytes, error)) return false;
+        if (!FileOps::replaceWholeFile(notesFolder(ctx) + name, bytes, error)) return false;
     }
     FileOps::SupprimerFichier(packPath);
     return true;
@@ -262,7 +250,7 @@ void oublierMembre(AppContext& ctx, int member) {
         if (entries.empty())
             FileOps::SupprimerFichier(path);
         else
-            writeBytes(path, ecrirePaquet(entries), nullptr);
+            FileOps::replaceWholeFile(path, ecrirePaquet(entries), nullptr);
     }
 }
 

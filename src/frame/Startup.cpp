@@ -1,6 +1,7 @@
 #include "frame/Startup.h"
 
 #include "frame/Session.h"
+#include "frame/StagedReplace.h"
 #include "platform/Paths.h"
 #include "platform/Programs.h"
 #include "store/AppContext.h"
@@ -17,7 +18,8 @@
 Startup::Startup(AppContext& ctx) : m_ctx(ctx) {}
 
 bool Startup::computerSetup(int screenWidthTwips, int screenHeightTwips) {
-    Programs::startIfPresent(m_ctx.catalogue.programFolder(), QStringLiteral("Pelivo"), {QStringLiteral("LN")});
+    Programs::startIfPresent(m_ctx.catalogue.programFolder(), QStringLiteral("Pelivo"),
+                             {QStringLiteral("LN")});
     QDir().mkpath(m_ctx.computerFolder());
     m_ctx.outputFolder = Paths::documentsFolder() + QStringLiteral("Gestion/Ovilia/");
     QDir().mkpath(m_ctx.outputFolder);
@@ -90,6 +92,9 @@ void Startup::initialiseSettingsRecord() {
 
 void Startup::initialiseData() {
     FileTable& files = m_ctx.files;
+
+    // A restore cut short by a crash is undone before anything reads the folder.
+    StagedReplace::repairInterrupted(m_ctx.dataFolder());
 
     // 1. Config.OVL: defaults, then the file as it is, rewritten at once.
     m_ctx.config = ConfigOvl{};

@@ -48,11 +48,39 @@ QString resolve(const QString& folder, const QString& name) {
     return exact;
 }
 
+QString relativeInside(const QString& stored) {
+    QString path = stored;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/'))) return {};
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':')) return {}; // "C:", "c:x"
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20) return {};
+    }
+    QStringList kept;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..") || part.contains(QLatin1Char(':'))) return {};
+        kept << part;
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+QString resolvePath(const QString& folder, const QString& relative) {
+    QString at = withSlash(folder);
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        at = resolve(at, parts[i]);
+        if (i + 1 < parts.size()) at = withSlash(at);
+    }
+    return at;
+}
+
 FileStamp stamp(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
     return {true, static_cast<qint64>(st.st_size),
-            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, static_cast<quint64>(st.st_ino)};
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<quint64>(st.st_ino)};
 }
 
 QString userName() {
@@ -61,6 +89,8 @@ QString userName() {
     return name;
 }
 
-QString hostName() { return QSysInfo::machineHostName(); }
+QString hostName() {
+    return QSysInfo::machineHostName();
+}
 
 } // namespace Paths

@@ -22,6 +22,16 @@ QString withSlash(const QString& folder);
 // only by case (folders made on Windows). Returns the exact path when nothing matches.
 QString resolve(const QString& folder, const QString& name);
 
+// A relative path that came from outside (an archive entry, a stored name made on Windows) as a
+// path inside a folder: "\\" read as a separator, "." parts dropped, "/" between parts. Empty
+// when it could leave the folder (an absolute path, a drive letter, a ".." part), holds a control
+// character, or nothing is left.
+QString relativeInside(const QString& stored);
+
+// Looks a relative path up part by part, each part found whatever its case (folders copied from
+// Windows). Parts that do not exist keep the case given.
+QString resolvePath(const QString& folder, const QString& relative);
+
 // What tells whether a file changed: its identity, size and modification time to the nanosecond.
 struct FileStamp {
     bool exists = false;

@@ -1,4 +1,4 @@
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/MemberDeletion.h"
 #include "directory/MemberEditor.h"
 #include "directory/MemberFixture.h"

@@ -556,12 +556,12 @@ private Q_SLOTS:
         e.request(1, QStringLiteral("<M>"));
         QVERIFY(e.activated());
         QCOMPARE(e.number(), 1);
-        QVERIFY(e.ActionImportee.isEmpty()); // read once
         bool close = false;
         QVERIFY(!e.validate(&close).refused);
         QVERIFY(close);
+        QVERIFY(!e.activated()); // read once
         e.abandon();
-        QCOMPARE(e.MembreAModifier, 0);
+        QCOMPARE(e.requestedMember(), 0);
         e.request(0, QStringLiteral("<A>"));
         QVERIFY(e.activated());
         QVERIFY(e.creating());

@@ -1,5 +1,5 @@
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/EventPeople.h"
 #include "events/EventEditor.h"
 #include "events/EventEntry.h"
@@ -132,8 +132,7 @@ private Q_SLOTS:
         QCOMPARE(stored[0].Lieu, QStringLiteral("AU BORD DU LAC DE GÉRARDMER, CHALET DES")); // capitals, 40
 
         // A modification asked by the event list closes the window after saving, at the same number.
-        editor.ActionImportee = QStringLiteral("<M>");
-        editor.EvenementAModifier = 1;
+        editor.request(1, QStringLiteral("<M>"));
         QVERIFY(editor.activate());
         QCOMPARE(editor.personName, QStringLiteral("NOM1 Prénom"));
         editor.info = QStringLiteral("Départ en retraite");

@@ -6,6 +6,7 @@
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -35,6 +36,7 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(5, QStringLiteral("|NOM|Prénom|Âge|"), QStringLiteral("CLLCI"),
                   QStringLiteral("800|2000|2000|500|0"), QStringLiteral("PWWWW"));
+    m_list->setRecordColumn(4);
     m_list->setRowHeightTwips(ctx.listRowHeight + 25);
 
     auto* column = new QVBoxLayout(this);
@@ -78,11 +80,7 @@ void FrmChoixMembre::selectTab(int tab) {
 
 void FrmChoixMembre::fill() {
     std::vector<MemberPicker::Row> rows;
-    try {
-        rows = MemberPicker::lignesOnglet(m_ctx, currentTab());
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    guarded(m_ctx, [&] { rows = MemberPicker::lignesOnglet(m_ctx, currentTab()); });
     m_list->beginUpdate();
     m_list->clearRows();
     for (const MemberPicker::Row& r : rows) {
@@ -98,7 +96,7 @@ void FrmChoixMembre::fill() {
 
 void FrmChoixMembre::pick(int row) {
     if (row < 0 || row >= m_list->rowCount()) return;
-    MembreSelectionne = m_list->text(row, 4).toInt();
+    MembreSelectionne = m_list->recordNumber(row);
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include "directory/Notes.h"
 #include "store/AppContext.h"
 #include "store/StoreError.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -49,11 +50,7 @@ void Note_Membre::setLeNumeroDeMembre(int member) {
     m_member = member;
     if (member != 0) {
         QString name;
-        try {
-            name = NomAffiche(MemberFiles(m_ctx).read(member), NameOrder::SurnameFirst);
-        } catch (const StoreError& e) {
-            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-        }
+        guarded(m_ctx, [&] { name = NomAffiche(MemberFiles(m_ctx).read(member), NameOrder::SurnameFirst); });
         setWindowTitle(QStringLiteral("Notes sur « ") + name + QStringLiteral(" »"));
     } else {
         setWindowTitle(QStringLiteral("Notes sur le nouveau membre"));

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class AppContext;
+
+// The backups of a data folder: the common archive of the church's shared files and the
+// personal archive of the logged-in user's own files. Both are standard zip archives whose
+// entries are named relative to the data folder.
+namespace Backup {
+
+enum class Kind { Common, Personal };
+
+// Whether the logged-in user may back up or restore now: someone must be logged in, a restore
+// needs right 1, and nobody else may be at work in the folder (catalogue message 133).
+enum class Refusal { None, NotLoggedIn, MissingRight, Crowded };
+Refusal refusal(AppContext& ctx, bool restoring);
+// The refusal as one line, for the command line.
+QString refusalText(AppContext& ctx, Refusal refusal);
+
+// "Ovilia.OVL [postcode][yyyy-mm-dd hhhmm].zip" and "Ovilia NNN [postcode][...].zip".
+QString defaultName(AppContext& ctx, Kind kind, const QDateTime& now);
+
+// What an archive would hold now, as named in it: the names or patterns of catalogue text 44
+// (common) or 45 (personal, for the logged-in user), a pattern's folder part ("Photos\*.jpg")
+// read with "\" or "/"; for the common archive also the photos when asked and the membership
+// file of every group that has one. Each file once, with its name on disk.
+QStringList entries(AppContext& ctx, Kind kind, bool withPhotos = true);
+
+// Whether a name inside the data folder ("/" between parts) is one of the kind's names of the
+// logged-in user: what a personal restore may bring back.
+bool isPersonalName(AppContext& ctx, const QString& relative);
+
+// Writes one archive (the personal one with the user's notes packed around it). False with the
+// reason, the file at `archivePath` then left as it was.
+bool write(AppContext& ctx, Kind kind, const QString& archivePath, bool withPhotos, QString* error = nullptr);
+
+// A catalogue pattern as a test on relative names: "*" and "?" within one part, "*.*" any name,
+// no regard to case, "\" read as "/".
+bool matchesPattern(const QString& pattern, const QString& relative);
+
+} // namespace Backup
