@@ -3,7 +3,7 @@
 // the time to draw and write it, and the peak memory of the run.
 #include "BenchSupport.h"
 #include "directory/print/DirectoryPrint.h"
-#include "export/Exportations.h"
+#include "export/ExportData.h"
 #include "printing/ListPrint.h"
 #include "printing/OutputFiles.h"
 
@@ -50,7 +50,7 @@ void FullMemberExport(benchmark::State& state) {
     int lines = 0;
     measure(state, raw, [&] {
         QFile::remove(path);
-        Exportations::writeFile(ctx, Exportations::DataSet::Members,
+        ExportData::writeFile(ctx, ExportData::DataSet::Members,
                                 ExportOptions(QStringLiteral("NOOOO") + QString(25, QLatin1Char('O'))), path,
                                 false, false, nullptr, &lines);
     });
