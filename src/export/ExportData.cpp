@@ -243,10 +243,18 @@ int write(AppContext& ctx, DataSet set, const ExportOptions& options, ExportFile
 
 namespace {
 
+// The progress bar hidden again once a file is written, failed or not: the question that follows
+// must not stand beside a bar stuck at its last value.
+struct ProgressDone {
+    Progress& progress;
+    ~ProgressDone() { progress.reset(); }
+};
+
 // A file written by `write`: a new file only, or one replaced once the new one is whole; what a
 // failed write left is removed.
-bool writeWith(const QString& path, bool csv, bool replace, QString* error, int* lines,
+bool writeWith(AppContext& ctx, const QString& path, bool csv, bool replace, QString* error, int* lines,
                const std::function<int(ExportFile&)>& write) {
+    const ProgressDone done{ctx.progress};
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
@@ -293,13 +301,13 @@ bool writeWith(const QString& path, bool csv, bool replace, QString* error, int*
 
 bool writeFile(AppContext& ctx, DataSet set, const ExportOptions& options, const QString& path, bool csv,
                bool replace, QString* error, int* lines) {
-    return writeWith(path, csv, replace, error, lines,
+    return writeWith(ctx, path, csv, replace, error, lines,
                      [&](ExportFile& file) { return write(ctx, set, options, file); });
 }
 
 bool writeMembers(AppContext& ctx, const ExportOptions& options, const std::vector<int>& members,
                   const QString& path, bool csv, bool replace, QString* error, int* lines) {
-    return writeWith(path, csv, replace, error, lines, [&](ExportFile& file) {
+    return writeWith(ctx, path, csv, replace, error, lines, [&](ExportFile& file) {
         const MemberExport exporter(ctx, options);
         exporter.EcrireEnTeteMembres(file);
         MemberFiles files(ctx);

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int MsgSaveCsv = 432;
-constexpr int MsgFileNotWritten = 1510;
 const QColor HighlightedRow(240, 240, 140);
 const QColor HeaderBack(18, 92, 216);
 
@@ -190,7 +189,7 @@ bool ImprimerListe(AppContext& ctx, const ListSnapshot& list, int first, int las
     const QString written = OutputFiles::writeNewFile(
         base, QStringLiteral(".csv"), Cp1252::encode(ListPrint::csvText(plan.clipboardText)), &reason);
     if (written.isEmpty()) {
-        OutputFiles::showCatalogue(ctx, MsgFileNotWritten, QDir::toNativeSeparators(proposed), reason);
+        OutputFiles::showNotWritten(ctx, proposed, reason);
         return true;
     }
     if (targets.open) targets.open(written);

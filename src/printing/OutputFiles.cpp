@@ -170,6 +170,10 @@ bool askCatalogue(AppContext& ctx, int number, const QString& parameter) {
     return ctx.dialogs.question(m->icon, m->title, text, false) == Dialogs::Answer::Yes;
 }
 
+void showNotWritten(AppContext& ctx, const QString& path, const QString& reason) {
+    showCatalogue(ctx, MsgFileNotWritten, QDir::toNativeSeparators(path), reason);
+}
+
 void showCatalogue(AppContext& ctx, int number, const QString& p1, const QString& p2) {
     const auto m = ctx.catalogue.readMessage(number);
     QString text = m ? m->text : p1 + QLatin1Char('\n') + p2;
@@ -189,7 +193,7 @@ void EnregistrerPDF(AppContext& ctx, const PrintDocument& document, const QStrin
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     QString reason;
     if (!writePdf(document, path, title, &reason)) {
-        showCatalogue(ctx, MsgFileNotWritten, QDir::toNativeSeparators(path), reason);
+        showNotWritten(ctx, path, reason);
         return;
     }
     const QString question = QStringLiteral("Le fichier ") + QDir::toNativeSeparators(path) +

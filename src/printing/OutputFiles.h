@@ -70,5 +70,7 @@ void EnregistrerPDF(AppContext& ctx, const PrintDocument& document, const QStrin
 bool askCatalogue(AppContext& ctx, int number, const QString& parameter);
 // Catalogue message `number` shown with its parameters replaced.
 void showCatalogue(AppContext& ctx, int number, const QString& p1, const QString& p2 = {});
+// The file at `path` could not be written (catalogue message 1510), and why.
+void showNotWritten(AppContext& ctx, const QString& path, const QString& reason);
 
 } // namespace OutputFiles

@@ -1,8 +1,12 @@
+#include "assembly/ProgramWindows.h"
 #include "directory/MemberFixture.h"
 #include "directory/print/DirectoryPrintOptions.h"
 #include "directory/windows/FrmConfigImpressRepertoire.h"
 #include "directory/windows/FrmImpressionRepertoire.h"
 #include "directory/windows/Voir_Repertoire.h"
+#include "frame/Startup.h"
+#include "frame/windows/MDIFrmLesMenus.h"
+#include "printing/windows/PrintPreviewMDI.h"
 #include "store/Cp1252.h"
 #include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
@@ -11,6 +15,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -111,6 +118,62 @@ private Q_SLOTS:
         answerModal(false);
         w.findChild<QPushButton*>("Cmd_Imprimer")->click();
         QCOMPARE(nav.calls.size(), 2);
+    }
+
+    // The program's own path: the menus open the windows, the extract goes into the preview, which
+    // saves it as a PDF that reads back as printed.
+    void throughTheMainWindow() {
+        TestFolder t;
+        parish(t);
+        AppContext& ctx = t.ctx();
+        Startup startup(ctx);
+        ProgramWindows windows(ctx);
+        MDIFrmLesMenus main(ctx, startup, windows);
+        main.loginWindow = [] { return true; };
+        windows.install(main);
+        main.resize(1366, 768);
+        main.show();
+        main.updateMenus();
+
+        main.findChild<QAction*>(QStringLiteral("Mnu_impression_repertoire"))->trigger();
+        QMdiSubWindow* sub = main.findChildWindow(QStringLiteral("FrmImpressionRepertoire"));
+        QVERIFY(sub);
+        QVERIFY(main.mdiArea()->rect().contains(sub->geometry()));
+        sub->widget()->findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("C"));
+        answerModal(true);
+        t.dialogs().expectQuestion(QStringLiteral("presse-papiers"), Dialogs::Answer::No);
+        sub->widget()->findChild<QPushButton*>(QStringLiteral("Cmd_Imprimer"))->click();
+        QMdiSubWindow* previewWindow = main.findChildWindow(QStringLiteral("PrintPreviewMDI"));
+        QVERIFY(previewWindow);
+        auto* preview = qobject_cast<PrintPreviewMDI*>(previewWindow->widget());
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Extrait du répertoire - C"));
+
+        const QString pdf = t.root() + QStringLiteral("extrait.pdf");
+        t.dialogs().expectSaveFile(pdf);
+        t.dialogs().expectQuestion(QStringLiteral("vient d'être créé"), Dialogs::Answer::No);
+        preview->exporterPDF();
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished());
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const char* expected : {"Extrait du répertoire - C", "Nom et prénom", "CARON Jean",
+                                     "3 place Verte , 69001 LYON", "(voir CARON Jean)", "Page 1"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!text.contains(QStringLiteral("DAVID")));
+
+        // The export menu closes the children and shows the export window, modal.
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            shown = modal->objectName();
+            modal->findChild<QPushButton*>(QStringLiteral("Quitter"))->click();
+        });
+        main.findChild<QAction*>(QStringLiteral("Mnu_Exportations"))->trigger();
+        QCOMPARE(shown, QStringLiteral("Exportations"));
+        QVERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QCOMPARE(t.dialogs().problems(), QStringList{});
+        main.endWithoutAsking();
     }
 
     void directoryButtons() {

@@ -95,6 +95,8 @@ private Q_SLOTS:
         t.dialogs().expectQuestion(QStringLiteral("Repertoire_0.txt"), Dialogs::Answer::Yes);
         w.OK();
         QVERIFY(QFileInfo::exists(ctx.outputFolder + QStringLiteral("Repertoire_0.txt")));
+        // The bar moved while writing and is gone once the file is written.
+        QVERIFY(!t.progress().percents.isEmpty() && !t.progress().shown);
         QCOMPARE(opened, QStringList{QDir::cleanPath(ctx.outputFolder)}); // text: its folder is shown
         // A second export of the same row goes to the next name.
         QVERIFY(w.path().endsWith(QStringLiteral("Repertoire_1.txt")));

@@ -2,7 +2,9 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QGraphicsView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,6 +72,14 @@ private Q_SLOTS:
         QCOMPARE(actions[0]->text(), QStringLiteral("Exporter au format PDF"));
         QVERIFY(actions[1]->isSeparator());
         QCOMPARE(actions[2]->text(), QStringLiteral("Imprimer"));
+        // A right click on the pages brings the menu: the page view does not keep it.
+        auto* pages = preview->preview()->findChild<QGraphicsView*>();
+        QVERIFY(pages);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                pages->viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(pages->viewport(), &click);
+        QTRY_VERIFY(preview->contextMenu()->isVisible());
+        preview->contextMenu()->hide();
 
         // Esc closes the window.
         QTest::keyClick(preview->preview(), Qt::Key_Escape);
@@ -111,7 +121,8 @@ private Q_SLOTS:
         for (int p = 1; p <= pages; ++p) {
             const QString text = pdfText(pdf, p);
             QVERIFY(text.contains(QStringLiteral("Page %1").arg(p)));
-            for (const QString& t : preview->document().page(p - 1).texts()) QVERIFY2(text.contains(t), qPrintable(t));
+            for (const QString& t : preview->document().page(p - 1).texts())
+                QVERIFY2(text.contains(t), qPrintable(t));
         }
 
         QDir().mkpath(folder.root() + QStringLiteral("shots"));

@@ -45,9 +45,15 @@ void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vec
 }
 
 void openDirectoryPrint(AppContext& ctx, WindowHost& main, Navigator& nav) {
-    QMdiSubWindow* sub = main.openChild(QStringLiteral("FrmImpressionRepertoire"),
-                                        [&ctx, &nav] { return new FrmImpressionRepertoire(ctx, nav); });
-    if (sub) Placement::centreInArea(sub, main.mdiArea());
+    const QString name = QStringLiteral("FrmImpressionRepertoire");
+    const bool wasOpen = main.findChildWindow(name) != nullptr;
+    QMdiSubWindow* sub = main.openChild(name, [&ctx, &nav] { return new FrmImpressionRepertoire(ctx, nav); });
+    if (!sub || wasOpen) return;
+    // A window of fixed size: nothing to maximise.
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->show();
+    Placement::centreInArea(sub, main.mdiArea());
 }
 
 int pickMember(AppContext& ctx, const QString& caption, QWidget* parent) {

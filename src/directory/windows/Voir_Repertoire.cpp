@@ -560,9 +560,9 @@ void Voir_Repertoire::exporterSelection() {
         written =
             ExportData::writeMembers(m_ctx, ExportOptions(options), selection(), path, csv, false, &error);
     });
-    if (path.isEmpty()) return;
     if (!written) {
-        OutputFiles::showCatalogue(m_ctx, 1510, QDir::toNativeSeparators(path), error);
+        // A store error was shown where it was caught; a file that could not be written says why.
+        if (!error.isEmpty()) OutputFiles::showNotWritten(m_ctx, path, error);
         return;
     }
     ExportData::ProposerOuvertureExport(m_ctx, path, m_openFile);

@@ -21,7 +21,6 @@ namespace {
 constexpr int FormatCaption = 415;
 constexpr int ListTitle = 414;
 constexpr int FileCaption = 42;
-constexpr int MsgFileNotWritten = 1510;
 
 } // namespace
 
@@ -46,7 +45,9 @@ Exportations::Exportations(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     m_list->setUp(2, QStringLiteral("|Fichiers"), QStringLiteral("LL"), QStringLiteral("3700|4000"),
                   QStringLiteral("WW"));
     m_list->setRowHeightTwips(350);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    // The file names take what the data sets leave: no scrolling sideways.
+    m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const ExportData::Row& row : ExportData::rows(ctx))
         m_list->addRow({row.shown, row.base});
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -127,8 +128,7 @@ void Exportations::OK() {
                                         ExportData::csvFormat(m_ctx), false, &error);
     });
     if (!written) {
-        if (!error.isEmpty())
-            OutputFiles::showCatalogue(m_ctx, MsgFileNotWritten, QDir::toNativeSeparators(m_path), error);
+        if (!error.isEmpty()) OutputFiles::showNotWritten(m_ctx, m_path, error);
         rowChanged();
         return;
     }

@@ -5,6 +5,7 @@
 #include "ui/Twips.h"
 
 #include <QContextMenuEvent>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -57,6 +58,9 @@ PrintPreviewMDI::PrintPreviewMDI(AppContext& ctx, QWidget* parent)
     m_preview->setObjectName(QStringLiteral("Apercu"));
     m_preview->setToolTip(QStringLiteral("Clic droit pour exporter au format PDF."));
     m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    // The page view keeps right clicks to itself; refusing them lets them reach this window's menu.
+    for (QGraphicsView* view : m_preview->findChildren<QGraphicsView*>())
+        view->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_preview);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         printer->setFullPage(true);
