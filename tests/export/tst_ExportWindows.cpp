@@ -109,6 +109,13 @@ private Q_SLOTS:
         QFile f(ctx.outputFolder + QStringLiteral("Evenements_0.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().count("\r\n"), 1);
+
+        // A double click on another row exports that row, into a file named after it.
+        t.dialogs().expectQuestion(QStringLiteral("Groupes_0.txt"), Dialogs::Answer::No);
+        const QPoint groups = w.list()->visualRect(w.list()->model()->index(1, 0)).center();
+        QTest::mouseClick(w.list()->viewport(), Qt::LeftButton, {}, groups);
+        QTest::mouseDClick(w.list()->viewport(), Qt::LeftButton, {}, groups);
+        QVERIFY(QFileInfo::exists(ctx.outputFolder + QStringLiteral("Groupes_0.txt")));
         QCOMPARE(t.dialogs().problems(), QStringList{});
     }
 };

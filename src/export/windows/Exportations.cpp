@@ -50,8 +50,9 @@ Exportations::Exportations(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const ExportData::Row& row : ExportData::rows(ctx))
         m_list->addRow({row.shown, row.base});
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { rowChanged(); });
+    // The selection, not the current row: a click moves the current row before it selects, and
+    // the file must be named after the row that is exported.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { rowChanged(); });
     connect(m_list, &ListControl::rowActivated, this, [this] { OK(); });
 
     m_file = new QLabel(this);
