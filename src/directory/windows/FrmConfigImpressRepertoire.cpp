@@ -3,6 +3,7 @@
 #include "directory/print/DirectoryPrintOptions.h"
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
+#include "ui/OkCancelRow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -47,20 +48,12 @@ FrmConfigImpressRepertoire::FrmConfigImpressRepertoire(AppContext& ctx, bool fam
         column->addWidget(box);
         m_checks[i] = box;
     }
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("Cmd_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abandonner"), this);
-    cancel->setObjectName(QStringLiteral("Cmd_Annuler"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons =
+        okCancelRow(this, QStringLiteral("&Abandonner"), QStringLiteral("Cmd_Annuler"));
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

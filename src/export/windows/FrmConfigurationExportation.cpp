@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
+#include "ui/OkCancelRow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -83,24 +84,16 @@ FrmConfigurationExportation::FrmConfigurationExportation(AppContext& ctx, const 
             b->setEnabled(f.membersEnabled() && !m_forSelection);
     });
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("Cmd_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abandonner"), this);
-    cancel->setObjectName(QStringLiteral("Cmd_annuler"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons =
+        okCancelRow(this, QStringLiteral("&Abandonner"), QStringLiteral("Cmd_annuler"));
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(who);
     top->addWidget(data, 1);
     layout->addLayout(top);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The window is open: position 22 says so until it closes.

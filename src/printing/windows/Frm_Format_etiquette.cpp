@@ -4,6 +4,7 @@
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
 #include "store/StoreError.h"
+#include "ui/OkCancelRow.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -61,13 +62,8 @@ Frm_Format_etiquette::Frm_Format_etiquette(AppContext& ctx, QWidget* parent)
     m_reference->setText(typed.reference);
     m_reference->installEventFilter(this);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("Cmd_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
-    cancel->setObjectName(QStringLiteral("Cmd_Annuler"));
-    connect(ok, &QPushButton::clicked, this, &Frm_Format_etiquette::valider);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons = okCancelRow(this, QStringLiteral("Annuler"), QStringLiteral("Cmd_Annuler"));
+    connect(buttons.ok, &QPushButton::clicked, this, &Frm_Format_etiquette::valider);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -75,11 +71,7 @@ Frm_Format_etiquette::Frm_Format_etiquette(AppContext& ctx, QWidget* parent)
     top->addWidget(m_reference, 1);
     layout->addLayout(top);
     layout->addWidget(frame);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
