@@ -65,7 +65,7 @@ void IndexSortAfterASave(benchmark::State& state) {
 void PickerTab(benchmark::State& state) {
     AppContext& ctx = *Bench::parish().ctx;
     const int tab = static_cast<int>(state.range(0));
-    const auto rows = MemberPicker::lignesOnglet(ctx, tab);
+    const auto rows = MemberPicker::tabRows(ctx, tab);
     const Seconds raw = rawTime([&] {
         qint64 total = readWhole({data("Index Membres.OVL"), data("Codes Membres.OVL")});
         QFile f(data("Membre_5.OVL"));
@@ -77,7 +77,7 @@ void PickerTab(benchmark::State& state) {
         }
         return total;
     });
-    measure(state, raw, [&] { benchmark::DoNotOptimize(MemberPicker::lignesOnglet(ctx, tab)); });
+    measure(state, raw, [&] { benchmark::DoNotOptimize(MemberPicker::tabRows(ctx, tab)); });
     state.counters["persons"] = static_cast<double>(rows.size());
 }
 

@@ -1,5 +1,6 @@
 #include "admin/Assembly.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberRecord.h"
 #include "directory/MemberUpgrade.h"
@@ -17,7 +18,6 @@
 #include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
-#include "store/StoreError.h"
 
 namespace Assembly {
 
@@ -34,7 +34,7 @@ void notesStep(AppContext& ctx, bool (*step)(AppContext&, QString*)) {
 void installSubsystems(AppContext& ctx) {
     // Directory: the member file's older name, its companion files, photos and notes.
     ctx.hooks.emplace(Hook::UpgradeFiles, [](AppContext& c) { MemberUpgrade::renommerFichierMembres(c); });
-    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).verifierAuDemarrage(); });
+    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).checkAtStartup(); });
     ctx.hooks.emplace(Hook::NormaliseGroups, &Groups::NormaliserGroupes);
     ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });

@@ -7,6 +7,8 @@
 #include "export/windows/Exportations.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/windows/GroupWindows.h"
+#include "mail/MailHandOff.h"
+#include "mail/handoff/MailOutlets.h"
 #include "printing/windows/Frm_Format_etiquette.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
@@ -28,6 +30,9 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     GroupWindows::install(m_ctx, main, *this);
     EventWindows::install(m_ctx, main, *this);
     ExportWindows::install(m_ctx, main);
+    // Maris Mails alone, to configure it or send what waits.
+    main.provide(QStringLiteral("Mnu_MARISMails"),
+                 [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
 }
 
 MDIFrmLesMenus& ProgramWindows::main() {
@@ -90,6 +95,12 @@ bool ProgramWindows::chooseExportOptions(QString& options, bool forSelection, QW
 
 void ProgramWindows::openUrl(const QUrl& url) {
     if (main().openUrl) main().openUrl(url);
+}
+
+MailOutlets ProgramWindows::mailOutlets() {
+    MailOutlets outlets = MailOutlets::system();
+    outlets.openUrl = [this](const QUrl& url) { openUrl(url); };
+    return outlets;
 }
 
 QString ProgramWindows::memberName(int member) {

@@ -29,6 +29,7 @@ public:
     void printLabels(const QStringList& texts, QWidget* parent) override;
     bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) override;
     void openUrl(const QUrl& url) override;
+    MailOutlets mailOutlets() override;
 
     QString memberName(int member) override;
     QString groupLabel(int group) override;

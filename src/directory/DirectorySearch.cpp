@@ -1,12 +1,12 @@
 #include "directory/DirectorySearch.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "events/Events.h"
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 #include "store/Like.h"
 
@@ -115,9 +115,7 @@ void Scan::derive() const {
         const MaskedMember& m = members[i];
         if (!m.inUse()) continue;
         m_folded[i] = folded(texteRecherche(m));
-        m_ages[i] = m.Date_de_naissance.trimmed().isEmpty()
-                        ? qint16(NoAge)
-                        : static_cast<qint16>(AgeEnAnnees(m.Date_de_naissance, ctx.todayText));
+        m_ages[i] = static_cast<qint16>(Dates::age(m.Date_de_naissance, ctx.todayText).value_or(NoAge));
         m_formers[i] = EstAncien(m);
     }
 }
@@ -166,7 +164,7 @@ bool current(const MemberFields& m, bool withFormers) {
 
 std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes) {
     AppContext& ctx = scan.ctx;
-    const std::set<int> withNotes = inNotes ? Notes::membresAvecNote(ctx, ctx.user.number) : std::set<int>();
+    const std::set<int> withNotes = inNotes ? Notes::membersWithNotes(ctx, ctx.user.number) : std::set<int>();
     const SearchPattern pattern(search);
     std::vector<int> found;
     for (int n = 1; n <= scan.count(); ++n) {
@@ -174,7 +172,7 @@ std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFo
         if (pattern.matches(scan.foldedSearchText(n))) {
             found.push_back(n);
         } else if (inNotes && withNotes.count(n)) {
-            const QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
+            const QString note = Notes::readNote(Notes::noteFilePath(ctx, ctx.user.number, n));
             if (!note.isEmpty() && pattern.matches(folded(note))) found.push_back(n);
         }
     }

@@ -1,5 +1,6 @@
 #include "directory/MemberCard.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "events/Events.h"
@@ -13,7 +14,6 @@
 #include "store/Catalogue.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 #include "store/UserRecord.h"
 
@@ -62,17 +62,17 @@ QString shortMonthYear(const QString& date) {
     return monthYear(date, months);
 }
 
-QUrl mailtoUrl(const QString& address) {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    // The whole address is the path: QUrl escapes what would start a query or a fragment.
-    url.setPath(address.trimmed(), QUrl::DecodedMode);
-    return url;
-}
-
 } // namespace CardTexts
 
 using CardTexts::moisAnnee;
+
+namespace {
+// The age shown on the card: of a real date only, and never of one after today.
+std::optional<int> ageOf(const QString& birth, const QString& today) {
+    if (!Dates::fromStored(birth).isValid()) return std::nullopt;
+    return Dates::age(birth, today);
+}
+} // namespace
 
 MemberCard::MemberCard(AppContext& ctx) : m_ctx(ctx) {}
 
@@ -105,18 +105,17 @@ QString MemberCard::heading() const {
     return text;
 }
 
-QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) {
+QString MemberCard::birthText(const MemberFields& m, const QString& today) {
     if (blank(m.Date_de_naissance)) return {};
     QString text = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
-    // An age is only worked out from a real date; anything else is shown as stored.
-    if (Dates::fromStored(m.Date_de_naissance).isValid())
-        text += QStringLiteral(" (") + QString::number(AgeEnAnnees(m.Date_de_naissance, today)) +
-                QStringLiteral(" ans)");
+    // An age is only worked out from a real date not after today; anything else is shown as stored.
+    if (const std::optional<int> age = ageOf(m.Date_de_naissance, today))
+        text += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
     return text;
 }
 
-QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
+QString MemberCard::participationText(AppContext& ctx, const MemberFields& m) {
     const int k = ctx.structureKind();
     QString text;
     if (!blank(m.Text_date_contact))
@@ -135,7 +134,7 @@ QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
     return text;
 }
 
-QString MemberCard::texteAssociation(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
+QString MemberCard::associationText(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
     QString text;
     const QString entry = m.dateEntree(i);
     const QString exit = m.dateSortie(i);
@@ -188,7 +187,7 @@ MemberCard::Coordinates MemberCard::coordinates() const {
     Coordinates c;
     if (!m_person) return c;
     const MaskedMember& p = *m_person;
-    c.naissance = texteNaissance(p, m_ctx.todayText);
+    c.naissance = birthText(p, m_ctx.todayText);
     if (!blank(p.Profession)) c.profession = QStringLiteral("Profession : ") + rt(p.Profession);
     c.adresse =
         rt(p.Adresse1) + CrLf + rt(p.Adresse2) + CrLf + rt(p.CodePostal) + QLatin1Char(' ') + rt(p.Adresse3);
@@ -203,16 +202,15 @@ MemberCard::Coordinates MemberCard::coordinates() const {
         FamilyRow row;
         row.member = r.number();
         row.sex = r.Sexe;
-        if (Dates::fromStored(r.Date_de_naissance).isValid())
-            row.age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
+        const std::optional<int> age = ageOf(r.Date_de_naissance, m_ctx.todayText);
+        row.age = age.value_or(0);
         // Relatives of the same surname go by their first name.
         if (rt(r.Nom) != rt(p.Nom)) row.name = rt(r.Nom) + QLatin1Char(' ');
         row.name += rt(r.Prenom);
-        if (!blank(r.Date_de_naissance)) {
-            row.name += Dates::fromStored(r.Date_de_naissance).isValid()
-                            ? QStringLiteral(" (") + QString::number(row.age) + QStringLiteral(" ans)")
-                            : QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
-        }
+        if (age)
+            row.name += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
+        else if (!blank(r.Date_de_naissance) && !Dates::fromStored(r.Date_de_naissance).isValid())
+            row.name += QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
         c.family.push_back(row);
     };
     if (p.ChefDuFoyer != 0) {
@@ -250,8 +248,8 @@ MemberCard::Position MemberCard::position() const {
     const auto churches = readAllRecords<ChurchRecord>(m_ctx.files, Slot::Church);
     for (int i = 0; i < 2 && i < static_cast<int>(churches.size()); ++i)
         names[i] = rt(churches[i].Nom);
-    pos.membre[0] = texteParticipation(m_ctx, p) + texteAssociation(m_ctx, p, 0, names[0]);
-    pos.membre[1] = texteAssociation(m_ctx, p, 1, names[1]);
+    pos.membre[0] = participationText(m_ctx, p) + associationText(m_ctx, p, 0, names[0]);
+    pos.membre[1] = associationText(m_ctx, p, 1, names[1]);
 
     // Groups: the person's byte in each membership file, read without touching the file.
     const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);

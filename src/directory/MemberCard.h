@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QUrl>
 #include <map>
 #include <optional>
 #include <vector>
@@ -20,7 +19,7 @@ public:
     struct FamilyRow {
         int member = 0;
         QString sex;
-        int age = 0; // 0 when the birth date is hidden, blank or not a date
+        int age = 0; // 0 when the birth date is hidden, blank, not a date or after today
         QString name;
     };
     // A group the person belongs to.
@@ -95,11 +94,11 @@ public:
     std::vector<ParticipationRow> participation() const;
 
     // "Né(e) le … à … (NN ans)", empty without a birth date.
-    static QString texteNaissance(const MemberFields& m, const QString& today);
+    static QString birthText(const MemberFields& m, const QString& today);
     // The first-contact and participation lines that open the first association label.
-    static QString texteParticipation(AppContext& ctx, const MemberFields& m);
+    static QString participationText(AppContext& ctx, const MemberFields& m);
     // The lines of association i (0 or 1), named `name`.
-    static QString texteAssociation(AppContext& ctx, const MemberFields& m, int i, const QString& name);
+    static QString associationText(AppContext& ctx, const MemberFields& m, int i, const QString& name);
 
 private:
     QString memberName(int member) const; // surname first; empty for nobody
@@ -120,9 +119,5 @@ namespace CardTexts {
 QString moisAnnee(const QString& date);
 // The same with the month shortened as French calendars write it ("janv. 2005", "mai 2005").
 QString shortMonthYear(const QString& date);
-
-// The "mailto:" address of an e-mail: the address is only ever the recipient, so "?", "&" or
-// "#" in it cannot add a subject, headers, copies or attachments.
-QUrl mailtoUrl(const QString& address);
 
 } // namespace CardTexts

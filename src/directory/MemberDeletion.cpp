@@ -113,7 +113,7 @@ void SupprimerMembre(AppContext& ctx, int member, bool& indexModifie) {
     ctx.progress.setPercent(10);
 
     Notes::oublierMembre(ctx, member);
-    Photos::supprimerPhoto(ctx, member);
+    Photos::deletePhoto(ctx, member);
     unlinkUsers(ctx, member);
     leaveGroups(ctx, member);
     ctx.progress.setPercent(20);

@@ -1,5 +1,7 @@
 #include "directory/MemberEditor.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "directory/MemberDeletion.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -12,9 +14,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
-#include "store/FileOps.h"
 #include "store/MemberCategoryRecord.h"
 
 #include <QDir>
@@ -178,7 +178,7 @@ bool MemberEditor::add() {
     m_creating = true;
     m_loaded.Actif = -1;
     // A note left by an abandoned creation does not follow the new person.
-    FileOps::SupprimerFichier(Notes::cheminNote(m_ctx, m_ctx.user.number, 0));
+    FileOps::SupprimerFichier(Notes::noteFilePath(m_ctx, m_ctx.user.number, 0));
     startEditing();
     return true;
 }
@@ -408,12 +408,12 @@ QString MemberEditor::civiliteTapee(const QString& text) {
     return Cp1252::upper(text.left(4));
 }
 
-QString MemberEditor::civiliteParDefaut() const {
+QString MemberEditor::defaultCivility() const {
     if (civilites.size() <= 1) return QString();
     return civilites.at(form.sexe == 0 ? 0 : 1);
 }
 
-bool MemberEditor::reglerAssociation(int i) {
+bool MemberEditor::setAssociation(int i) {
     const bool entree = !form.Date_Entree[i].trimmed().isEmpty();
     const bool sortie = !form.Date_Sortie[i].trimmed().isEmpty();
     if (entree && !sortie) form.Est_Membre[i] = true;
@@ -426,7 +426,7 @@ bool MemberEditor::reglerAssociation(int i) {
     return false;
 }
 
-void MemberEditor::positionChoisie(int index) {
+void MemberEditor::positionChosen(int index) {
     form.position = index;
     if (index == 0) m_head = 0;
 }
@@ -485,13 +485,13 @@ void MemberEditor::removeEvent(int row) {
     m_eventsChanged = true;
 }
 
-QString MemberEditor::nomPourEvenement() const {
+QString MemberEditor::eventPersonName() const {
     return form.Prenom.trimmed() + QLatin1Char(' ') + form.Nom.trimmed();
 }
 
 QString MemberEditor::storedPhoto() const {
     if (m_number <= 0) return QString();
-    const QString path = Photos::cheminPhoto(m_ctx, m_number);
+    const QString path = Photos::photoPath(m_ctx, m_number);
     return QFileInfo(path).isFile() ? path : QString();
 }
 
@@ -520,9 +520,9 @@ bool MemberEditor::duplicate() {
     const QByteArray code = Cp1252::encode(CodeMembre(values));
     const QString key = upper(Basic::rightTrimmed(values.Nom) + Basic::rightTrimmed(values.Prenom));
     MemberFiles files(m_ctx);
-    const QByteArray codes = files.lireCodes();
+    const QByteArray codes = files.readCodes();
     const int count = static_cast<int>(codes.size() / 10);
-    for (const qint16 n : files.lireIndex()) {
+    for (const qint16 n : files.readIndex()) {
         if (n < 1 || n > count) continue;
         const QByteArray other = codes.mid((n - 1) * 10, 10);
         const int cmp = std::memcmp(other.constData(), code.constData(), 10);
@@ -560,6 +560,15 @@ MemberEditor::Refusal MemberEditor::checkDates() {
             return {true, f.tab, f.name};
         }
         *f.value = stored;
+    }
+    // Nobody is born after today: such a date is a typing error that would show a negative age.
+    if (!form.Date_de_naissance.isEmpty() &&
+        Dates::CleDate(form.Date_de_naissance) > Dates::CleDate(m_ctx.todayText)) {
+        refuseTo(QStringLiteral("La date de naissance %1 est postérieure à la date du jour (%2).\n"
+                                "Corrigez la date de naissance avant de valider.")
+                     .arg(form.Date_de_naissance, m_ctx.todayText),
+                 true);
+        return {true, 0, QStringLiteral("Date_de_naissance")};
     }
     return {};
 }
@@ -643,8 +652,8 @@ MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
     int number = m_number;
     if (m_creating) {
         number = files.AjouterMembre(rec, m_indexModifie);
-        const QString provisional = Notes::cheminNote(m_ctx, m_ctx.user.number, 0);
-        const QString final = Notes::cheminNote(m_ctx, m_ctx.user.number, number);
+        const QString provisional = Notes::noteFilePath(m_ctx, m_ctx.user.number, 0);
+        const QString final = Notes::noteFilePath(m_ctx, m_ctx.user.number, number);
         if (QFileInfo(provisional).isFile() && !QFileInfo(final).exists())
             FileOps::RenommerFichier(provisional, final);
     } else {
@@ -727,7 +736,7 @@ void MemberEditor::saveGroups(int number) {
 
 void MemberEditor::savePhoto(int number) {
     if (!m_chosenPhoto.isEmpty()) {
-        const QString target = Photos::cheminPhoto(m_ctx, number);
+        const QString target = Photos::photoPath(m_ctx, number);
         const QFileInfo chosen(m_chosenPhoto), stored(target);
         // The person's own photo chosen again: nothing to copy, and nothing may be deleted.
         if (stored.exists() && chosen.canonicalFilePath() == stored.canonicalFilePath()) return;
@@ -737,7 +746,7 @@ void MemberEditor::savePhoto(int number) {
         return;
     }
     // Only a photo the user removed goes; one that merely failed to show stays.
-    if (m_photoRemoved) Photos::supprimerPhoto(m_ctx, number);
+    if (m_photoRemoved) Photos::deletePhoto(m_ctx, number);
 }
 
 void MemberEditor::saveEvents(int number) {
@@ -760,7 +769,7 @@ void MemberEditor::saveEvents(int number) {
 void MemberEditor::abandon() {
     if (m_creating) {
         // The note of a person never saved goes with the creation.
-        FileOps::SupprimerFichier(Notes::cheminNote(m_ctx, m_ctx.user.number, 0));
+        FileOps::SupprimerFichier(Notes::noteFilePath(m_ctx, m_ctx.user.number, 0));
     }
     goIdle();
     m_session.clearRequest();

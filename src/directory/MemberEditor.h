@@ -101,12 +101,12 @@ public:
 
     // Field rules.
     static QString civiliteTapee(const QString& text); // upper case, 4 characters
-    QString civiliteParDefaut() const;                 // on entering an empty civility
+    QString defaultCivility() const;                 // on entering an empty civility
     // The dates of association i decide its membership box and its reason for leaving:
     // answers whether the reason list is enabled.
-    bool reglerAssociation(int i);
+    bool setAssociation(int i);
     // The first position item removes the head.
-    void positionChoisie(int index);
+    void positionChosen(int index);
 
     // Groups tab.
     struct GroupRow {
@@ -135,7 +135,7 @@ public:
     void sortEvents();
     void removeEvent(int row);
     bool eventsChanged() const { return m_eventsChanged; }
-    QString nomPourEvenement() const; // first name, a space and surname, from the fields
+    QString eventPersonName() const; // first name, a space and surname, from the fields
 
     // Photo tab. The window loads the pictures; the core only keeps what the user did.
     QString storedPhoto() const; // the person's photo file, empty when there is none

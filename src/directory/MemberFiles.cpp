@@ -1,5 +1,6 @@
 #include "directory/MemberFiles.h"
 
+#include "common/FileOps.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
@@ -7,7 +8,6 @@
 #include "store/AppContext.h"
 #include "store/Dates.h"
 
-#include "store/FileOps.h"
 #include <QtEndian>
 #include <cstring>
 
@@ -44,7 +44,7 @@ MemberRecord MemberFiles::read(int member) {
                     [&] { return m_ctx.files.read<MemberRecord>(Slot::Members, member); });
 }
 
-std::vector<qint16> MemberFiles::lireIndex() {
+std::vector<qint16> MemberFiles::readIndex() {
     const QByteArray all =
         withSlot(m_ctx.files, Slot::MemberIndex, [&] { return m_ctx.files.readAll(Slot::MemberIndex); });
     std::vector<qint16> out(all.size() / 2);
@@ -53,11 +53,11 @@ std::vector<qint16> MemberFiles::lireIndex() {
     return out;
 }
 
-QByteArray MemberFiles::lireCodes() {
+QByteArray MemberFiles::readCodes() {
     return withSlot(m_ctx.files, Slot::MemberCodes, [&] { return m_ctx.files.readAll(Slot::MemberCodes); });
 }
 
-QByteArray MemberFiles::codesCalcules() {
+QByteArray MemberFiles::computedCodes() {
     const MemberFileView view(m_ctx);
     QByteArray codes(qsizetype(view.count()) * 10, ' ');
     for (int n = 1; n <= view.count(); ++n) {
@@ -69,7 +69,7 @@ QByteArray MemberFiles::codesCalcules() {
 
 int MemberFiles::AttribuerNumero() {
     const int members = count();
-    const std::vector<qint16> index = lireIndex();
+    const std::vector<qint16> index = readIndex();
     const int today = countedDays(m_ctx.todayText);
     m_ctx.files.OuvrirFichier(Slot::Members);
     int chosen = members + 1;
@@ -91,7 +91,7 @@ int MemberFiles::AttribuerNumero() {
     if (chosen <= members) {
         // Nobody may inherit the notes or the photo of the person who had the number before.
         Notes::oublierMembre(m_ctx, chosen);
-        Photos::supprimerPhoto(m_ctx, chosen);
+        Photos::deletePhoto(m_ctx, chosen);
     }
     return chosen;
 }
@@ -173,7 +173,7 @@ void MemberFiles::trier(std::vector<Code>& codes, std::vector<qint16>& numbers) 
     }
 }
 
-bool MemberFiles::indexValide(const std::vector<qint16>& index, int members) const {
+bool MemberFiles::isValidIndex(const std::vector<qint16>& index, int members) const {
     if (static_cast<int>(index.size()) < members) return false;
     std::vector<bool> seen(members + 1, false);
     for (int i = 0; i < members; ++i) {
@@ -188,11 +188,11 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     if (!indexModifie) return;
     BusyScope busy(m_ctx.progress);
     const int members = count();
-    const QByteArray codeBytes = lireCodes();
+    const QByteArray codeBytes = readCodes();
     std::vector<qint16> numbers;
     if (mode == SortPresent) {
-        numbers = lireIndex();
-        if (!indexValide(numbers, members))
+        numbers = readIndex();
+        if (!isValidIndex(numbers, members))
             mode = FromRecords;
         else
             numbers.resize(members);
@@ -220,22 +220,22 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
 
 void MemberFiles::ReconstruireCodes() {
     BusyScope busy(m_ctx.progress);
-    writeWhole(Slot::MemberCodes, codesCalcules());
+    writeWhole(Slot::MemberCodes, computedCodes());
     bool dirty = true;
     TrierIndexMembres(dirty, FromRecords);
 }
 
-void MemberFiles::verifierAuDemarrage() {
+void MemberFiles::checkAtStartup() {
     const int members = count();
     // Both companion files exist afterwards, even for an empty member file.
-    const QByteArray codes = lireCodes();
-    const std::vector<qint16> index = lireIndex();
-    if (codes.size() != qsizetype(members) * 10 || codes != codesCalcules()) {
+    const QByteArray codes = readCodes();
+    const std::vector<qint16> index = readIndex();
+    if (codes.size() != qsizetype(members) * 10 || codes != computedCodes()) {
         ReconstruireCodes();
         return;
     }
     bool dirty = true;
-    if (static_cast<int>(index.size()) != members || !indexValide(index, members)) {
+    if (static_cast<int>(index.size()) != members || !isValidIndex(index, members)) {
         TrierIndexMembres(dirty, FromRecords);
         return;
     }

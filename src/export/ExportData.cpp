@@ -1,5 +1,6 @@
 #include "export/ExportData.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -14,7 +15,6 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/UserRecord.h"
 
 #include <QDir>
@@ -84,7 +84,7 @@ void header(AppContext& ctx, ExportFile& file, int text) {
 int writeGroups(AppContext& ctx, ExportFile& file) {
     header(ctx, file, GroupsHeader);
     People people(ctx);
-    const std::vector<qint16> index = MemberFiles(ctx).lireIndex();
+    const std::vector<qint16> index = MemberFiles(ctx).readIndex();
     const std::vector<GroupRecord> groups = Groups::readAll(ctx);
     std::map<QChar, QString> types, roles;
     int lines = 0;

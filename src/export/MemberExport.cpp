@@ -1,11 +1,11 @@
 #include "export/MemberExport.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "export/ExportFile.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ void MemberExport::EcrireLigneMembre(ExportFile& file, const MemberFields& m) co
 
 int MemberExport::exportAll(ExportFile& file) const {
     int lines = 0;
-    const std::vector<qint16> index = MemberFiles(m_ctx).lireIndex();
+    const std::vector<qint16> index = MemberFiles(m_ctx).readIndex();
     const int total = static_cast<int>(index.size());
     for (int i = 0; i < total; ++i) {
         if (!file.ok()) break;

@@ -1,4 +1,5 @@
 #include "assembly/ProgramWindows.h"
+#include "common/Cp1252.h"
 #include "directory/MemberFixture.h"
 #include "directory/print/DirectoryPrintOptions.h"
 #include "directory/windows/FrmConfigImpressRepertoire.h"
@@ -7,7 +8,6 @@
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "printing/windows/PrintPreviewMDI.h"
-#include "store/Cp1252.h"
 #include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"

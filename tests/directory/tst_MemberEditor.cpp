@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(r.situationCode(), 2);
         QCOMPARE(r.Confidentialite, QStringLiteral("NNONNNNNNNNNNNN"));
         QCOMPARE(r.DateMaj, ctx.todayText);
-        QCOMPARE(MemberFiles(ctx).lireCodes().mid(10, 10), QByteArray("DURANDLUC "));
+        QCOMPARE(MemberFiles(ctx).readCodes().mid(10, 10), QByteArray("DURANDLUC "));
         QVERIFY(e.indexModifie());
         e.TrierIndexSiModifie();
         QCOMPARE(indexOf(ctx), (std::vector<int>{1, 2}));
@@ -195,41 +195,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("joining");
         QTest::addColumn<QString>("refusedField"); // empty: accepted
         QTest::addColumn<QString>("storedBirth");
+        QTest::addColumn<QString>("message"); // a part of the refusal
         QTest::newRow("stored form") << "05/03/1984"
                                      << ""
                                      << ""
-                                     << "05/03/1984";
+                                     << "05/03/1984"
+                                     << "";
         QTest::newRow("one-digit day and month") << "5/3/1984"
                                                  << "1.9.2001"
                                                  << ""
-                                                 << "05/03/1984";
+                                                 << "05/03/1984"
+                                                 << "";
         QTest::newRow("two-digit year and dashes") << "05-03-84"
                                                    << ""
                                                    << ""
-                                                   << "05/03/1984";
+                                                   << "05/03/1984"
+                                                   << "";
         QTest::newRow("compact") << "05031984"
                                  << ""
                                  << ""
-                                 << "05/03/1984";
+                                 << "05/03/1984"
+                                 << "";
         QTest::newRow("no such day") << "31/02/1984"
                                      << ""
                                      << "Date_de_naissance"
-                                     << "31/02/1984";
+                                     << "31/02/1984"
+                                     << "La valeur saisie n'est pas valide";
         QTest::newRow("words") << "hier"
                                << ""
                                << "Date_de_naissance"
-                               << "hier";
+                               << "hier"
+                               << "La valeur saisie n'est pas valide";
         // The birth date is rewritten before the bad joining date stops the check.
         QTest::newRow("second date wrong") << "5/3/84"
                                            << "32/01/2000"
                                            << "Date_Entree(1)"
-                                           << "05/03/1984";
+                                           << "05/03/1984"
+                                           << "La valeur saisie n'est pas valide";
+        // Born today is an age of 0; a day later is a wrong entry, named in the refusal.
+        QTest::newRow("today") << "13/12/2026"
+                               << ""
+                               << ""
+                               << "13/12/2026"
+                               << "";
+        QTest::newRow("tomorrow") << "14/12/2026"
+                                  << ""
+                                  << "Date_de_naissance"
+                                  << "14/12/2026"
+                                  << "La date de naissance 14/12/2026 est postérieure";
+        QTest::newRow("two-digit year after today") << "1/1/29"
+                                                    << ""
+                                                    << "Date_de_naissance"
+                                                    << "01/01/2029"
+                                                    << "date de naissance";
     }
     void dates() {
         QFETCH(QString, birth);
         QFETCH(QString, joining);
         QFETCH(QString, refusedField);
         QFETCH(QString, storedBirth);
+        QFETCH(QString, message);
         TestFolder t;
         t.initialise();
         AppContext& ctx = t.ctx();
@@ -239,7 +264,7 @@ private Q_SLOTS:
         e.form.Nom = QStringLiteral("MARTIN");
         e.form.Date_de_naissance = birth;
         e.form.Date_Entree[1] = joining;
-        if (!refusedField.isEmpty()) t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
+        if (!refusedField.isEmpty()) t.dialogs().expectMessage(message);
         const MemberEditor::Refusal r = e.validate();
         QCOMPARE(r.field, refusedField);
         if (r.refused) {
@@ -325,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(MemberFiles(ctx).read(3).ChefDuFoyer, qint16(2));
 
         QVERIFY(e.modify(3));
-        e.positionChoisie(0); // the first position removes the head
+        e.positionChosen(0); // the first position removes the head
         QCOMPARE(e.head(), 0);
         QVERIFY(!e.validate().refused);
         QCOMPARE(household(ctx, 2), std::vector<int>{});
@@ -464,7 +489,7 @@ private Q_SLOTS:
         AppContext& ctx = t.ctx();
         logIn(ctx);
         addPeople(ctx, {person("MARTIN", "Paul")});
-        const QString stored = Photos::cheminPhoto(ctx, 1);
+        const QString stored = Photos::photoPath(ctx, 1);
         const QByteArray unreadable("not a picture");
         putFile(stored, unreadable);
 
@@ -503,16 +528,16 @@ private Q_SLOTS:
         logIn(ctx);
         MemberEditor e(ctx);
         QVERIFY(e.add());
-        putFile(Notes::cheminNote(ctx, 1, 0), "draft\r\n");
+        putFile(Notes::noteFilePath(ctx, 1, 0), "draft\r\n");
         e.abandon();
-        QVERIFY(!QFileInfo::exists(Notes::cheminNote(ctx, 1, 0)));
+        QVERIFY(!QFileInfo::exists(Notes::noteFilePath(ctx, 1, 0)));
 
         QVERIFY(e.add());
-        putFile(Notes::cheminNote(ctx, 1, 0), "kept\r\n");
+        putFile(Notes::noteFilePath(ctx, 1, 0), "kept\r\n");
         e.form.Nom = QStringLiteral("MARTIN");
         QVERIFY(!e.validate().refused);
-        QVERIFY(!QFileInfo::exists(Notes::cheminNote(ctx, 1, 0)));
-        QCOMPARE(fileBytes(Notes::cheminNote(ctx, 1, 1)), QByteArray("kept\r\n"));
+        QVERIFY(!QFileInfo::exists(Notes::noteFilePath(ctx, 1, 0)));
+        QCOMPARE(fileBytes(Notes::noteFilePath(ctx, 1, 1)), QByteArray("kept\r\n"));
     }
 
     // A freed number given again shows nothing of the person who had it.
@@ -527,10 +552,10 @@ private Q_SLOTS:
         t.dialogs().expectQuestion(QStringLiteral("Paul MARTIN"), Dialogs::Answer::Yes);
         QVERIFY(e.confirmDeletion());
         // Left behind by another copy after the deletion.
-        putFile(Photos::cheminPhoto(ctx, 1), "old photo");
-        putFile(Notes::cheminNote(ctx, 1, 1), "old note\r\n");
-        putFile(Notes::cheminPaquet(ctx, 2),
-                Notes::ecrirePaquet({{QStringLiteral("Notes002_00001.txt"), "x\r\n"}}));
+        putFile(Photos::photoPath(ctx, 1), "old photo");
+        putFile(Notes::noteFilePath(ctx, 1, 1), "old note\r\n");
+        putFile(Notes::packFilePath(ctx, 2),
+                Notes::writePack({{QStringLiteral("Notes002_00001.txt"), "x\r\n"}}));
 
         ctx.todayText = QStringLiteral("13/12/2027"); // a year later
         QVERIFY(e.add());
@@ -540,8 +565,8 @@ private Q_SLOTS:
         QCOMPARE(MemberFiles(ctx).read(1).Nom, QStringLiteral("NOUVEAU"));
         QVERIFY(e.modify(1));
         QCOMPARE(e.photoToShow(), QString());
-        QVERIFY(!QFileInfo::exists(Notes::cheminNote(ctx, 1, 1)));
-        QVERIFY(!QFileInfo::exists(Notes::cheminPaquet(ctx, 2)));
+        QVERIFY(!QFileInfo::exists(Notes::noteFilePath(ctx, 1, 1)));
+        QVERIFY(!QFileInfo::exists(Notes::packFilePath(ctx, 2)));
         e.abandon();
         QVERIFY(t.dialogs().problems().isEmpty());
     }
@@ -625,16 +650,16 @@ private Q_SLOTS:
         AppContext& ctx = t.ctx();
         MemberEditor e(ctx);
         e.form.Date_Entree[0] = QStringLiteral("01/01/2000");
-        QVERIFY(!e.reglerAssociation(0));
+        QVERIFY(!e.setAssociation(0));
         QVERIFY(e.form.Est_Membre[0]);
         QCOMPARE(e.form.raison[0], 0);
         e.form.Date_Sortie[0] = QStringLiteral("01/01/2010");
-        QVERIFY(e.reglerAssociation(0));
+        QVERIFY(e.setAssociation(0));
         QVERIFY(!e.form.Est_Membre[0]);
         QCOMPARE(e.form.raison[0], static_cast<int>(e.raisons.size()) - 1);
         QCOMPARE(MemberEditor::civiliteTapee(QStringLiteral("mme x")), QStringLiteral("MME "));
         e.form.sexe = 1;
-        QCOMPARE(e.civiliteParDefaut(), e.civilites.at(1));
+        QCOMPARE(e.defaultCivility(), e.civilites.at(1));
     }
 };
 

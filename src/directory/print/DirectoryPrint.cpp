@@ -1,5 +1,7 @@
 #include "directory/print/DirectoryPrint.h"
 
+#include "common/Cp1252.h"
+#include "common/Progress.h"
 #include "directory/MemberCard.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
@@ -11,8 +13,7 @@
 #include "store/Catalogue.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
-#include "store/Progress.h"
+#include "store/Dates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,9 +141,11 @@ QString DirectoryPrint::telephoneLine(const MemberFields& m) const {
 QString DirectoryPrint::commitments(const MemberFields& m) const {
     QStringList lines;
     if (m_options.on(9) && !blank(m.Date_de_naissance)) {
-        lines << QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance) + QStringLiteral(" (") +
-                     QString::number(AgeEnAnnees(m.Date_de_naissance, m_ctx.todayText)) +
-                     QStringLiteral(" ans)");
+        QString born = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
+        // A date after today is a wrong entry: printed as stored, without an age.
+        if (const std::optional<int> age = Dates::age(m.Date_de_naissance, m_ctx.todayText))
+            born += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
+        lines << born;
     }
     if (m_options.on(10) && !blank(m.Date_de_bapteme)) lines << TexteBapteme(m_ctx, m);
     if (m_options.on(11)) {
@@ -181,7 +184,7 @@ QString DirectoryPrint::groupsOf(int member) const {
 }
 
 QImage DirectoryPrint::photoOf(int member) const {
-    const QString path = Photos::cheminPhoto(m_ctx, member);
+    const QString path = Photos::photoPath(m_ctx, member);
     if (!QFileInfo::exists(path)) return {};
     // Read at the printed size only: a whole directory of full-size photos would not fit in memory.
     QImageReader reader(path);
@@ -267,8 +270,8 @@ QString DirectoryPrint::texteEtiquette(int member) const {
 
 std::vector<DirectoryPrint::Coded> DirectoryPrint::inIndexOrder() const {
     MemberFiles files(m_ctx);
-    const std::vector<qint16> index = files.lireIndex();
-    const QByteArray codes = files.lireCodes();
+    const std::vector<qint16> index = files.readIndex();
+    const QByteArray codes = files.readCodes();
     std::vector<Coded> out;
     out.reserve(index.size());
     for (const qint16 n : index) {

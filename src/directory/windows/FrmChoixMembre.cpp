@@ -1,8 +1,8 @@
 #include "directory/windows/FrmChoixMembre.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberPicker.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
@@ -29,7 +29,7 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; min-width: 14px; }"));
     for (int t = 1; t <= MemberPicker::TabCount; ++t) {
         m_tabs->addTab(t == MemberPicker::StarTab ? QStringLiteral("*")
-                                                  : QString(MemberPicker::lettreDeLOnglet(t)));
+                                                  : QString(MemberPicker::letterOfTab(t)));
     }
 
     m_list = new ListControl(this);
@@ -55,7 +55,7 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     // Loading: the default tab, then the remembered letter's.
     resize(std::max(minimumWidth(), Twips::toPixelsX(6400, this)), Twips::toPixelsY(7000, this));
     fill();
-    selectTab(MemberPicker::ongletDeLaLettre(ctx.memberPickerLetter));
+    selectTab(MemberPicker::tabOfLetter(ctx.memberPickerLetter));
     MembreSelectionne = 0;
 }
 
@@ -80,7 +80,7 @@ void FrmChoixMembre::selectTab(int tab) {
 
 void FrmChoixMembre::fill() {
     std::vector<MemberPicker::Row> rows;
-    guarded(m_ctx, [&] { rows = MemberPicker::lignesOnglet(m_ctx, currentTab()); });
+    guarded(m_ctx, [&] { rows = MemberPicker::tabRows(m_ctx, currentTab()); });
     m_list->beginUpdate();
     m_list->clearRows();
     for (const MemberPicker::Row& r : rows) {
@@ -102,7 +102,7 @@ void FrmChoixMembre::pick(int row) {
 
 void FrmChoixMembre::done(int result) {
     // However the dialog closes, the next opening shows the same letter.
-    m_ctx.memberPickerLetter = MemberPicker::lettreDeLOnglet(currentTab());
+    m_ctx.memberPickerLetter = MemberPicker::letterOfTab(currentTab());
     if (result != QDialog::Accepted) MembreSelectionne = 0;
     QDialog::done(result);
 }
@@ -135,7 +135,7 @@ void FrmChoixMembre::sizeColumns() {
 
 bool FrmChoixMembre::typed(const QString& text) {
     if (text.size() != 1 || !text[0].isPrint()) return false;
-    const int tab = MemberPicker::ongletDuCaractere(text[0]);
+    const int tab = MemberPicker::tabOfCharacter(text[0]);
     if (tab > 0) selectTab(tab);
     m_list->setFocus();
     return true;

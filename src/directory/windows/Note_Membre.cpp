@@ -1,10 +1,10 @@
 #include "directory/windows/Note_Membre.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
@@ -55,8 +55,8 @@ void Note_Membre::setLeNumeroDeMembre(int member) {
     } else {
         setWindowTitle(QStringLiteral("Notes sur le nouveau membre"));
     }
-    m_path = Notes::cheminNote(m_ctx, m_ctx.user.number, member);
-    m_text->setPlainText(Notes::lireNote(m_path));
+    m_path = Notes::noteFilePath(m_ctx, m_ctx.user.number, member);
+    m_text->setPlainText(Notes::readNote(m_path));
     m_saved = false;
 }
 
@@ -88,7 +88,7 @@ bool Note_Membre::eventFilter(QObject* watched, QEvent* event) {
 void Note_Membre::done(int result) {
     if (!m_saved) {
         QString error;
-        if (!Notes::enregistrerNote(m_path, m_text->toPlainText(), &error)) {
+        if (!Notes::saveNote(m_path, m_text->toPlainText(), &error)) {
             m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, error);
         }
         m_saved = true;

@@ -1,17 +1,20 @@
 #include "directory/windows/Voir_Repertoire.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/print/DirectoryPrint.h"
 #include "directory/windows/DirectoryWindows.h"
 #include "events/Events.h"
 #include "export/ExportData.h"
 #include "groups/Groups.h"
+#include "mail/MailHandOff.h"
+#include "mail/Recipients.h"
+#include "mail/handoff/MailOutlets.h"
 #include "printing/OutputFiles.h"
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "store/CoreRecords.h"
 #include "store/Dates.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -101,7 +104,7 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget*
     setObjectName(QStringLiteral("Voir_Repertoire"));
     setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("directory"), 32))));
     setMinimumSize(Twips::toPixelsX(12100, this), Twips::toPixelsY(4600, this));
-    const DirectoryRows::Preferences prefs = DirectoryRows::lirePreferences(ctx.optionsText);
+    const DirectoryRows::Preferences prefs = DirectoryRows::readPreferences(ctx.optionsText);
 
     m_notes =
         check(this, "Check_RechercheDansNotes", QStringLiteral("Afficher et/ou rechercher dans les notes"));
@@ -166,6 +169,7 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget*
         m_list->selectAll();
         selectionChanged();
     });
+    connect(m_send, &QPushButton::clicked, this, &Voir_Repertoire::envoyerMail);
     connect(m_selectNone, &QPushButton::clicked, this, [this] {
         m_list->clearSelection();
         m_list->setCurrentIndex(QModelIndex());
@@ -189,11 +193,11 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget*
     });
 
     connect(m_notes, &QCheckBox::clicked, this, [this](bool on) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 1, on);
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 1, on);
         setUpColumns();
     });
     connect(m_groups, &QCheckBox::clicked, this, [this](bool on) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 3, on);
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 3, on);
         setUpColumns();
     });
 
@@ -237,7 +241,7 @@ void Voir_Repertoire::buildTab0(QWidget* tab) {
     auto* categories = button(tab, "Cmd_categories", QStringLiteral("Lister par catégories de membres"));
     connect(categories, &QPushButton::clicked, this, &Voir_Repertoire::showCategoryMenu);
     auto* groups = button(tab, "Cmd_groupe", QStringLiteral("Lister par groupes"));
-    connect(groups, &QPushButton::clicked, this, &Voir_Repertoire::listerParGroupe);
+    connect(groups, &QPushButton::clicked, this, &Voir_Repertoire::listByGroup);
     auto* info = new QLabel(m_ctx.TexteCatalogue(384), tab);
     info->setObjectName(QStringLiteral("Label_Info_Tab0"));
     info->setWordWrap(true);
@@ -264,7 +268,7 @@ void Voir_Repertoire::buildTab1(QWidget* tab) {
     });
     if (m_type->count() > 1) m_type->setCurrentIndex(1);
     auto* go = button(tab, "Cmd_ListerTypeGroupes", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParTypeEtCategorie);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listByTypeAndCategory);
     m_infoTab1 = new QLabel(tab);
     m_infoTab1->setObjectName(QStringLiteral("Label_info_Tab1"));
     m_infoTab1->setWordWrap(true);
@@ -298,7 +302,7 @@ void Voir_Repertoire::buildTab2(QWidget* tab) {
     connect(m_eventType, &QComboBox::currentIndexChanged, this, &Voir_Repertoire::eventTypeChanged);
     eventTypeChanged();
     auto* go = button(tab, "Cmd_ListerParEvenement", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParEvenement);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listByEvent);
 
     auto* row = new QHBoxLayout(tab);
     row->addWidget(m_eventType, 2);
@@ -311,7 +315,7 @@ void Voir_Repertoire::buildTab2(QWidget* tab) {
 }
 
 void Voir_Repertoire::buildTab3(QWidget* tab) {
-    const DirectoryRows::Preferences prefs = DirectoryRows::lirePreferences(m_ctx.optionsText);
+    const DirectoryRows::Preferences prefs = DirectoryRows::readPreferences(m_ctx.optionsText);
     m_ageMin = combo(tab, "Combo_age_mini");
     m_ageMax = combo(tab, "Combo_age_maxi");
     for (int a = 0; a <= 99; ++a) {
@@ -322,21 +326,21 @@ void Voir_Repertoire::buildTab3(QWidget* tab) {
     m_ageMax->setCurrentIndex(prefs.ageMax);
     auto twoDigits = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
     connect(m_ageMin, &QComboBox::activated, this, [this, twoDigits](int index) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 4, twoDigits(index));
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 4, twoDigits(index));
     });
     connect(m_ageMax, &QComboBox::activated, this, [this, twoDigits](int index) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 6, twoDigits(index));
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 6, twoDigits(index));
     });
     m_male = check(tab, "Check_sexe_masculin", QStringLiteral("Sexe masculin"));
     m_female = check(tab, "Check_sexe_feminin", QStringLiteral("Sexe féminin"));
     m_male->setChecked(prefs.male);
     m_female->setChecked(prefs.female);
     connect(m_male, &QCheckBox::clicked, this,
-            [this](bool on) { m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 8, on); });
+            [this](bool on) { m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 8, on); });
     connect(m_female, &QCheckBox::clicked, this,
-            [this](bool on) { m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 9, on); });
+            [this](bool on) { m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 9, on); });
     auto* go = button(tab, "Cmd_ListerParAge", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParAge);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listByAge);
 
     auto* row = new QHBoxLayout(tab);
     row->addWidget(new QLabel(QStringLiteral("Age mini"), tab));
@@ -358,7 +362,7 @@ void Voir_Repertoire::buildTab4(QWidget* tab) {
     }
     m_situation->setCurrentIndex(0);
     auto* go = button(tab, "Cmd_ListerParSituationFamilaale", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParSituation);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listBySituation);
     auto* row = new QHBoxLayout(tab);
     row->addWidget(new QLabel(QStringLiteral("Situation familiale "), tab));
     row->addWidget(m_situation, 1);
@@ -528,14 +532,21 @@ std::vector<int> Voir_Repertoire::selection() const {
     return out;
 }
 
+void Voir_Repertoire::envoyerMail() {
+    guarded(m_ctx, [&] {
+        std::vector<MailRecipient> recipients;
+        for (int member : selection())
+            recipients.push_back(AdresseMembre(m_ctx, member));
+        MailHandOff::EnvoyerAuxAdresses(m_ctx, recipients, m_nav.mailOutlets());
+    });
+}
+
 void Voir_Repertoire::selectionChanged() {
     const int selected = static_cast<int>(m_list->selectedRowNumbers().size());
     m_frame->setTitle(DirectoryRows::legendeSelection(selected));
     m_send->setText(DirectoryRows::legendeEnvoyer(selected));
-    for (QPushButton* b : {m_print, m_export, m_labels})
+    for (QPushButton* b : {m_print, m_export, m_send, m_labels})
         b->setEnabled(selected > 0);
-    // The mail hands the selection to a part built later.
-    m_send->setEnabled(false);
     if (selected == 0) m_modify->setText(QStringLiteral("&Modifier"));
     currentRowChanged();
 }
@@ -599,7 +610,7 @@ void Voir_Repertoire::rechercher() {
            [&](const Scan& scan) { return DirectorySearch::rechercher(scan, text, formers, notes); });
 }
 
-void Voir_Repertoire::listerParGroupe() {
+void Voir_Repertoire::listByGroup() {
     const int group = m_nav.pickGroup(QStringLiteral("Choisissez le groupe"), this);
     if (group <= 0) return;
     QString label;
@@ -633,7 +644,7 @@ void Voir_Repertoire::typeOrCategoryChanged() {
     setWindowTitle(caption);
 }
 
-void Voir_Repertoire::listerParTypeEtCategorie() {
+void Voir_Repertoire::listByTypeAndCategory() {
     typeOrCategoryChanged();
     const int typeIndex = std::max(0, m_type->currentIndex());
     const QString item = m_category->currentText().trimmed();
@@ -651,7 +662,7 @@ void Voir_Repertoire::eventTypeChanged() {
     m_eventInfo->setCurrentIndex(0);
 }
 
-void Voir_Repertoire::listerParEvenement() {
+void Voir_Repertoire::listByEvent() {
     if (!requireRight(m_ctx, Right::SeeEvents)) return;
     if (m_yearMax->currentIndex() < m_yearMin->currentIndex()) {
         const int low = m_yearMax->currentIndex();
@@ -667,7 +678,7 @@ void Voir_Repertoire::listerParEvenement() {
     lister(caption, [&](const Scan& scan) { return parEvenement(scan, type, info, yearMin, yearMax); });
 }
 
-void Voir_Repertoire::listerParAge() {
+void Voir_Repertoire::listByAge() {
     if (m_ageMax->currentIndex() < m_ageMin->currentIndex()) {
         const int low = m_ageMax->currentIndex();
         m_ageMax->setCurrentIndex(m_ageMin->currentIndex());
@@ -683,7 +694,7 @@ void Voir_Repertoire::listerParAge() {
            [&](const Scan& scan) { return parAgeEtSexe(scan, ageMin, ageMax, male, female, formers); });
 }
 
-void Voir_Repertoire::listerParSituation() {
+void Voir_Repertoire::listBySituation() {
     const int chosen = std::max(0, m_situation->currentIndex());
     const int length = m_situation->count();
     const bool formers = withFormers();
@@ -711,10 +722,10 @@ void Voir_Repertoire::showCategoryMenu() {
         selectionChanged();
         return;
     }
-    listerCategorie(chosen->data().toString(), chosen->text());
+    listCategory(chosen->data().toString(), chosen->text());
 }
 
-void Voir_Repertoire::listerCategorie(const QString& code, const QString& caption) {
+void Voir_Repertoire::listCategory(const QString& code, const QString& caption) {
     static const QHash<QString, Categorie> rules{
         {QStringLiteral("<M1905>"), Categorie::Membres1905},
         {QStringLiteral("<M1901>"), Categorie::Membres1901},

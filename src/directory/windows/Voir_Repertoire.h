@@ -32,16 +32,19 @@ public:
 
     // The list operations, as their buttons run them.
     void rechercher();
-    void listerParGroupe();
-    void listerParTypeEtCategorie();
-    void listerParEvenement();
-    void listerParAge();
-    void listerParSituation();
+    void listByGroup();
+    void listByTypeAndCategory();
+    void listByEvent();
+    void listByAge();
+    void listBySituation();
     // An entry of the category menu: `code` as "<M1905>", "<RAUC>"…, `caption` the entry's.
-    void listerCategorie(const QString& code, const QString& caption);
+    void listCategory(const QString& code, const QString& caption);
 
     // The member numbers of the ticked rows, in list order.
     std::vector<int> selection() const;
+    // "Leur envoyer un mail": the address of each ticked person (or of his head of household)
+    // handed to Maris Mails or to the mail program, as the church's option says.
+    void envoyerMail();
     // Rows refreshed from the member file (activation, a change made elsewhere).
     void refreshRows();
 

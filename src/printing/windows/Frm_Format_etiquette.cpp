@@ -1,9 +1,9 @@
 #include "printing/windows/Frm_Format_etiquette.h"
 
+#include "common/StoreError.h"
 #include "printing/Labels.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/OkCancelRow.h"
 
 #include <QFormLayout>

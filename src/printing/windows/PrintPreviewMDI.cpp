@@ -58,9 +58,6 @@ PrintPreviewMDI::PrintPreviewMDI(AppContext& ctx, QWidget* parent)
     m_preview->setObjectName(QStringLiteral("Apercu"));
     m_preview->setToolTip(QStringLiteral("Clic droit pour exporter au format PDF."));
     m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    // The page view keeps right clicks to itself; refusing them lets them reach this window's menu.
-    for (QGraphicsView* view : m_preview->findChildren<QGraphicsView*>())
-        view->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_preview);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         printer->setFullPage(true);
@@ -82,6 +79,13 @@ PrintPreviewMDI::PrintPreviewMDI(AppContext& ctx, QWidget* parent)
     QAction* print = m_menu->addAction(QStringLiteral("Imprimer"));
     print->setObjectName(QStringLiteral("Mnu_Imprimer"));
     connect(print, &QAction::triggered, this, [this] { imprimer(); });
+
+    // The preview's own view takes the right click without showing anything (it is not
+    // interactive), so the menu is offered from the view and its page area as well.
+    for (QGraphicsView* view : m_preview->findChildren<QGraphicsView*>()) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
 
     m_printerDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -193,4 +197,12 @@ void PrintPreviewMDI::keyPressEvent(QKeyEvent* event) {
 
 void PrintPreviewMDI::contextMenuEvent(QContextMenuEvent* event) {
     m_menu->popup(event->globalPos());
+}
+
+bool PrintPreviewMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        m_menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
