@@ -1,6 +1,7 @@
 // The member paths a user meets, on a parish of 32,767 records built by the demo generator.
 // Every figure comes with the time to simply read the same bytes in the same run, and their
 // ratio, so that the figures mean something on a busy machine.
+#include "BenchSupport.h"
 #include "admin/Assembly.h"
 #include "admin/demo/DemoParish.h"
 #include "directory/DirectoryRows.h"
@@ -12,9 +13,9 @@
 #include "frame/Startup.h"
 #include "store/AppContext.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -26,95 +27,26 @@
 
 namespace {
 
-class NoDialogs : public Dialogs {
-public:
-    void message(Icon, const QString&, const QString& text) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    Answer question(Icon, const QString&, const QString&, bool, bool) override { return Answer::No; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
-struct Parish {
-    QTemporaryDir dir;
-    NoDialogs dialogs;
-    SilentProgress progress;
-    SystemClock clock;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<Startup> startup;
-};
-Parish* g_parish = nullptr;
-
-using Seconds = double;
-
-Seconds timeOf(const std::function<void()>& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The best of a few plain reads: what the disk and the page cache cost for these bytes.
-Seconds rawTime(const std::function<qint64()>& read) {
-    Seconds best = 1e9;
-    for (int i = 0; i < 7; ++i) {
-        qint64 bytes = 0;
-        best = std::min(best, timeOf([&] { bytes = read(); }));
-        benchmark::DoNotOptimize(bytes);
-    }
-    return best;
-}
-
-// Into one buffer kept from read to read: the cost of the bytes themselves, not of fresh memory
-// (a new 22 MB buffer each time made the reference swing between 1 and 60 ms).
-qint64 readWhole(const QStringList& paths) {
-    static QByteArray buffer;
-    qint64 total = 0;
-    for (const QString& p : paths) {
-        QFile f(p);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        if (buffer.size() < f.size()) buffer.resize(f.size());
-        total += f.read(buffer.data(), f.size());
-    }
-    return total;
-}
-
-QString data(const char* name) {
-    return g_parish->ctx->dataPath(QLatin1String(name));
-}
-
-// Runs `op` as the measured step, and reports it against `raw`.
-void measure(benchmark::State& state, Seconds raw, const std::function<void()>& op) {
-    Seconds total = 0;
-    for (auto _ : state) {
-        const Seconds t = timeOf(op);
-        state.SetIterationTime(t);
-        total += t;
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["read_ms"] = raw * 1e3;
-    state.counters["ratio"] = mean / raw;
-}
+using namespace Bench;
 
 void DataInitialisation(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     QStringList everything;
     const QDir folder(ctx.dataFolder());
     for (const QString& name : folder.entryList(QDir::Files))
         everything << folder.filePath(name);
     const Seconds raw = rawTime([&] { return readWhole(everything); });
-    measure(state, raw, [&] { g_parish->startup->initialiseData(); });
+    measure(state, raw, [&] { Bench::parish().startup->initialiseData(); });
 }
 
 void IndexRebuild(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL"), data("Codes Membres.OVL")}); });
     measure(state, raw, [&] { MemberFiles(ctx).ReconstruireCodes(); });
 }
 
 void IndexSortAfterASave(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     MemberFiles files(ctx);
     const Seconds raw = rawTime([] {
         return readWhole({data("Codes Membres.OVL"), data("Index Membres.OVL")});
@@ -131,7 +63,7 @@ void IndexSortAfterASave(benchmark::State& state) {
 }
 
 void PickerTab(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     const int tab = static_cast<int>(state.range(0));
     const auto rows = MemberPicker::tabRows(ctx, tab);
     const Seconds raw = rawTime([&] {
@@ -150,7 +82,7 @@ void PickerTab(benchmark::State& state) {
 }
 
 void MaskedScan(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     ctx.user.number = 2;
     ctx.user.rights = QStringLiteral("OONONNNOOO");
     ctx.user.restrictedGroup = 1;
@@ -179,8 +111,9 @@ void MaskedScan(benchmark::State& state) {
 
 // The directory as its window fills it: one scan of the masked member file, the list's rule, then
 // the rows (with groups and notes shown, as the preferences are by default).
-void DirectoryList(benchmark::State& state, const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find) {
-    AppContext& ctx = *g_parish->ctx;
+void DirectoryList(benchmark::State& state,
+                   const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find) {
+    AppContext& ctx = *Bench::parish().ctx;
     ctx.user = {1, QStringLiteral("MAÎTRE"), QStringLiteral("OOOOOOOOOO"), 0, 0};
     const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL")}); });
     size_t rows = 0;
@@ -214,10 +147,12 @@ void DirectoryFilterChange(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The directory's PDF needs fonts: a GUI application, on the offscreen platform without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    Parish parish;
+    Bench::Parish parish;
     qputenv("OVILIA_ROOT", parish.dir.path().toLocal8Bit());
     parish.ctx = std::make_unique<AppContext>(parish.dialogs, parish.progress, parish.clock,
                                               QStringLiteral(OVILIA_PROGRAM_DIR), parish.dir.path());
@@ -235,7 +170,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "%d personnes, %d foyers, %d fiches libérées.\n", summary.persons,
                  summary.households, summary.freed);
-    g_parish = &parish;
+    setParish(&parish);
 
     benchmark::RegisterBenchmark("DataInitialisation", DataInitialisation)
         ->UseManualTime()
@@ -260,8 +195,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("DirectoryFilterChange", DirectoryFilterChange)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    Bench::registerPrintAndExport();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_parish = nullptr;
+    setParish(nullptr);
     return 0;
 }
