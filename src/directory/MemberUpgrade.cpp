@@ -6,7 +6,6 @@
 #include "store/StoreError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace MemberUpgrade {
 
@@ -44,11 +43,11 @@ void renommerFichierMembres(AppContext& ctx) {
         const qsizetype at = i * MemberRecord::Length + kFlagsOffset;
         all.replace(at, kFlagsWidth, convertirConfidentialite(all.mid(at, kFlagsWidth)));
     }
-    QSaveFile f(newPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(all) != all.size() || !f.commit()) {
-        throw StoreError(QStringLiteral("Le fichier « Membre_5.OVL » ne peut pas être écrit : ") +
-                         f.errorString());
-    }
+    // The flags are remapped before the new file takes its name; a left-over temporary file of
+    // a run cut short is discarded by the next one.
+    QString why;
+    if (!FileOps::writeWholeFile(newPath, all, ctx.dataFolder() + QStringLiteral("Membre_5.$$$"), &why))
+        throw StoreError(QStringLiteral("Le fichier « Membre_5.OVL » ne peut pas être écrit : ") + why);
     FileOps::SupprimerFichier(oldPath);
 }
 

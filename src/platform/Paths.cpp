@@ -67,7 +67,9 @@ QString relativeInside(const QString& stored) {
 
 QString resolvePath(const QString& folder, const QString& relative) {
     QString at = withSlash(folder);
-    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = relative;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         at = resolve(at, parts[i]);
         if (i + 1 < parts.size()) at = withSlash(at);

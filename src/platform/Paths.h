@@ -29,7 +29,7 @@ QString resolve(const QString& folder, const QString& name);
 QString relativeInside(const QString& stored);
 
 // Looks a relative path up part by part, each part found whatever its case (folders copied from
-// Windows). Parts that do not exist keep the case given.
+// Windows); "\\" is read as a separator. Parts that do not exist keep the case given.
 QString resolvePath(const QString& folder, const QString& relative);
 
 // What tells whether a file changed: its identity, size and modification time to the nanosecond.

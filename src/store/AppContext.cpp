@@ -16,7 +16,17 @@ QString AppContext::versionText() const {
         .arg(OVILIA_VERSION_PATCH);
 }
 
-QString AppContext::dataPath(const QString& name) const { return Paths::resolve(dataFolder(), name); }
+QString AppContext::computerFolder() const {
+    return Paths::withSlash(Paths::resolvePath(systemRoot, QStringLiteral("Velmar_Data")));
+}
+
+QString AppContext::dataFolder() const {
+    return Paths::withSlash(Paths::resolvePath(dataParent, QStringLiteral("Velmar_Data/Ovilia.OVL")));
+}
+
+QString AppContext::dataPath(const QString& name) const {
+    return Paths::resolvePath(dataFolder(), name);
+}
 
 void AppContext::setEditorFlag(int n, bool on) {
     if (n < 1 || n > openEditorFlags.size()) return;
@@ -25,5 +35,6 @@ void AppContext::setEditorFlag(int n, bool on) {
 
 void AppContext::runHooks(int key) {
     const auto range = hooks.equal_range(key);
-    for (auto it = range.first; it != range.second; ++it) it->second(*this);
+    for (auto it = range.first; it != range.second; ++it)
+        it->second(*this);
 }

@@ -1,3 +1,4 @@
+#include "directory/MemberRecord.h"
 #include "support/TestFolder.h"
 
 #include <QCryptographicHash>
@@ -20,18 +21,21 @@ Run cli(const QStringList& args, const QString& root) {
     p.setProcessEnvironment(env);
     p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/ovilia-cli"), args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // Every file under a folder with a digest of its bytes and its modification time.
 QStringList snapshot(const QString& folder) {
     QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
         QByteArray digest;
-        if (f.open(QIODevice::ReadOnly)) digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        if (f.open(QIODevice::ReadOnly))
+            digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
         out << path + QLatin1Char(' ') + QString::fromLatin1(digest) + QLatin1Char(' ') +
                    QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch());
     }
@@ -62,11 +66,14 @@ private Q_SLOTS:
         const Run settings = cli({QStringLiteral("dump"), QStringLiteral("Donnees.OVL")}, dir.path());
         QCOMPARE(settings.status, 0);
         const QStringList header = settings.out.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
-        QCOMPARE(header, (QStringList{"#", "NomDuMaitre", "TypeStructure", "DernierUtilisateur", "DebutDerniereConnexion",
-                                      "Nombre_maxi_destinataires", "EnvoiParMARISMails", "SeparateurAdresseMail",
-                                      "FinDerniereConnexion", "NationalitePays"}));
-        QVERIFY(settings.out.section(QLatin1Char('\n'), 1, 1).contains(QRegularExpression(
-            QStringLiteral("^1\tMAÎTRE\t1\tMAÎTRE\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\t0\t0\t;\t\tFrançaise$"))));
+        QCOMPARE(header,
+                 (QStringList{"#", "NomDuMaitre", "TypeStructure", "DernierUtilisateur",
+                              "DebutDerniereConnexion", "Nombre_maxi_destinataires", "EnvoiParMARISMails",
+                              "SeparateurAdresseMail", "FinDerniereConnexion", "NationalitePays"}));
+        QVERIFY(settings.out.section(QLatin1Char('\n'), 1, 1)
+                    .contains(QRegularExpression(
+                        QStringLiteral("^1\tMAÎTRE\t1\tMAÎTRE\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:"
+                                       "\\d\\d\t0\t0\t;\t\tFrançaise$"))));
 
         // Reading commands never change a file of the folder.
         QCOMPARE(snapshot(dir.path()), before);
@@ -78,18 +85,47 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(data));
         QFile f(data + QStringLiteral("UTILISAT11.OVL")); // a folder made on Windows
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QByteArray rec = QByteArray("ANDR\xC9\tX").leftJustified(20, ' ') + QByteArray("SECRET").leftJustified(15, ' ') +
-                         "ONONONONON" + QByteArray("\x05\x00\xFF\xFF", 4);
+        QByteArray rec = QByteArray("ANDR\xC9\tX").leftJustified(20, ' ') +
+                         QByteArray("SECRET").leftJustified(15, ' ') + "ONONONONON" +
+                         QByteArray("\x05\x00\xFF\xFF", 4);
         f.write(rec + QByteArray(49, ' ') + "xyz");
         f.close();
-        const Run dump = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")},
-                             QStringLiteral("/nonexistent"));
+        const Run dump = cli(
+            {QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")},
+            QStringLiteral("/nonexistent"));
         QCOMPARE(dump.status, 0);
         QCOMPARE(dump.out, QStringLiteral("#\tPseudo\tMotDePasse\tAcces\tMembreAssocie\tGroupeRestreint\n"
                                           "1\tANDRÉ\\tX\t***\tONONONONON\t5\t-1\n"
                                           "2\t\t\t\t8224\t8224\n"));
         const Run check = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("check")}, dir.path());
         QVERIFY(check.out.contains(QStringLiteral("UTILISAT11.OVL\t2\tfiche incomplète de 3 octets")));
+    }
+
+    // Reserved fields are left out of a dump; the member file's reserved integer is written 0.
+    void memberDumpLeavesReservedFieldsOut() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/Velmar_Data/Ovilia.OVL/");
+        QVERIFY(QDir().mkpath(data));
+        QByteArray rec(MemberRecord::Length, ' ');
+        rec[0] = rec[1] = '\xFF';
+        rec[250] = '\x07';
+        rec[251] = '\x00';
+        QFile f(data + QStringLiteral("Membre_5.OVL"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(rec);
+        f.close();
+        const Run dump = cli(
+            {QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Membre_5.OVL")},
+            dir.path());
+        QCOMPARE(dump.status, 0);
+        const QStringList header = dump.out.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
+        QCOMPARE(header.mid(14, 3), (QStringList{"Fax", "Etranger", "Nationalite"}));
+        QVERIFY(!dump.out.contains(QStringLiteral("Reserve"), Qt::CaseInsensitive));
+        QCOMPARE(dump.out.section(QLatin1Char('\n'), 1, 1).split(QLatin1Char('\t')).size(), header.size());
+
+        const QByteArray written = encodeRecord(decodeRecord<MemberRecord>(rec));
+        QCOMPARE(written.mid(250, 2), QByteArray(2, '\0'));
+        QCOMPARE(written.left(250), rec.left(250));
     }
 
     void checkFindsCompanionFilesOutOfStep() {
