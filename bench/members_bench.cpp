@@ -2,7 +2,7 @@
 // Every figure comes with the time to simply read the same bytes in the same run, and their
 // ratio, so that the figures mean something on a busy machine.
 #include "admin/Assembly.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/DirectoryRows.h"
 #include "directory/DirectorySearch.h"
 #include "directory/MemberFileView.h"
@@ -133,7 +133,7 @@ void IndexSortAfterASave(benchmark::State& state) {
 void PickerTab(benchmark::State& state) {
     AppContext& ctx = *g_parish->ctx;
     const int tab = static_cast<int>(state.range(0));
-    const auto rows = MemberPicker::lignesOnglet(ctx, tab);
+    const auto rows = MemberPicker::tabRows(ctx, tab);
     const Seconds raw = rawTime([&] {
         qint64 total = readWhole({data("Index Membres.OVL"), data("Codes Membres.OVL")});
         QFile f(data("Membre_5.OVL"));
@@ -145,7 +145,7 @@ void PickerTab(benchmark::State& state) {
         }
         return total;
     });
-    measure(state, raw, [&] { benchmark::DoNotOptimize(MemberPicker::lignesOnglet(ctx, tab)); });
+    measure(state, raw, [&] { benchmark::DoNotOptimize(MemberPicker::tabRows(ctx, tab)); });
     state.counters["persons"] = static_cast<double>(rows.size());
 }
 

@@ -12,6 +12,8 @@
 #include "groups/GroupRecord.h"
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
+#include "personal/ContactRecord.h"
+#include "printing/LabelFormat.h"
 #include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
@@ -32,7 +34,7 @@ void notesStep(AppContext& ctx, bool (*step)(AppContext&, QString*)) {
 void installSubsystems(AppContext& ctx) {
     // Directory: the member file's older name, its companion files, photos and notes.
     ctx.hooks.emplace(Hook::UpgradeFiles, [](AppContext& c) { MemberUpgrade::renommerFichierMembres(c); });
-    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).verifierAuDemarrage(); });
+    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).checkAtStartup(); });
     ctx.hooks.emplace(Hook::NormaliseGroups, &Groups::NormaliserGroupes);
     ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
@@ -63,6 +65,9 @@ void registerAllLayouts(LayoutRegistry& registry) {
     registry.add(QStringLiteral("Suivi pastoral \\d{3,}\\.OVL"), layoutOf<FollowUpRecord>());
     registry.add(QStringLiteral("Plannings visites \\d{3,}\\.OVL"), layoutOf<VisitPlanRecord>());
     registry.add(QStringLiteral("Rapports groupes \\d{3,}\\.OVL"), layoutOf<GroupReportRecord>());
+    registry.add(QStringLiteral("Repertoire perso 5 \\d{3,}\\.OVL"), layoutOf<ContactRecord>());
+    registry.add(QStringLiteral("Categories perso \\d{3,}\\.OVL"), layoutOf<ContactCategoryRecord>());
+    registry.add(QStringLiteral("F_ETIQUT\\.OVL"), layoutOf<LabelFormatRecord>());
 }
 
 } // namespace Assembly

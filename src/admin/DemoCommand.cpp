@@ -1,67 +1,75 @@
-#include "admin/DemoCommand.h"
-
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
-#include "frame/Startup.h"
+#include "admin/CliCommand.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 
 #include <QDir>
 
-int runDemoCommand(AppContext& ctx, const QStringList& args, QTextStream& out, QTextStream& err) {
+namespace {
+
+const QCommandLineOption kMembers({QStringLiteral("members")},
+                                  QStringLiteral("Nombre de fiches (1 à 32767)."), QStringLiteral("N"));
+const QCommandLineOption kSeed({QStringLiteral("seed")}, QStringLiteral("Graine du tirage."),
+                               QStringLiteral("S"));
+
+DemoParish::Options optionsOf(const CliRun& cli, QString* wrong) {
     DemoParish::Options options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        bool ok = false;
-        if ((a == QLatin1String("--members") || a == QLatin1String("--seed")) && i + 1 < args.size()) {
-            const QString value = args[++i];
-            if (a == QLatin1String("--members")) {
-                options.records = value.toInt(&ok);
-                ok = ok && options.records >= 1 && options.records <= 32767;
-            } else {
-                options.seed = value.toULongLong(&ok);
-            }
-        }
-        if (!ok) {
-            err << "ovilia-cli: demo [--members N (1 à 32767)] [--seed S] : argument incorrect « " << a
-                << " »" << Qt::endl;
-            return 2;
+    bool ok = true;
+    if (cli.parser.isSet(kMembers)) {
+        options.records = cli.parser.value(kMembers).toInt(&ok);
+        if (!ok || options.records < 1 || options.records > 32767) {
+            *wrong = QStringLiteral("--members : un nombre de 1 à 32767, pas « ") +
+                     cli.parser.value(kMembers) + QStringLiteral(" »");
         }
     }
+    if (cli.parser.isSet(kSeed)) {
+        options.seed = cli.parser.value(kSeed).toULongLong(&ok);
+        if (!ok)
+            *wrong = QStringLiteral("--seed : un nombre entier, pas « ") + cli.parser.value(kSeed) +
+                     QStringLiteral(" »");
+    }
+    if (!cli.arguments.isEmpty())
+        *wrong = QStringLiteral("argument inattendu « ") + cli.arguments.first() + QStringLiteral(" »");
+    return options;
+}
 
-    Startup startup(ctx);
-    startup.computerSetup(1 << 30, 1 << 30);
-    if (!startup.openDataFolder()) {
-        err << "ovilia-cli: " << ctx.TexteCatalogue(92, ctx.dataParent) << Qt::endl;
-        return 1;
-    }
-    startup.initialiseData();
+} // namespace
 
-    DemoParish::Summary summary;
-    QString error;
-    const auto result = DemoParish::generate(ctx, options, &summary, &error);
-    int events = 0;
-    if (result == DemoParish::Result::Made) {
-        try {
-            events = DemoEvents::generate(ctx, options.seed);
-        } catch (const StoreError& e) {
-            err << "ovilia-cli: " << e.message() << Qt::endl;
-            ctx.files.FermerTousLesFichiers();
-            return 1;
+// `ovilia-cli demo [--members N] [--seed S]`: sets up the computer and the data folder, then
+// fills it with a generated parish. Refuses a folder that already holds members (status 3).
+CliCommand demoCommand() {
+    CliCommand c;
+    c.name = QStringLiteral("demo");
+    c.description = QStringLiteral("Remplit un dossier vide d'une paroisse de démonstration.");
+    c.folder = CliCommand::Folder::Create;
+    c.addOptions = [](QCommandLineParser& parser) {
+        parser.addOption(kMembers);
+        parser.addOption(kSeed);
+    };
+    c.check = [](const CliRun& cli) {
+        QString wrong;
+        optionsOf(cli, &wrong);
+        return wrong;
+    };
+    c.run = [](CliRun& cli) {
+        QString wrong;
+        const DemoParish::Options options = optionsOf(cli, &wrong);
+        DemoParish::Summary summary;
+        QString error;
+        const auto result = DemoParish::generate(cli.ctx, options, &summary, &error);
+        if (result != DemoParish::Result::Made) {
+            cli.failure(error);
+            return result == DemoParish::Result::Refused ? 3 : 1;
         }
-    }
-    ctx.files.FermerTousLesFichiers();
-    ctx.config.write(ctx.configPath());
-    if (result != DemoParish::Result::Made) {
-        err << "ovilia-cli: " << error << Qt::endl;
-        return result == DemoParish::Result::Refused ? 3 : 1;
-    }
-    out << QDir::toNativeSeparators(ctx.dataFolder()) << Qt::endl;
-    out << "Paroisse de démonstration : " << summary.persons << " personnes en " << summary.households
-        << " foyers, dont " << summary.former << " anciens membres ; " << summary.freed
-        << " fiches libérées, " << summary.photos << " photos, " << summary.notes
-        << " notes de l'utilisateur 1 ; " << summary.groups << " groupes comptant " << summary.memberships
-        << " places de membres." << Qt::endl;
-    out << "Événements et objectifs : " << events << "." << Qt::endl;
-    return 0;
+        const int events = DemoEvents::generate(cli.ctx, options.seed);
+        cli.out << QDir::toNativeSeparators(cli.ctx.dataFolder()) << Qt::endl;
+        cli.out << "Paroisse de démonstration : " << summary.persons << " personnes en " << summary.households
+                << " foyers, dont " << summary.former << " anciens membres ; " << summary.freed
+                << " fiches libérées, " << summary.photos << " photos, " << summary.notes
+                << " notes de l'utilisateur 1 ; " << summary.groups << " groupes comptant "
+                << summary.memberships << " places de membres." << Qt::endl;
+        cli.out << "Événements et objectifs : " << events << "." << Qt::endl;
+        return 0;
+    };
+    return c;
 }

@@ -1,5 +1,4 @@
-#include "admin/PrintSampleCommand.h"
-
+#include "admin/CliCommand.h"
 #include "printing/ListPrint.h"
 #include "printing/OutputFiles.h"
 #include "printing/PrintDocument.h"
@@ -47,22 +46,16 @@ QImage dotPicture(const QColor& colour) {
     return image;
 }
 
-const char* const FirstNames[] = {"Élodie", "François", "Noémie", "Jérôme", "Anaïs", "Loïc", "Béatrice", "Cédric",
-                                  "Zoé", "Gaël", "Hélène", "Maël"};
-const char* const LastNames[] = {"Dupré", "Lefèvre", "Müller", "Garçon", "Bénard", "Chaussée", "Œillet", "Faÿ",
-                                 "Lambert", "Brûlé", "Mercier", "Éluard"};
-const char* const Towns[] = {"Besançon", "Mâcon", "Nîmes", "Orléans", "Saint-Étienne", "Épinal", "Châlons", "Pontoise"};
+const char* const FirstNames[] = {"Élodie",   "François", "Noémie", "Jérôme", "Anaïs",  "Loïc",
+                                  "Béatrice", "Cédric",   "Zoé",    "Gaël",   "Hélène", "Maël"};
+const char* const LastNames[] = {"Dupré",  "Lefèvre", "Müller",  "Garçon", "Bénard",  "Chaussée",
+                                 "Œillet", "Faÿ",     "Lambert", "Brûlé",  "Mercier", "Éluard"};
+const char* const Towns[] = {"Besançon",      "Mâcon",  "Nîmes",   "Orléans",
+                             "Saint-Étienne", "Épinal", "Châlons", "Pontoise"};
 
-} // namespace
-
-bool PrintSampleCommand::draws(const QStringList& args) {
-    for (const QString& a : args) {
-        if (a == QLatin1String("print-sample")) return true;
-    }
-    return false;
-}
-
-PrintDocument PrintSampleCommand::sample(const QString& font) {
+// The sample: portrait pages (text, boxes, picture, lines, a table across pages with a row taller
+// than a page), then a list printed in landscape.
+PrintDocument sample(const QString& font) {
     using Cell = PrintDocument::Cell;
     PrintDocument doc(font);
     doc.PreparerDocument(QStringLiteral("2cm"), true);
@@ -72,9 +65,10 @@ PrintDocument PrintSampleCommand::sample(const QString& font) {
     doc.Police(font, 18, true);
     doc.EcrireTexte(QStringLiteral("Exemple de document\r\n"));
     doc.PoliceDeBase();
-    doc.EcrireTexte(QStringLiteral("Ce document montre ce que dessine le moteur d'impression : texte suivi, "
-                                   "cadres, image, lignes, tableaux sur plusieurs pages, en-tête et numéros de "
-                                   "page. Accents : à â ç é è ê ë î ï ô ù û ü ÿ œ æ « guillemets » — 12,50 €.\r\n"));
+    doc.EcrireTexte(
+        QStringLiteral("Ce document montre ce que dessine le moteur d'impression : texte suivi, "
+                       "cadres, image, lignes, tableaux sur plusieurs pages, en-tête et numéros de "
+                       "page. Accents : à â ç é è ê ë î ï ô ù û ü ÿ œ æ « guillemets » — 12,50 €.\r\n"));
     doc.Police(font, 10, true);
     doc.EcrireTexte(QStringLiteral("Texte en gras, "));
     doc.Police(font, 10, false, true);
@@ -88,23 +82,29 @@ PrintDocument PrintSampleCommand::sample(const QString& font) {
     doc.AlignementTexte(Qt::AlignLeft);
 
     // A card-like block: a framed box of text beside a picture, placed on the page.
-    doc.DessinerLigne(QStringLiteral("1cm"), QStringLiteral("5cm"), QStringLiteral("12cm"), QStringLiteral("5cm"));
-    doc.DessinerLigne(QStringLiteral("12cm"), QStringLiteral("5cm"), QStringLiteral("12cm"), QStringLiteral("9cm"));
-    doc.DessinerLigne(QStringLiteral("12cm"), QStringLiteral("9cm"), QStringLiteral("1cm"), QStringLiteral("9cm"));
-    doc.DessinerLigne(QStringLiteral("1cm"), QStringLiteral("9cm"), QStringLiteral("1cm"), QStringLiteral("5cm"));
+    doc.DessinerLigne(QStringLiteral("1cm"), QStringLiteral("5cm"), QStringLiteral("12cm"),
+                      QStringLiteral("5cm"));
+    doc.DessinerLigne(QStringLiteral("12cm"), QStringLiteral("5cm"), QStringLiteral("12cm"),
+                      QStringLiteral("9cm"));
+    doc.DessinerLigne(QStringLiteral("12cm"), QStringLiteral("9cm"), QStringLiteral("1cm"),
+                      QStringLiteral("9cm"));
+    doc.DessinerLigne(QStringLiteral("1cm"), QStringLiteral("9cm"), QStringLiteral("1cm"),
+                      QStringLiteral("5cm"));
     doc.Police(font, 11, true);
     doc.CadreTexte(QStringLiteral("Famille Lefèvre-Dupré"), QStringLiteral("1.2cm"), QStringLiteral("5.2cm"),
                    QStringLiteral("10.6cm"), QStringLiteral(".6cm"));
     doc.PoliceDeBase();
-    doc.CadreTexte(QStringLiteral("12, rue de l'Église\r\n25000 Besançon\r\nUn cadre de texte garde son "
-                                  "texte à l'intérieur : les lignes trop longues passent à la ligne, et ce qui "
-                                  "dépasse du cadre n'est pas écrit."),
-                   QStringLiteral("1.2cm"), QStringLiteral("6cm"), QStringLiteral("10.6cm"), QStringLiteral("2.8cm"));
+    doc.CadreTexte(
+        QStringLiteral("12, rue de l'Église\r\n25000 Besançon\r\nUn cadre de texte garde son "
+                       "texte à l'intérieur : les lignes trop longues passent à la ligne, et ce qui "
+                       "dépasse du cadre n'est pas écrit."),
+        QStringLiteral("1.2cm"), QStringLiteral("6cm"), QStringLiteral("10.6cm"), QStringLiteral("2.8cm"));
     doc.DessinerImage(chapelPicture(), QStringLiteral("13cm"), QStringLiteral("5cm"), QStringLiteral("7cm"),
                       QStringLiteral("4cm"));
     doc.PositionX(QStringLiteral("1cm"));
     doc.PositionY(QStringLiteral("9.5cm"));
-    doc.EcrireTexte(QStringLiteral("Un tableau de 90 personnes suit ; son en-tête revient sur chaque page.\r\n"));
+    doc.EcrireTexte(
+        QStringLiteral("Un tableau de 90 personnes suit ; son en-tête revient sur chaque page.\r\n"));
 
     // A table across pages, with per-cell properties and a row taller than a page.
     std::vector<QStringList> body;
@@ -121,9 +121,11 @@ PrintDocument PrintSampleCommand::sample(const QString& font) {
                         i % 3 == 0 ? QStringLiteral("Membre\r\nConseil") : QStringLiteral("Contact")});
     }
     QStringList longNote;
-    for (int i = 1; i <= 70; ++i) longNote << QStringLiteral("Ligne %1 d'une note plus haute qu'une page").arg(i);
-    body.insert(body.begin() + 40, QStringList{QStringLiteral("41 bis"), QStringLiteral("NOTE Très longue"),
-                                               QStringLiteral("Mâcon"), QString(), longNote.join(QStringLiteral("\r\n"))});
+    for (int i = 1; i <= 70; ++i)
+        longNote << QStringLiteral("Ligne %1 d'une note plus haute qu'une page").arg(i);
+    body.insert(body.begin() + 40,
+                QStringList{QStringLiteral("41 bis"), QStringLiteral("NOTE Très longue"),
+                            QStringLiteral("Mâcon"), QString(), longNote.join(QStringLiteral("\r\n"))});
     doc.DebutTableau();
     doc.EspacementTableau(QStringLiteral("0.1cm"), QStringLiteral("0.1cm"));
     doc.AjouterTableau(QStringLiteral("^1.2cm|5.5cm|3.5cm|^4cm|4.8cm"),
@@ -137,7 +139,8 @@ PrintDocument PrintSampleCommand::sample(const QString& font) {
     for (int r = 1; r <= int(body.size()); ++r) {
         if (r % 7 == 0) doc.CelluleTableau(Cell::BackColor, QColor(240, 240, 140), r, 1, r, 5);
         if (r % 4 == 0) {
-            doc.CelluleTableau(Cell::Picture, dotPicture(r % 8 ? QColor(40, 140, 60) : QColor(200, 60, 40)), r, 5);
+            doc.CelluleTableau(Cell::Picture, dotPicture(r % 8 ? QColor(40, 140, 60) : QColor(200, 60, 40)),
+                               r, 5);
             doc.CelluleTableau(Cell::PictureAlignment, int(Qt::AlignRight), r, 5);
         }
         if (r % 10 == 0) doc.CelluleTableau(Cell::Italic, true, r, 2);
@@ -162,44 +165,57 @@ PrintDocument PrintSampleCommand::sample(const QString& font) {
     list.texts.push_back({QStringLiteral("Nom"), QStringLiteral("Adresse"), QStringLiteral("Naissance"),
                           QStringLiteral("Groupe"), QStringLiteral("Baptême")});
     for (int i = 0; i < 30; ++i) {
-        list.texts.push_back({QString::fromUtf8(LastNames[i % 12]) + QLatin1Char(' ') +
-                                  QString::fromUtf8(FirstNames[i % 12]),
-                              QStringLiteral("%1, place de la Libération\r\n%2").arg(i + 1).arg(QString::fromUtf8(Towns[i % 8])),
-                              QStringLiteral("%1/0%2/19%3").arg(10 + i % 18).arg(1 + i % 9).arg(50 + i),
-                              i % 2 ? QStringLiteral("Chorale") : QStringLiteral("Étude biblique"),
-                              i % 3 ? QStringLiteral("Oui") : QStringLiteral("Non")});
+        list.texts.push_back(
+            {QString::fromUtf8(LastNames[i % 12]) + QLatin1Char(' ') + QString::fromUtf8(FirstNames[i % 12]),
+             QStringLiteral("%1, place de la Libération\r\n%2")
+                 .arg(i + 1)
+                 .arg(QString::fromUtf8(Towns[i % 8])),
+             QStringLiteral("%1/0%2/19%3").arg(10 + i % 18).arg(1 + i % 9).arg(50 + i),
+             i % 2 ? QStringLiteral("Chorale") : QStringLiteral("Étude biblique"),
+             i % 3 ? QStringLiteral("Oui") : QStringLiteral("Non")});
     }
     list.styles.assign(list.texts.size(), std::vector<ListCellStyle>(5));
     for (size_t r = 1; r < list.styles.size(); ++r) {
         list.styles[r][2].textAlignment = Qt::AlignHCenter;
         if (r % 5 == 0) {
-            for (auto& s : list.styles[r]) s.background = QColor(240, 240, 140);
+            for (auto& s : list.styles[r])
+                s.background = QColor(240, 240, 140);
         }
         if (r % 6 == 0) list.styles[r][0].bold = true;
         list.styles[r][4].picture = dotPicture(r % 3 ? QColor(40, 140, 60) : QColor(200, 60, 40));
         list.styles[r][4].pictureAlignment = Qt::AlignHCenter;
     }
     const ListPrintPlan plan = ListPrint::plan(list, 1, 5);
-    doc.appendPages(ListPrint::document(list, 1, 5, QStringLiteral("Liste des membres [13/12/2026]"), font, plan));
+    doc.appendPages(
+        ListPrint::document(list, 1, 5, QStringLiteral("Liste des membres [13/12/2026]"), font, plan));
     return doc;
 }
 
-int PrintSampleCommand::run(AppContext& ctx, const QStringList& args) {
-    QString pdf;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--pdf") && i + 1 < args.size()) pdf = args[++i];
-    }
-    if (pdf.isEmpty()) {
-        m_err << "ovilia-cli: print-sample --pdf FICHIER" << Qt::endl;
-        return 2;
-    }
-    const PrintDocument doc = sample(ctx.config.printFont);
-    QString error;
-    const QString path = QDir::current().absoluteFilePath(pdf);
-    if (!OutputFiles::writePdf(doc, path, QStringLiteral("Exemple d'impression"), &error)) {
-        m_err << "ovilia-cli: " << QDir::toNativeSeparators(path) << " : " << error << Qt::endl;
-        return 1;
-    }
-    m_out << QDir::toNativeSeparators(path) << '\t' << doc.pageCount() << " pages" << Qt::endl;
-    return 0;
+} // namespace
+
+const QCommandLineOption kPdf({QStringLiteral("pdf")}, QStringLiteral("Le fichier PDF à écrire."),
+                              QStringLiteral("FICHIER"));
+
+// `ovilia-cli print-sample --pdf FILE`: a document that uses every operation of the print engine,
+// written as PDF, so that what the engine draws can be looked at without a printer.
+CliCommand printSampleCommand() {
+    CliCommand c;
+    c.name = QStringLiteral("print-sample");
+    c.description = QStringLiteral("Écrit en PDF un document d'exemple du moteur d'impression.");
+    c.draws = true;
+    c.addOptions = [](QCommandLineParser& parser) { parser.addOption(kPdf); };
+    c.check = [](const CliRun& cli) {
+        return cli.parser.value(kPdf).isEmpty() ? QStringLiteral("--pdf FICHIER est nécessaire") : QString();
+    };
+    c.run = [](CliRun& cli) {
+        const PrintDocument doc = sample(cli.ctx.config.printFont);
+        QString error;
+        const QString path = cli.absolutePath(cli.parser.value(kPdf));
+        if (!OutputFiles::writePdf(doc, path, QStringLiteral("Exemple d'impression"), &error)) {
+            return cli.failure(QDir::toNativeSeparators(path) + QStringLiteral(" : ") + error);
+        }
+        cli.out << QDir::toNativeSeparators(path) << '\t' << doc.pageCount() << " pages" << Qt::endl;
+        return 0;
+    };
+    return c;
 }

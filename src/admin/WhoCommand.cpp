@@ -1,4 +1,4 @@
-#include "admin/WhoCommand.h"
+#include "admin/CliCommand.h"
 
 #include "frame/AccessMarkers.h"
 #include "store/AppContext.h"
@@ -6,14 +6,16 @@
 
 #include <QFile>
 
-int whoCommand(AppContext& ctx, QTextStream& out) {
+namespace {
+
+int listUsers(AppContext& ctx, QTextStream& out) {
     // Read as bytes: opening the slot would create a missing file, and this command writes nothing.
     QFile f(ctx.dataPath(FileTable::info(Slot::Users).stem));
     QByteArray all;
     if (f.open(QIODevice::ReadOnly)) all = f.readAll();
-    const qsizetype count = all.size() / UserRecord::Length;
-    for (qsizetype i = 0; i < count; ++i) {
-        const auto user = decodeRecord<UserRecord>(all.mid(i * UserRecord::Length, UserRecord::Length));
+    const std::vector<UserRecord> users = decodeRecords<UserRecord>(all);
+    for (size_t i = 0; i < users.size(); ++i) {
+        const UserRecord& user = users[i];
         if (user.isDeleted()) continue;
         const int number = static_cast<int>(i + 1);
         out << number << '\t' << user.Pseudo.trimmed() << '\t';
@@ -31,4 +33,18 @@ int whoCommand(AppContext& ctx, QTextStream& out) {
     }
     out.flush();
     return 0;
+}
+
+} // namespace
+
+// `ovilia-cli who`: every user of the data folder, one line each: number, TAB, name, TAB, then
+// "connecté" (a running copy holds the user's marker), "marqueur abandonné" (a marker nobody
+// holds) or nothing. Changes nothing and never prints a password.
+CliCommand whoCommand() {
+    CliCommand c;
+    c.name = QStringLiteral("who");
+    c.description = QStringLiteral("Liste les utilisateurs et ceux qui sont connectés ; n'écrit rien.");
+    c.folder = CliCommand::Folder::ReadOnly;
+    c.run = [](CliRun& cli) { return listUsers(cli.ctx, cli.out); };
+    return c;
 }

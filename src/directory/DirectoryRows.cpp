@@ -42,7 +42,7 @@ int Row::lines() const {
 }
 
 RowBuilder::RowBuilder(const DirectorySearch::Scan& scan, Options options) : m_scan(scan), m_options(options) {
-    if (options.notes) m_withNotes = Notes::membresAvecNote(scan.ctx, scan.ctx.user.number);
+    if (options.notes) m_withNotes = Notes::membersWithNotes(scan.ctx, scan.ctx.user.number);
     if (!options.groups) return;
     AppContext& ctx = scan.ctx;
     const std::vector<GroupRecord> groups = Groups::readAll(ctx);
@@ -104,7 +104,7 @@ std::optional<Row> RowBuilder::row(int n) const {
         }
     }
     if (m_options.notes && m_withNotes.count(n)) {
-        QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
+        QString note = Notes::readNote(Notes::noteFilePath(ctx, ctx.user.number, n));
         note.replace(QLatin1Char('\n'), CrLf);
         note = withoutTrailingBreaks(note);
         if (!note.isEmpty()) {
@@ -144,7 +144,7 @@ QString legendeEnvoyer(int selected) {
     return selected == 1 ? QStringLiteral("Lui envoyer un mail") : QStringLiteral("Leur envoyer un mail");
 }
 
-Preferences lirePreferences(const QString& optionsText) {
+Preferences readPreferences(const QString& optionsText) {
     const QString o = optionsText.leftJustified(10, QLatin1Char(' '));
     auto yes = [&](int position) { return o.at(position - 1) == QLatin1Char('O'); };
     Preferences p;
@@ -160,14 +160,14 @@ Preferences lirePreferences(const QString& optionsText) {
     return p;
 }
 
-QString avecOption(const QString& optionsText, int position, const QString& value) {
+QString withOption(const QString& optionsText, int position, const QString& value) {
     QString o = optionsText.leftJustified(10, QLatin1Char(' '));
     o.replace(position - 1, value.size(), value);
     return o.left(10);
 }
 
-QString avecOption(const QString& optionsText, int position, bool on) {
-    return avecOption(optionsText, position, on ? QStringLiteral("O") : QStringLiteral("N"));
+QString withOption(const QString& optionsText, int position, bool on) {
+    return withOption(optionsText, position, on ? QStringLiteral("O") : QStringLiteral("N"));
 }
 
 } // namespace DirectoryRows

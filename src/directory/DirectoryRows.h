@@ -76,9 +76,9 @@ struct Preferences {
     bool male = true;
     bool female = true;
 };
-Preferences lirePreferences(const QString& optionsText);
+Preferences readPreferences(const QString& optionsText);
 // The options text with character `position` (from 1) set to `value`; padded to 10 characters.
-QString avecOption(const QString& optionsText, int position, const QString& value);
-QString avecOption(const QString& optionsText, int position, bool on);
+QString withOption(const QString& optionsText, int position, const QString& value);
+QString withOption(const QString& optionsText, int position, bool on);
 
 } // namespace DirectoryRows

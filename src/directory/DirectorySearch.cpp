@@ -7,6 +7,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Cp1252.h"
+#include "store/Dates.h"
 #include "store/Like.h"
 
 #include <set>
@@ -15,7 +16,9 @@ namespace DirectorySearch {
 
 namespace {
 
-QString folded(const QString& s) { return Cp1252::capitalsWithoutAccents(s.trimmed()); }
+QString folded(const QString& s) {
+    return Cp1252::capitalsWithoutAccents(s.trimmed());
+}
 
 QString patternOf(const QString& search) {
     QString p = search;
@@ -23,7 +26,9 @@ QString patternOf(const QString& search) {
     return QLatin1Char('*') + p + QLatin1Char('*');
 }
 
-bool filled(const QString& s) { return !s.trimmed().isEmpty(); }
+bool filled(const QString& s) {
+    return !s.trimmed().isEmpty();
+}
 
 bool adultFollowedBy(const MemberFields& m, int manager, const QString& today) {
     return m.ResponsablePastoral == manager &&
@@ -42,7 +47,8 @@ struct Found {
 // The flexible search's pattern, compiled once for every text it is tried on.
 class SearchPattern {
 public:
-    explicit SearchPattern(const QString& search) : m_search(folded(search)), m_pattern(patternFor(m_search)) {}
+    explicit SearchPattern(const QString& search)
+        : m_search(folded(search)), m_pattern(patternFor(m_search)) {}
     bool all() const { return m_search.isEmpty(); }
     // `text` already folded.
     bool matches(const QString& text) const { return all() || m_pattern.matches(text); }
@@ -64,12 +70,20 @@ bool RechercheSouple(const QString& text, const QString& search) {
 }
 
 QString texteRecherche(const MemberFields& m) {
-    const QStringList parts{NomAffiche(m, NameOrder::SurnameFirst), NomAffiche(m, NameOrder::FirstNameFirst), m.Nom,
-                            m.Nom_de_naissance, m.Prenom, m.Adresse1, m.Adresse2, m.CodePostal, m.Adresse3};
+    const QStringList parts{NomAffiche(m, NameOrder::SurnameFirst),
+                            NomAffiche(m, NameOrder::FirstNameFirst),
+                            m.Nom,
+                            m.Nom_de_naissance,
+                            m.Prenom,
+                            m.Adresse1,
+                            m.Adresse2,
+                            m.CodePostal,
+                            m.Adresse3};
     QStringList trimmed;
     for (const QString& p : parts) {
         QString t = p;
-        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
         trimmed << t;
     }
     return trimmed.join(QLatin1Char('\t'));
@@ -101,7 +115,9 @@ void Scan::derive() const {
         const MaskedMember& m = members[i];
         if (!m.inUse()) continue;
         m_folded[i] = folded(texteRecherche(m));
-        m_ages[i] = m.Date_de_naissance.trimmed().isEmpty() ? qint16(NoAge) : static_cast<qint16>(AgeEnAnnees(m.Date_de_naissance, ctx.todayText));
+        m_ages[i] = m.Date_de_naissance.trimmed().isEmpty()
+                        ? qint16(NoAge)
+                        : static_cast<qint16>(AgeEnAnnees(m.Date_de_naissance, ctx.todayText));
         m_formers[i] = EstAncien(m);
     }
 }
@@ -144,11 +160,13 @@ const Scan& ScanCache::get(AppContext& ctx) {
     return *m_scan;
 }
 
-bool current(const MemberFields& m, bool withFormers) { return withFormers || !EstAncien(m); }
+bool current(const MemberFields& m, bool withFormers) {
+    return withFormers || !EstAncien(m);
+}
 
 std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes) {
     AppContext& ctx = scan.ctx;
-    const std::set<int> withNotes = inNotes ? Notes::membresAvecNote(ctx, ctx.user.number) : std::set<int>();
+    const std::set<int> withNotes = inNotes ? Notes::membersWithNotes(ctx, ctx.user.number) : std::set<int>();
     const SearchPattern pattern(search);
     std::vector<int> found;
     for (int n = 1; n <= scan.count(); ++n) {
@@ -156,7 +174,7 @@ std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFo
         if (pattern.matches(scan.foldedSearchText(n))) {
             found.push_back(n);
         } else if (inNotes && withNotes.count(n)) {
-            const QString note = Notes::lireNote(Notes::cheminNote(ctx, ctx.user.number, n));
+            const QString note = Notes::readNote(Notes::noteFilePath(ctx, ctx.user.number, n));
             if (!note.isEmpty() && pattern.matches(folded(note))) found.push_back(n);
         }
     }
@@ -192,7 +210,8 @@ std::vector<int> parTypeEtCategorie(const Scan& scan, int typeIndex, QChar categ
     return found.list;
 }
 
-std::vector<int> parEvenement(const Scan& scan, const QString& type, const QString& info, int yearMin, int yearMax) {
+std::vector<int> parEvenement(const Scan& scan, const QString& type, const QString& info, int yearMin,
+                              int yearMax) {
     if (yearMax < yearMin) std::swap(yearMin, yearMax);
     AppContext& ctx = scan.ctx;
     Found found;
@@ -203,14 +222,15 @@ std::vector<int> parEvenement(const Scan& scan, const QString& type, const QStri
         if (!scan.mask.filtrerGroupeRestreint(copy, e.Membre)) continue;
         if (Basic::rightTrimmed(e.TypeEvenement) != wantedType) continue;
         if (!info.isEmpty() && e.Info != info) continue;
-        const int year = e.DateEvenement.mid(6, 4).toInt();
+        const int year = Dates::year(e.DateEvenement);
         if (year < yearMin || year > yearMax) continue;
         found.add(e.Membre);
     }
     return found.list;
 }
 
-std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool male, bool female, bool withFormers) {
+std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool male, bool female,
+                              bool withFormers) {
     if (ageMax < ageMin) std::swap(ageMin, ageMax);
     if (!male && !female) male = female = true;
     std::vector<int> found;
@@ -219,7 +239,8 @@ std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool mal
         if (!m.inUse() || (!withFormers && scan.former(n))) continue;
         const int age = scan.age(n);
         if (age == Scan::NoAge || age < ageMin || age > ageMax) continue;
-        if ((m.Sexe == QLatin1String("M") && male) || (m.Sexe == QLatin1String("F") && female)) found.push_back(n);
+        if ((m.Sexe == QLatin1String("M") && male) || (m.Sexe == QLatin1String("F") && female))
+            found.push_back(n);
     }
     return found;
 }
@@ -231,9 +252,12 @@ std::vector<int> parSituation(const Scan& scan, int chosen, int listLength, bool
         if (!m.inUse() || !current(m, withFormers)) continue;
         const int c = m.situationCode();
         bool listed;
-        if (c == 99) listed = chosen == listLength - 1;
-        else if (c <= listLength - 2) listed = chosen == c;
-        else listed = chosen == 0; // a code the present list does not hold
+        if (c == 99)
+            listed = chosen == listLength - 1;
+        else if (c <= listLength - 2)
+            listed = chosen == c;
+        else
+            listed = chosen == 0; // a code the present list does not hold
         if (listed) found.add(n);
     }
     return found.list;
@@ -246,14 +270,15 @@ bool EstContact(const Scan& scan, int member, bool mayReadConfidential) {
     if ((filled(m.Particip_Entree) && !filled(m.Particip_Sortie)) || m.Est_Membre[0]) return false;
     const int head = m.ChefDuFoyer;
     if (head <= 0 || head > scan.count()) return true;
-    if (!m.Date_de_naissance.trimmed().isEmpty() && AgeEnAnnees(m.Date_de_naissance, scan.ctx.todayText) > 17) return true;
+    if (!m.Date_de_naissance.trimmed().isEmpty() && AgeEnAnnees(m.Date_de_naissance, scan.ctx.todayText) > 17)
+        return true;
     return !scan.member(head).Est_Membre[0];
 }
 
 std::vector<int> parCategorie(const Scan& scan, Categorie categorie, bool withFormers, int manager) {
     AppContext& ctx = scan.ctx;
     Found found;
-    const bool right6 = ctx.user.hasRight(6);
+    const bool right6 = ctx.user.has(Right::SeeConfidential);
     for (int n = 1; n <= scan.count(); ++n) {
         const MaskedMember& m = scan.member(n);
         if (!m.inUse()) continue;
@@ -261,20 +286,42 @@ std::vector<int> parCategorie(const Scan& scan, Categorie categorie, bool withFo
         const bool baptised = filled(m.Baptiseur) || filled(m.Lieu_de_bapteme) || filled(m.Date_de_bapteme);
         bool listed = false;
         switch (categorie) {
-        case Categorie::Membres1905: listed = m.Est_Membre[0]; break;
-        case Categorie::Membres1901: listed = m.Est_Membre[1]; break;
+        case Categorie::Membres1905:
+            listed = m.Est_Membre[0];
+            break;
+        case Categorie::Membres1901:
+            listed = m.Est_Membre[1];
+            break;
         case Categorie::ParticipantsNonMembres:
             listed = cur && filled(m.Particip_Entree) && !filled(m.Particip_Sortie) && !m.Est_Membre[0];
             break;
-        case Categorie::Contacts: listed = cur && EstContact(scan, n, right6); break;
-        case Categorie::ChefsDeFoyer: listed = cur && m.ChefDuFoyer == 0; break;
-        case Categorie::Dirigeants1905: listed = m.Est_dirigeant[0]; break;
-        case Categorie::Dirigeants1901: listed = m.Est_dirigeant[1]; break;
-        case Categorie::Baptises: listed = cur && (baptised || m.Bapteme_dans_eglise); break;
-        case Categorie::BaptisesDansEglise: listed = cur && m.Bapteme_dans_eglise; break;
-        case Categorie::NonBaptises: listed = cur && !m.confidential(10) && !baptised && !m.Bapteme_dans_eglise; break;
-        case Categorie::SuivisPar: listed = cur && manager > 0 && adultFollowedBy(m, manager, ctx.todayText); break;
-        case Categorie::SansResponsable: listed = cur && adultFollowedBy(m, 0, ctx.todayText); break;
+        case Categorie::Contacts:
+            listed = cur && EstContact(scan, n, right6);
+            break;
+        case Categorie::ChefsDeFoyer:
+            listed = cur && m.ChefDuFoyer == 0;
+            break;
+        case Categorie::Dirigeants1905:
+            listed = m.Est_dirigeant[0];
+            break;
+        case Categorie::Dirigeants1901:
+            listed = m.Est_dirigeant[1];
+            break;
+        case Categorie::Baptises:
+            listed = cur && (baptised || m.Bapteme_dans_eglise);
+            break;
+        case Categorie::BaptisesDansEglise:
+            listed = cur && m.Bapteme_dans_eglise;
+            break;
+        case Categorie::NonBaptises:
+            listed = cur && !m.confidential(10) && !baptised && !m.Bapteme_dans_eglise;
+            break;
+        case Categorie::SuivisPar:
+            listed = cur && manager > 0 && adultFollowedBy(m, manager, ctx.todayText);
+            break;
+        case Categorie::SansResponsable:
+            listed = cur && adultFollowedBy(m, 0, ctx.todayText);
+            break;
         }
         if (listed) found.add(n);
     }
@@ -293,11 +340,13 @@ std::vector<int> parTypeEtCategorie(AppContext& ctx, int typeIndex, QChar catego
     return parTypeEtCategorie(Scan(ctx), typeIndex, category);
 }
 
-std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QString& info, int yearMin, int yearMax) {
+std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QString& info, int yearMin,
+                              int yearMax) {
     return parEvenement(Scan(ctx), type, info, yearMin, yearMax);
 }
 
-std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male, bool female, bool withFormers) {
+std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male, bool female,
+                              bool withFormers) {
     return parAgeEtSexe(Scan(ctx), ageMin, ageMax, male, female, withFormers);
 }
 

@@ -40,20 +40,19 @@ template <class Row> void sortOnKey(std::vector<Row>& rows) {
 
 namespace CardTexts {
 
-QDate dateStockee(const QString& date) {
-    // Day, month and year by position, as every reader of the stored dates takes them.
-    if (date.size() < 10) return {};
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-        if (!date.at(i).isDigit() || date.at(i).unicode() > 127) return {};
-    }
-    return QDate(date.mid(6, 4).toInt(), date.mid(3, 2).toInt(), date.mid(0, 2).toInt());
-}
-
 QString moisAnnee(const QString& date) {
     static const char* const months[] = {"janvier",   "février", "mars",     "avril",
                                          "mai",       "juin",    "juillet",  "août",
                                          "septembre", "octobre", "novembre", "décembre"};
-    const QDate d = dateStockee(date);
+    const QDate d = Dates::fromStored(date);
+    if (!d.isValid()) return rt(date);
+    return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
+}
+
+QString shortMonthYear(const QString& date) {
+    static const char* const months[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                                         "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
+    const QDate d = Dates::fromStored(date);
     if (!d.isValid()) return rt(date);
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }
@@ -68,7 +67,6 @@ QUrl mailtoUrl(const QString& address) {
 
 } // namespace CardTexts
 
-using CardTexts::dateStockee;
 using CardTexts::moisAnnee;
 
 MemberCard::MemberCard(AppContext& ctx) : m_ctx(ctx) {}
@@ -102,18 +100,18 @@ QString MemberCard::heading() const {
     return text;
 }
 
-QString MemberCard::texteNaissance(const MemberFields& m, const QString& today) {
+QString MemberCard::birthText(const MemberFields& m, const QString& today) {
     if (blank(m.Date_de_naissance)) return {};
     QString text = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
     // An age is only worked out from a real date; anything else is shown as stored.
-    if (dateStockee(m.Date_de_naissance).isValid())
+    if (Dates::fromStored(m.Date_de_naissance).isValid())
         text += QStringLiteral(" (") + QString::number(AgeEnAnnees(m.Date_de_naissance, today)) +
                 QStringLiteral(" ans)");
     return text;
 }
 
-QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
+QString MemberCard::participationText(AppContext& ctx, const MemberFields& m) {
     const int k = ctx.structureKind();
     QString text;
     if (!blank(m.Text_date_contact))
@@ -132,7 +130,7 @@ QString MemberCard::texteParticipation(AppContext& ctx, const MemberFields& m) {
     return text;
 }
 
-QString MemberCard::texteAssociation(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
+QString MemberCard::associationText(AppContext& ctx, const MemberFields& m, int i, const QString& name) {
     QString text;
     const QString entry = m.dateEntree(i);
     const QString exit = m.dateSortie(i);
@@ -185,7 +183,7 @@ MemberCard::Coordinates MemberCard::coordinates() const {
     Coordinates c;
     if (!m_person) return c;
     const MaskedMember& p = *m_person;
-    c.naissance = texteNaissance(p, m_ctx.todayText);
+    c.naissance = birthText(p, m_ctx.todayText);
     if (!blank(p.Profession)) c.profession = QStringLiteral("Profession : ") + rt(p.Profession);
     c.adresse =
         rt(p.Adresse1) + CrLf + rt(p.Adresse2) + CrLf + rt(p.CodePostal) + QLatin1Char(' ') + rt(p.Adresse3);
@@ -200,13 +198,13 @@ MemberCard::Coordinates MemberCard::coordinates() const {
         FamilyRow row;
         row.member = r.number();
         row.sex = r.Sexe;
-        if (dateStockee(r.Date_de_naissance).isValid())
+        if (Dates::fromStored(r.Date_de_naissance).isValid())
             row.age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
         // Relatives of the same surname go by their first name.
         if (rt(r.Nom) != rt(p.Nom)) row.name = rt(r.Nom) + QLatin1Char(' ');
         row.name += rt(r.Prenom);
         if (!blank(r.Date_de_naissance)) {
-            row.name += dateStockee(r.Date_de_naissance).isValid()
+            row.name += Dates::fromStored(r.Date_de_naissance).isValid()
                             ? QStringLiteral(" (") + QString::number(row.age) + QStringLiteral(" ans)")
                             : QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
         }
@@ -247,8 +245,8 @@ MemberCard::Position MemberCard::position() const {
     const auto churches = readAllRecords<ChurchRecord>(m_ctx.files, Slot::Church);
     for (int i = 0; i < 2 && i < static_cast<int>(churches.size()); ++i)
         names[i] = rt(churches[i].Nom);
-    pos.membre[0] = texteParticipation(m_ctx, p) + texteAssociation(m_ctx, p, 0, names[0]);
-    pos.membre[1] = texteAssociation(m_ctx, p, 1, names[1]);
+    pos.membre[0] = participationText(m_ctx, p) + associationText(m_ctx, p, 0, names[0]);
+    pos.membre[1] = associationText(m_ctx, p, 1, names[1]);
 
     // Groups: the person's byte in each membership file, read without touching the file.
     const std::vector<GroupRecord> groups = Groups::readAll(m_ctx);
@@ -280,7 +278,7 @@ MemberCard::Position MemberCard::position() const {
                      [](const GroupRow& a, const GroupRow& b) { return a.sortKey < b.sortKey; });
 
     // Events: right 10, and only for a person the user may see under a restricted group.
-    if (m_ctx.user.hasRight(10) && visibleUnderRestriction()) {
+    if (m_ctx.user.has(Right::SeeEvents) && visibleUnderRestriction()) {
         const std::vector<EventRecord> events = Events::readAll(m_ctx);
         for (int i = 0; i < static_cast<int>(events.size()); ++i) {
             const EventRecord& e = events[i];
@@ -289,15 +287,15 @@ MemberCard::Position MemberCard::position() const {
                                   rt(e.TypeEvenement), rt(e.Info), rt(e.Lieu)});
         }
         sortOnKey(pos.events);
-        pos.eventLinks = m_ctx.user.hasRight(2);
+        pos.eventLinks = m_ctx.user.has(Right::ManageMembers);
     }
     return pos;
 }
 
-std::vector<int> MemberCard::usersShown(int right) const {
+std::vector<int> MemberCard::usersShown(Right right) const {
     // Every user whose files the logged-in user may read, always himself; a deleted user's
     // files (which a new user under the same number will not own) are never shown.
-    const bool others = m_ctx.user.hasRight(right) && (right != 8 || visibleUnderRestriction());
+    const bool others = m_ctx.user.has(right) && (right != Right::ReadAllSheets || visibleUnderRestriction());
     const auto users = readAllRecords<UserRecord>(m_ctx.files, Slot::Users);
     std::vector<int> out;
     for (int i = 1; i <= static_cast<int>(users.size()); ++i) {
@@ -311,7 +309,7 @@ MemberCard::FollowUp MemberCard::followUp() const {
     FollowUp f;
     if (!m_person) return f;
     if (m_person->ResponsablePastoral > 0) f.pasteur = memberName(m_person->ResponsablePastoral);
-    const std::vector<int> users = usersShown(8);
+    const std::vector<int> users = usersShown(Right::ReadAllSheets);
     std::map<QString, QString> motiveOf, placeOf;
     auto motive = [&](const QString& code) {
         if (!motiveOf.count(code)) motiveOf[code] = Pastoral::LibelleMotif(m_ctx, code);
@@ -371,7 +369,7 @@ std::vector<MemberCard::ParticipationRow> MemberCard::participation() const {
         return group <= 0 || leader <= 0 ||
                (restricted > 0 && user != m_ctx.user.number && group != restricted);
     };
-    const std::vector<int> users = usersShown(9);
+    const std::vector<int> users = usersShown(Right::ReadAllReports);
     for (int user : users) {
         const auto reports = readAllRecordsOfUser<GroupReportRecord>(m_ctx, Slot::ReportsOf, user);
         for (int n = 1; n <= static_cast<int>(reports.size()); ++n) {

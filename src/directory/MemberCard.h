@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/MemberMask.h"
+#include "store/Rights.h"
 
 #include <QDate>
 #include <QString>
@@ -94,16 +95,16 @@ public:
     std::vector<ParticipationRow> participation() const;
 
     // "Né(e) le … à … (NN ans)", empty without a birth date.
-    static QString texteNaissance(const MemberFields& m, const QString& today);
+    static QString birthText(const MemberFields& m, const QString& today);
     // The first-contact and participation lines that open the first association label.
-    static QString texteParticipation(AppContext& ctx, const MemberFields& m);
+    static QString participationText(AppContext& ctx, const MemberFields& m);
     // The lines of association i (0 or 1), named `name`.
-    static QString texteAssociation(AppContext& ctx, const MemberFields& m, int i, const QString& name);
+    static QString associationText(AppContext& ctx, const MemberFields& m, int i, const QString& name);
 
 private:
     QString memberName(int member) const; // surname first; empty for nobody
     std::optional<MaskedMember> maskedRelative(int member) const;
-    std::vector<int> usersShown(int right) const;
+    std::vector<int> usersShown(Right right) const;
     bool visibleUnderRestriction() const;
 
     AppContext& m_ctx;
@@ -117,9 +118,8 @@ namespace CardTexts {
 // "mmmm yyyy" of a stored "dd/mm/yyyy" date, with the French month name ("mars 2005"). A text
 // that is not such a date comes back right-trimmed, as it is.
 QString moisAnnee(const QString& date);
-
-// A stored "dd/mm/yyyy" date read by position; null when the text is not a real date.
-QDate dateStockee(const QString& date);
+// The same with the month shortened as French calendars write it ("janv. 2005", "mai 2005").
+QString shortMonthYear(const QString& date);
 
 // The "mailto:" address of an e-mail: the address is only ever the recipient, so "?", "&" or
 // "#" in it cannot add a subject, headers, copies or attachments.

@@ -3,7 +3,7 @@
 #include "directory/MemberFiles.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
-#include "events/EventRecord.h"
+#include "events/Events.h"
 #include "groups/GroupPlanningRecord.h"
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
@@ -23,12 +23,11 @@ void unlinkMembers(AppContext& ctx, int member) {
     FileTable& files = ctx.files;
     OpenedSlot opened(files, Slot::Members);
     const QByteArray all = files.readAll(Slot::Members);
-    const qsizetype n = all.size() / MemberRecord::Length;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i + 1 == member) continue;
-        MemberRecord rec =
-            decodeRecord<MemberRecord>(all.mid(i * MemberRecord::Length, MemberRecord::Length));
-        if (!rec.inUse()) continue;
+    forEachRecord(all, MemberRecord::Length, [&](qint64 number, const QByteArray& bytes) {
+        if (number % 2048 == 1) ctx.progress.keepResponsive();
+        if (number == member) return;
+        MemberRecord rec = decodeRecord<MemberRecord>(bytes);
+        if (!rec.inUse()) return;
         bool changed = false;
         if (rec.ChefDuFoyer == member) {
             rec.ChefDuFoyer = 0; // keeps its address: the household's address was its own too
@@ -44,9 +43,8 @@ void unlinkMembers(AppContext& ctx, int member) {
             rec.ResponsablePastoral = 0;
             changed = true;
         }
-        if (changed) files.write(Slot::Members, i + 1, rec);
-        if (i % 2048 == 0) ctx.progress.keepResponsive();
-    }
+        if (changed) files.write(Slot::Members, number, rec);
+    });
 }
 
 void unlinkUsers(AppContext& ctx, int member) {
@@ -102,19 +100,6 @@ bool clearParticipant(QByteArray& rec, int member, int slotsOffset, int rolesOff
     return changed;
 }
 
-void clearEvents(AppContext& ctx, int member) {
-    FileTable& files = ctx.files;
-    OpenedSlot opened(files, Slot::Events);
-    const QByteArray all = files.readAll(Slot::Events);
-    const qsizetype n = all.size() / EventRecord::Length;
-    for (qsizetype i = 0; i < n; ++i) {
-        QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
-        if (RecordBytes::int16(rec, 20) != member) continue;
-        RecordBytes::setInt16(rec, 20, 0);
-        files.writeRecord(Slot::Events, i + 1, rec);
-    }
-}
-
 } // namespace
 
 void SupprimerMembre(AppContext& ctx, int member, bool& indexModifie) {
@@ -128,7 +113,7 @@ void SupprimerMembre(AppContext& ctx, int member, bool& indexModifie) {
     ctx.progress.setPercent(10);
 
     Notes::oublierMembre(ctx, member);
-    Photos::supprimerPhoto(ctx, member);
+    Photos::deletePhoto(ctx, member);
     unlinkUsers(ctx, member);
     leaveGroups(ctx, member);
     ctx.progress.setPercent(20);
@@ -151,7 +136,7 @@ void SupprimerMembre(AppContext& ctx, int member, bool& indexModifie) {
         ctx.progress.setPercent(20 + static_cast<int>(70 * u / users));
         ctx.progress.keepResponsive();
     }
-    clearEvents(ctx, member);
+    Events::detachMember(ctx, member);
     ctx.progress.reset();
     indexModifie = true;
 }

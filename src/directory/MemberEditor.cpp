@@ -83,7 +83,7 @@ bool listed(const MemberFields& head, int member) {
 
 } // namespace
 
-MemberEditor::MemberEditor(AppContext& ctx) : m_ctx(ctx) {
+MemberEditor::MemberEditor(AppContext& ctx) : m_ctx(ctx), m_session(ctx, EditorFlag, Right::ManageMembers) {
     const int kind = ctx.structureKind();
     civilites = catalogueList(ctx, 96, 10);
     situations = catalogueList(ctx, 53, 100);
@@ -103,9 +103,7 @@ MemberEditor::MemberEditor(AppContext& ctx) : m_ctx(ctx) {
     goIdle();
 }
 
-MemberEditor::~MemberEditor() {
-    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
-}
+MemberEditor::~MemberEditor() = default;
 
 MemberRecord MemberEditor::readMember(int member) const {
     return MemberFiles(m_ctx).read(member);
@@ -134,8 +132,7 @@ void MemberEditor::TrierIndexSiModifie() {
 }
 
 void MemberEditor::goIdle() {
-    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
-    m_editing = false;
+    if (m_session.editing()) m_session.end();
     m_creating = false;
     m_number = 0;
     m_head = m_loadedHead = m_pastor = 0;
@@ -150,9 +147,8 @@ void MemberEditor::goIdle() {
 }
 
 void MemberEditor::startEditing() {
-    m_editing = true;
+    m_session.begin(m_creating ? 0 : m_number);
     m_eventsChanged = false;
-    m_ctx.setEditorFlag(EditorFlag, true);
 }
 
 void MemberEditor::refuseTo(const QString& text, bool warning) {
@@ -161,11 +157,9 @@ void MemberEditor::refuseTo(const QString& text, bool warning) {
 }
 
 bool MemberEditor::mayAct(bool adding) {
-    if (m_ctx.editInProgress()) {
-        m_ctx.AfficherMessage(6);
-        return false;
-    }
-    if (!m_ctx.user.hasRight(2) || (adding && m_ctx.user.restrictedGroup > 0)) {
+    if (!m_session.mayAct()) return false;
+    // A restricted user sees only his group: he does not add persons outside it.
+    if (adding && m_ctx.user.restrictedGroup > 0) {
         refuseTo(m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()), false);
         return false;
     }
@@ -178,19 +172,19 @@ bool MemberEditor::visible(int member) {
 }
 
 bool MemberEditor::add() {
-    if (m_editing) return false;
+    if (m_session.editing()) return false;
     goIdle();
     if (!mayAct(true)) return false;
     m_creating = true;
     m_loaded.Actif = -1;
     // A note left by an abandoned creation does not follow the new person.
-    FileOps::SupprimerFichier(Notes::cheminNote(m_ctx, m_ctx.user.number, 0));
+    FileOps::SupprimerFichier(Notes::noteFilePath(m_ctx, m_ctx.user.number, 0));
     startEditing();
     return true;
 }
 
 bool MemberEditor::loadVisible(int member) {
-    if (m_editing || member <= 0 || member > memberCount()) return false;
+    if (m_session.editing() || member <= 0 || member > memberCount()) return false;
     goIdle();
     if (!readMember(member).inUse()) return false;
     if (!visible(member)) {
@@ -208,25 +202,23 @@ bool MemberEditor::modify(int member) {
 }
 
 bool MemberEditor::activated() {
-    if (m_editing || ActionImportee.isEmpty()) return false;
-    const QString action = ActionImportee;
-    ActionImportee.clear();
-    if (action == QLatin1String("<M>")) {
-        const int member = MembreAModifier;
+    const EditSession::Request r = m_session.takeRequest();
+    if (r.kind == EditSession::Request::Modify) {
+        const int member = r.number;
         if (member <= 0) return false;
         if (m_ctx.editInProgress()) {
             m_ctx.AfficherMessage(6);
-            MembreAModifier = 0;
+            m_session.clearRequest();
             return false;
         }
-        if (!m_ctx.user.hasRight(2) || member > memberCount() || !visible(member)) {
+        if (!m_ctx.user.has(Right::ManageMembers) || member > memberCount() || !visible(member)) {
             refuseTo(m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()), false);
-            MembreAModifier = 0;
+            m_session.clearRequest();
             return false;
         }
         goIdle();
         if (!readMember(member).inUse()) {
-            MembreAModifier = 0;
+            m_session.clearRequest();
             return false;
         }
         load(member);
@@ -234,7 +226,7 @@ bool MemberEditor::activated() {
         m_closeAfterSave = true;
         return true;
     }
-    if (action == QLatin1String("<A>")) return add();
+    if (r.kind == EditSession::Request::Add) return add();
     return false;
 }
 
@@ -330,11 +322,13 @@ void MemberEditor::loadEvents(int member) {
     m_hold = std::make_unique<Events::NumberHold>(m_ctx);
 }
 
-bool MemberEditor::showForDeletion(int member) { return loadVisible(member); }
+bool MemberEditor::showForDeletion(int member) {
+    return loadVisible(member);
+}
 
 bool MemberEditor::confirmDeletion() {
     const int member = m_number;
-    if (m_editing || member <= 0) return false;
+    if (m_session.editing() || member <= 0) return false;
     const QString name = NomAffiche(m_loaded, NameOrder::FirstNameFirst);
     const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
                                                m_ctx.TexteCatalogue(78, name), true);
@@ -359,7 +353,7 @@ void MemberEditor::refuseFullHousehold(const MemberRecord& head) {
 }
 
 bool MemberEditor::chooseHead(int picked) {
-    if (!m_editing || hasHousehold()) return false;
+    if (!m_session.editing() || hasHousehold()) return false;
     if (picked <= 0) {
         const QString current =
             m_head > 0 ? NomAffiche(readMember(m_head), NameOrder::FirstNameFirst) : QString();
@@ -414,12 +408,12 @@ QString MemberEditor::civiliteTapee(const QString& text) {
     return Cp1252::upper(text.left(4));
 }
 
-QString MemberEditor::civiliteParDefaut() const {
+QString MemberEditor::defaultCivility() const {
     if (civilites.size() <= 1) return QString();
     return civilites.at(form.sexe == 0 ? 0 : 1);
 }
 
-bool MemberEditor::reglerAssociation(int i) {
+bool MemberEditor::setAssociation(int i) {
     const bool entree = !form.Date_Entree[i].trimmed().isEmpty();
     const bool sortie = !form.Date_Sortie[i].trimmed().isEmpty();
     if (entree && !sortie) form.Est_Membre[i] = true;
@@ -432,7 +426,7 @@ bool MemberEditor::reglerAssociation(int i) {
     return false;
 }
 
-void MemberEditor::positionChoisie(int index) {
+void MemberEditor::positionChosen(int index) {
     form.position = index;
     if (index == 0) m_head = 0;
 }
@@ -442,7 +436,7 @@ QString MemberEditor::GroupRow::sortKey() const {
 }
 
 int MemberEditor::addGroup(int group) {
-    if (!m_editing || group <= 0 || group > Groups::count(m_ctx)) return -1;
+    if (!m_session.editing() || group <= 0 || group > Groups::count(m_ctx)) return -1;
     for (size_t i = 0; i < groupRows.size(); ++i) {
         if (groupRows[i].group != group) continue;
         const Category c = category(groupRows[i].code);
@@ -491,13 +485,13 @@ void MemberEditor::removeEvent(int row) {
     m_eventsChanged = true;
 }
 
-QString MemberEditor::nomPourEvenement() const {
+QString MemberEditor::eventPersonName() const {
     return form.Prenom.trimmed() + QLatin1Char(' ') + form.Nom.trimmed();
 }
 
 QString MemberEditor::storedPhoto() const {
     if (m_number <= 0) return QString();
-    const QString path = Photos::cheminPhoto(m_ctx, m_number);
+    const QString path = Photos::photoPath(m_ctx, m_number);
     return QFileInfo(path).isFile() ? path : QString();
 }
 
@@ -526,9 +520,9 @@ bool MemberEditor::duplicate() {
     const QByteArray code = Cp1252::encode(CodeMembre(values));
     const QString key = upper(Basic::rightTrimmed(values.Nom) + Basic::rightTrimmed(values.Prenom));
     MemberFiles files(m_ctx);
-    const QByteArray codes = files.lireCodes();
+    const QByteArray codes = files.readCodes();
     const int count = static_cast<int>(codes.size() / 10);
-    for (const qint16 n : files.lireIndex()) {
+    for (const qint16 n : files.readIndex()) {
         if (n < 1 || n > count) continue;
         const QByteArray other = codes.mid((n - 1) * 10, 10);
         const int cmp = std::memcmp(other.constData(), code.constData(), 10);
@@ -630,7 +624,7 @@ MemberRecord MemberEditor::recordFromForm() const {
 
 MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
     if (closeWindow) *closeWindow = false;
-    if (!m_editing) return {};
+    if (!m_session.editing()) return {};
     if (form.Nom.trimmed().isEmpty()) {
         m_ctx.AfficherMessage(7);
         return {true, 0, QStringLiteral("Nom")};
@@ -648,8 +642,8 @@ MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
     int number = m_number;
     if (m_creating) {
         number = files.AjouterMembre(rec, m_indexModifie);
-        const QString provisional = Notes::cheminNote(m_ctx, m_ctx.user.number, 0);
-        const QString final = Notes::cheminNote(m_ctx, m_ctx.user.number, number);
+        const QString provisional = Notes::noteFilePath(m_ctx, m_ctx.user.number, 0);
+        const QString final = Notes::noteFilePath(m_ctx, m_ctx.user.number, number);
         if (QFileInfo(provisional).isFile() && !QFileInfo(final).exists())
             FileOps::RenommerFichier(provisional, final);
     } else {
@@ -660,7 +654,7 @@ MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
     savePhoto(number);
     saveEvents(number);
 
-    const bool close = m_closeAfterSave || MembreAModifier != 0;
+    const bool close = m_closeAfterSave || m_session.requestedNumber() != 0;
     const bool compact = !m_creating && m_eventsChanged;
     goIdle(); // releases the event numbers before any compaction
     if (compact) Events::compactWhenSafe(m_ctx, usersAtWork ? usersAtWork() : 100);
@@ -732,7 +726,7 @@ void MemberEditor::saveGroups(int number) {
 
 void MemberEditor::savePhoto(int number) {
     if (!m_chosenPhoto.isEmpty()) {
-        const QString target = Photos::cheminPhoto(m_ctx, number);
+        const QString target = Photos::photoPath(m_ctx, number);
         const QFileInfo chosen(m_chosenPhoto), stored(target);
         // The person's own photo chosen again: nothing to copy, and nothing may be deleted.
         if (stored.exists() && chosen.canonicalFilePath() == stored.canonicalFilePath()) return;
@@ -742,23 +736,13 @@ void MemberEditor::savePhoto(int number) {
         return;
     }
     // Only a photo the user removed goes; one that merely failed to show stays.
-    if (m_photoRemoved) Photos::supprimerPhoto(m_ctx, number);
+    if (m_photoRemoved) Photos::deletePhoto(m_ctx, number);
 }
 
 void MemberEditor::saveEvents(int number) {
+    if (!m_creating && m_eventsChanged) Events::detachMember(m_ctx, number, Events::Detach::ClearInfo);
     FileTable& files = m_ctx.files;
     OpenedSlot opened(files, Slot::Events);
-    if (!m_creating && m_eventsChanged) {
-        const QByteArray all = files.readAll(Slot::Events);
-        const qsizetype n = all.size() / EventRecord::Length;
-        for (qsizetype i = 0; i < n; ++i) {
-            QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
-            if (RecordBytes::int16(rec, 20) != number) continue;
-            RecordBytes::setInt16(rec, 20, 0);
-            RecordBytes::setText(rec, 32, 40, QString());
-            files.writeRecord(Slot::Events, i + 1, rec);
-        }
-    }
     for (const EventRow& row : eventRows) {
         EventRecord e;
         e.TypeEvenement = row.type;
@@ -775,11 +759,10 @@ void MemberEditor::saveEvents(int number) {
 void MemberEditor::abandon() {
     if (m_creating) {
         // The note of a person never saved goes with the creation.
-        FileOps::SupprimerFichier(Notes::cheminNote(m_ctx, m_ctx.user.number, 0));
+        FileOps::SupprimerFichier(Notes::noteFilePath(m_ctx, m_ctx.user.number, 0));
     }
     goIdle();
-    MembreAModifier = 0;
-    ActionImportee.clear();
+    m_session.clearRequest();
     m_closeAfterSave = false;
 }
 

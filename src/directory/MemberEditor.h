@@ -1,6 +1,7 @@
 #pragma once
 #include "directory/MemberRecord.h"
 #include "events/EventEntry.h"
+#include "store/EditSession.h"
 
 #include <QChar>
 #include <QString>
@@ -56,7 +57,7 @@ public:
     };
     Form form;
 
-    bool editing() const { return m_editing; }
+    bool editing() const { return m_session.editing(); }
     bool creating() const { return m_creating; }
     int number() const { return m_number; } // 0 while creating or idle
     int head() const { return m_head; }
@@ -67,12 +68,8 @@ public:
     bool hasHousehold() const;
 
     // Requests of other windows, read at the next activation.
-    int MembreAModifier = 0;
-    QString ActionImportee;
-    void request(int member, const QString& action) {
-        MembreAModifier = member;
-        ActionImportee = action;
-    }
+    void request(int member, const QString& action) { m_session.request(member, action); }
+    int requestedMember() const { return m_session.requestedNumber(); }
 
     // The index sort deferred by saves and deletions (before a picker, on losing the focus, on
     // closing).
@@ -104,12 +101,12 @@ public:
 
     // Field rules.
     static QString civiliteTapee(const QString& text); // upper case, 4 characters
-    QString civiliteParDefaut() const;                 // on entering an empty civility
+    QString defaultCivility() const;                 // on entering an empty civility
     // The dates of association i decide its membership box and its reason for leaving:
     // answers whether the reason list is enabled.
-    bool reglerAssociation(int i);
+    bool setAssociation(int i);
     // The first position item removes the head.
-    void positionChoisie(int index);
+    void positionChosen(int index);
 
     // Groups tab.
     struct GroupRow {
@@ -138,7 +135,7 @@ public:
     void sortEvents();
     void removeEvent(int row);
     bool eventsChanged() const { return m_eventsChanged; }
-    QString nomPourEvenement() const; // first name, a space and surname, from the fields
+    QString eventPersonName() const; // first name, a space and surname, from the fields
 
     // Photo tab. The window loads the pictures; the core only keeps what the user did.
     QString storedPhoto() const; // the person's photo file, empty when there is none
@@ -185,7 +182,7 @@ private:
     int memberCount() const;
 
     AppContext& m_ctx;
-    bool m_editing = false;
+    EditSession m_session;
     bool m_creating = false;
     bool m_closeAfterSave = false;
     bool m_indexModifie = false;

@@ -5,12 +5,9 @@
 #include "directory/Notes.h"
 #include "directory/Photos.h"
 #include "store/AppContext.h"
-#include "store/Basic.h"
-#include "store/StoreError.h"
+#include "store/Dates.h"
 
 #include "store/FileOps.h"
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
 
@@ -18,8 +15,7 @@ namespace {
 
 // Years and months of a "dd/mm/yyyy" text as the allocation counts them (blank: 0).
 int countedDays(const QString& date) {
-    const QString d = Basic::fitted(date, 10);
-    return static_cast<int>(Basic::val(d.mid(6, 4))) * 360 + static_cast<int>(Basic::val(d.mid(3, 2))) * 30;
+    return Dates::year(date) * 360 + Dates::month(date) * 30;
 }
 
 // Runs `work` with the slot open and closes it whatever happens.
@@ -48,7 +44,7 @@ MemberRecord MemberFiles::read(int member) {
                     [&] { return m_ctx.files.read<MemberRecord>(Slot::Members, member); });
 }
 
-std::vector<qint16> MemberFiles::lireIndex() {
+std::vector<qint16> MemberFiles::readIndex() {
     const QByteArray all =
         withSlot(m_ctx.files, Slot::MemberIndex, [&] { return m_ctx.files.readAll(Slot::MemberIndex); });
     std::vector<qint16> out(all.size() / 2);
@@ -57,11 +53,11 @@ std::vector<qint16> MemberFiles::lireIndex() {
     return out;
 }
 
-QByteArray MemberFiles::lireCodes() {
+QByteArray MemberFiles::readCodes() {
     return withSlot(m_ctx.files, Slot::MemberCodes, [&] { return m_ctx.files.readAll(Slot::MemberCodes); });
 }
 
-QByteArray MemberFiles::codesCalcules() {
+QByteArray MemberFiles::computedCodes() {
     const MemberFileView view(m_ctx);
     QByteArray codes(qsizetype(view.count()) * 10, ' ');
     for (int n = 1; n <= view.count(); ++n) {
@@ -73,7 +69,7 @@ QByteArray MemberFiles::codesCalcules() {
 
 int MemberFiles::AttribuerNumero() {
     const int members = count();
-    const std::vector<qint16> index = lireIndex();
+    const std::vector<qint16> index = readIndex();
     const int today = countedDays(m_ctx.todayText);
     m_ctx.files.OuvrirFichier(Slot::Members);
     int chosen = members + 1;
@@ -95,7 +91,7 @@ int MemberFiles::AttribuerNumero() {
     if (chosen <= members) {
         // Nobody may inherit the notes or the photo of the person who had the number before.
         Notes::oublierMembre(m_ctx, chosen);
-        Photos::supprimerPhoto(m_ctx, chosen);
+        Photos::deletePhoto(m_ctx, chosen);
     }
     return chosen;
 }
@@ -177,7 +173,7 @@ void MemberFiles::trier(std::vector<Code>& codes, std::vector<qint16>& numbers) 
     }
 }
 
-bool MemberFiles::indexValide(const std::vector<qint16>& index, int members) const {
+bool MemberFiles::isValidIndex(const std::vector<qint16>& index, int members) const {
     if (static_cast<int>(index.size()) < members) return false;
     std::vector<bool> seen(members + 1, false);
     for (int i = 0; i < members; ++i) {
@@ -192,11 +188,11 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     if (!indexModifie) return;
     BusyScope busy(m_ctx.progress);
     const int members = count();
-    const QByteArray codeBytes = lireCodes();
+    const QByteArray codeBytes = readCodes();
     std::vector<qint16> numbers;
     if (mode == SortPresent) {
-        numbers = lireIndex();
-        if (!indexValide(numbers, members))
+        numbers = readIndex();
+        if (!isValidIndex(numbers, members))
             mode = FromRecords;
         else
             numbers.resize(members);
@@ -224,22 +220,22 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
 
 void MemberFiles::ReconstruireCodes() {
     BusyScope busy(m_ctx.progress);
-    writeWhole(Slot::MemberCodes, codesCalcules());
+    writeWhole(Slot::MemberCodes, computedCodes());
     bool dirty = true;
     TrierIndexMembres(dirty, FromRecords);
 }
 
-void MemberFiles::verifierAuDemarrage() {
+void MemberFiles::checkAtStartup() {
     const int members = count();
     // Both companion files exist afterwards, even for an empty member file.
-    const QByteArray codes = lireCodes();
-    const std::vector<qint16> index = lireIndex();
-    if (codes.size() != qsizetype(members) * 10 || codes != codesCalcules()) {
+    const QByteArray codes = readCodes();
+    const std::vector<qint16> index = readIndex();
+    if (codes.size() != qsizetype(members) * 10 || codes != computedCodes()) {
         ReconstruireCodes();
         return;
     }
     bool dirty = true;
-    if (static_cast<int>(index.size()) != members || !indexValide(index, members)) {
+    if (static_cast<int>(index.size()) != members || !isValidIndex(index, members)) {
         TrierIndexMembres(dirty, FromRecords);
         return;
     }
@@ -254,19 +250,5 @@ void MemberFiles::verifierAuDemarrage() {
 
 void MemberFiles::writeWhole(int slot, const QByteArray& bytes) {
     m_ctx.files.close(slot);
-    const QString path = m_ctx.dataPath(FileTable::info(slot).stem);
-    // The new file replaces the old one only once it is complete. No sync to disk: both files
-    // are rebuilt from the member file at start-up if a crash ever left them behind.
-    const QString temp = path + QStringLiteral(".$$$");
-    QFile f(temp);
-    const bool written =
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
-    const QString why = f.errorString();
-    f.close();
-    if (!written || !FileOps::RenommerFichier(temp, path)) {
-        QFile::remove(temp);
-        throw StoreError(
-            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                .arg(QFileInfo(path).fileName(), written ? QStringLiteral("renommage refusé") : why));
-    }
+    FileOps::replaceWholeFileOrThrow(m_ctx.dataPath(FileTable::info(slot).stem), bytes);
 }

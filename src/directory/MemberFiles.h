@@ -41,15 +41,15 @@ public:
 
     // The check of a folder's start: the code and index files exist and agree with the member
     // file; what does not is rebuilt silently.
-    void verifierAuDemarrage();
+    void checkAtStartup();
 
     // The member numbers of the index file in order, and the codes of the code file (10 bytes
     // each, record i at i - 1).
-    std::vector<qint16> lireIndex();
-    QByteArray lireCodes();
+    std::vector<qint16> readIndex();
+    QByteArray readCodes();
 
     // The codes as computed from the member file.
-    QByteArray codesCalcules();
+    QByteArray computedCodes();
 
     // The Shell sort of the index: codes compare as bytes, equal codes are never swapped.
     using Code = std::array<char, 10>;
@@ -57,7 +57,7 @@ public:
 
 private:
     void writeWhole(int slot, const QByteArray& bytes);
-    bool indexValide(const std::vector<qint16>& index, int count) const;
+    bool isValidIndex(const std::vector<qint16>& index, int count) const;
 
     AppContext& m_ctx;
 };

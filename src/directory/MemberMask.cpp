@@ -59,6 +59,22 @@ bool MemberMask::filtrerGroupeRestreint(MemberFields& m, int member) const {
     return false;
 }
 
+void MemberMask::hideConfidential(MemberFields& m) {
+    if (m.confidential(1)) {
+        m.Date_de_naissance.clear();
+        m.Lieu_de_naissance.clear();
+    }
+    if (m.confidential(2)) blankAddress(m);
+    if (m.confidential(3)) m.TelephoneDomicile.clear();
+    if (m.confidential(4)) m.Fax.clear();
+    if (m.confidential(5)) m.Portable.clear();
+    if (m.confidential(6)) m.TelephoneTravail.clear();
+    if (m.confidential(7)) m.EMail.clear();
+    if (m.confidential(8)) m.Profession.clear();
+    if (m.confidential(9)) m.SituationFamiliale = 0;
+    if (m.confidential(10)) blankChurchPosition(m);
+}
+
 MaskedMember MemberMask::mask(const MemberRecord& rec, int member) const {
     MaskedMember m(rec, member);
     auto right = [&](int n) { return m_rights.mid(n - 1, 1) == QLatin1String("O"); };
@@ -69,21 +85,7 @@ MaskedMember MemberMask::mask(const MemberRecord& rec, int member) const {
         m.TelephoneTravail.clear();
         m.Fax.clear();
     }
-    if (!right(6)) {
-        if (m.confidential(1)) {
-            m.Date_de_naissance.clear();
-            m.Lieu_de_naissance.clear();
-        }
-        if (m.confidential(2)) blankAddress(m);
-        if (m.confidential(3)) m.TelephoneDomicile.clear();
-        if (m.confidential(4)) m.Fax.clear();
-        if (m.confidential(5)) m.Portable.clear();
-        if (m.confidential(6)) m.TelephoneTravail.clear();
-        if (m.confidential(7)) m.EMail.clear();
-        if (m.confidential(8)) m.Profession.clear();
-        if (m.confidential(9)) m.SituationFamiliale = 0;
-        if (m.confidential(10)) blankChurchPosition(m);
-    }
+    if (!right(6)) hideConfidential(m);
     if (!right(7)) m.EMail.clear();
     filtrerGroupeRestreint(m, member);
     return m;

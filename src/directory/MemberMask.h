@@ -27,6 +27,10 @@ public:
     // MasquerPourUtilisateur: rights 4 to 7, the person's confidentiality flags, the restricted group.
     MaskedMember mask(const MemberRecord& rec, int member) const;
 
+    // The person's confidentiality flags applied as for a user without right 6: what prints and
+    // exports leave out when they are not to carry confidential data, whoever asks.
+    static void hideConfidential(MemberFields& copy);
+
     // FiltrerGroupeRestreint: false, with the person's details blanked, when the user is
     // restricted to a group the person does not belong to. Always true for member 0.
     bool filtrerGroupeRestreint(MemberFields& copy, int member) const;

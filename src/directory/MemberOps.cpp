@@ -4,6 +4,7 @@
 #include "store/Basic.h"
 #include "store/Catalogue.h"
 #include "store/Cp1252.h"
+#include "store/Dates.h"
 
 #include <array>
 
@@ -61,26 +62,13 @@ void AppliquerMarqueAncien(MemberFields& m) {
 }
 
 int AgeEnAnnees(const QString& date, const QString& today) {
-    if (blank(date)) return 0;
-    const QString d = Basic::fitted(date, 10);
-    const QString t = Basic::fitted(today, 10);
-    const int years = static_cast<int>(Basic::val(t.right(4))) - static_cast<int>(Basic::val(d.right(4))) - 1;
-    const QString dateMonthDay = d.mid(3, 2) + d.mid(0, 2);
-    const QString todayMonthDay = t.mid(3, 2) + t.mid(0, 2);
-    return todayMonthDay >= dateMonthDay ? years + 1 : years;
+    return Dates::age(date, today);
 }
 
 QString NomAffiche(const MemberFields& m, NameOrder order) {
     const QString& first = order == NameOrder::SurnameFirst ? m.Nom : m.Prenom;
     const QString& second = order == NameOrder::SurnameFirst ? m.Prenom : m.Nom;
     return Basic::rightTrimmed(Basic::rightTrimmed(first) + QLatin1Char(' ') + second);
-}
-
-SexAgeIcon iconeSexeAge(const QString& sex, int age) {
-    const bool child = age >= 1 && age <= 17;
-    if (sex == QLatin1String("M")) return child ? SexAgeIcon::Boy : SexAgeIcon::Man;
-    if (sex == QLatin1String("F")) return child ? SexAgeIcon::Girl : SexAgeIcon::Woman;
-    return SexAgeIcon::None;
 }
 
 QString CiviliteLongue(AppContext& ctx, const QString& civility) {

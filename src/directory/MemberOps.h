@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/MemberRecord.h"
+#include "store/SexAgeIcon.h"
 
 #include <QString>
 
@@ -27,10 +28,6 @@ void AppliquerMarqueAncien(MemberFields& m);
 int AgeEnAnnees(const QString& date, const QString& today);
 
 QString NomAffiche(const MemberFields& m, NameOrder order);
-
-// The picture of a person in lists: by sex, a child's between 1 and 17 years.
-enum class SexAgeIcon { None, Man, Woman, Boy, Girl };
-SexAgeIcon iconeSexeAge(const QString& sex, int age);
 
 // The civility written in full (catalogue texts 96 and 347); unknown values come back unchanged.
 QString CiviliteLongue(AppContext& ctx, const QString& civility);

@@ -7,11 +7,11 @@
 
 namespace MemberPicker {
 
-std::vector<Row> lignesOnglet(AppContext& ctx, int tab) {
+std::vector<Row> tabRows(AppContext& ctx, int tab) {
     MemberFiles members(ctx);
     const int count = members.count();
-    const std::vector<qint16> index = members.lireIndex();
-    const QByteArray codes = members.lireCodes();
+    const std::vector<qint16> index = members.readIndex();
+    const QByteArray codes = members.readCodes();
     const unsigned char letter = static_cast<unsigned char>(64 + tab);
 
     std::vector<int> listed;
@@ -42,19 +42,19 @@ std::vector<Row> lignesOnglet(AppContext& ctx, int tab) {
     return rows;
 }
 
-int ongletDuCaractere(QChar c) {
+int tabOfCharacter(QChar c) {
     if (c == QLatin1Char('*')) return StarTab;
     const int t = c.toUpper().unicode() - 64;
     return t >= 1 && t <= TabCount ? t : 0;
 }
 
-int ongletDeLaLettre(QChar letter) {
+int tabOfLetter(QChar letter) {
     if (letter.unicode() == 0) return 1;
     const int t = letter.unicode() - 64;
     return t >= 1 && t <= TabCount ? t : StarTab;
 }
 
-QChar lettreDeLOnglet(int tab) {
+QChar letterOfTab(int tab) {
     return QChar(char16_t(64 + tab));
 }
 

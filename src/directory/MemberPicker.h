@@ -22,13 +22,13 @@ struct Row {
 // The persons of tab t in index order, reading from the member file only the persons listed.
 // Tab 27 lists the codes that begin before "A" or after "Z" (former members, digits, accented
 // capitals); a blank code (a free record) is never listed.
-std::vector<Row> lignesOnglet(AppContext& ctx, int tab);
+std::vector<Row> tabRows(AppContext& ctx, int tab);
 
 // The tab a typed character selects ("a" and "A" tab 1, "*" tab 27), 0 for none.
-int ongletDuCaractere(QChar c);
+int tabOfCharacter(QChar c);
 // The tab of the remembered letter: code - 64, the "*" tab outside 1..27, "A" for code 0.
-int ongletDeLaLettre(QChar letter);
+int tabOfLetter(QChar letter);
 // The letter remembered for a tab: the character of code 64 + tab.
-QChar lettreDeLOnglet(int tab);
+QChar letterOfTab(int tab);
 
 } // namespace MemberPicker

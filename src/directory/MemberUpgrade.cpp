@@ -43,11 +43,8 @@ void renommerFichierMembres(AppContext& ctx) {
         const qsizetype at = i * MemberRecord::Length + kFlagsOffset;
         all.replace(at, kFlagsWidth, convertirConfidentialite(all.mid(at, kFlagsWidth)));
     }
-    // The flags are remapped before the new file takes its name; a left-over temporary file of
-    // a run cut short is discarded by the next one.
-    QString why;
-    if (!FileOps::writeWholeFile(newPath, all, ctx.dataFolder() + QStringLiteral("Membre_5.$$$"), &why))
-        throw StoreError(QStringLiteral("Le fichier « Membre_5.OVL » ne peut pas être écrit : ") + why);
+    // The flags are remapped before the new file takes its name.
+    FileOps::replaceWholeFileOrThrow(newPath, all);
     FileOps::SupprimerFichier(oldPath);
 }
 

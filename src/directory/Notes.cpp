@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <map>
 
 namespace {
@@ -47,17 +46,6 @@ int markerDepth(const QByteArray& line) {
     return k > 0 && line.mid(k, 5) == "file>" ? k : 0;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                         .arg(QFileInfo(path).fileName(), f.errorString());
-        return false;
-    }
-    return true;
-}
-
 QByteArray readBytes(const QString& path, bool* ok = nullptr) {
     QFile f(path);
     const bool opened = f.open(QIODevice::ReadOnly);
@@ -70,7 +58,7 @@ std::map<QString, QString> looseNotes(AppContext& ctx, int user) {
     std::map<QString, QString> out;
     const QDir dir(notesFolder(ctx));
     for (const QString& name : dir.entryList(QDir::Files)) {
-        const int member = Notes::membreDeNote(name, user);
+        const int member = Notes::memberOfNote(name, user);
         if (member >= 0) out[nomNote(user, member)] = dir.filePath(name);
     }
     return out;
@@ -88,15 +76,15 @@ QByteArray normalised(const QByteArray& bytes) {
 
 namespace Notes {
 
-QString cheminNote(AppContext& ctx, int user, int member) {
+QString noteFilePath(AppContext& ctx, int user, int member) {
     return notesFolder(ctx) + nomNote(user, member);
 }
 
-QString cheminPaquet(AppContext& ctx, int user) {
+QString packFilePath(AppContext& ctx, int user) {
     return ctx.dataPath(QStringLiteral("Notes") + Basic::format000(user) + QStringLiteral(".OVL"));
 }
 
-int membreDeNote(const QString& fileName, int user) {
+int memberOfNote(const QString& fileName, int user) {
     static const QRegularExpression re(QStringLiteral("^Notes(\\d{3,})_(\\d{5,})\\.txt$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(fileName);
@@ -107,16 +95,16 @@ int membreDeNote(const QString& fileName, int user) {
     return member;
 }
 
-std::set<int> membresAvecNote(AppContext& ctx, int user) {
+std::set<int> membersWithNotes(AppContext& ctx, int user) {
     std::set<int> out;
     for (const QString& name : QDir(notesFolder(ctx)).entryList(QDir::Files)) {
-        const int member = membreDeNote(name, user);
+        const int member = memberOfNote(name, user);
         if (member > 0) out.insert(member);
     }
     return out;
 }
 
-QString lireNote(const QString& path) {
+QString readNote(const QString& path) {
     const QByteArray bytes = readBytes(path);
     QString text = Cp1252::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -124,7 +112,7 @@ QString lireNote(const QString& path) {
     return text;
 }
 
-bool enregistrerNote(const QString& path, const QString& textIn, QString* error) {
+bool saveNote(const QString& path, const QString& textIn, QString* error) {
     QString text = textIn;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -140,10 +128,10 @@ bool enregistrerNote(const QString& path, const QString& textIn, QString* error)
         }
         return true;
     }
-    return writeBytes(path, Cp1252::encode(text) + "\r\n", error);
+    return FileOps::replaceWholeFile(path, Cp1252::encode(text) + "\r\n", error);
 }
 
-QByteArray ecrirePaquet(const std::vector<PackEntry>& entries) {
+QByteArray writePack(const std::vector<PackEntry>& entries) {
     QByteArray out;
     for (const auto& [name, bytes] : entries) {
         out += kMarker + Cp1252::encode(name) + "\r\n";
@@ -155,7 +143,7 @@ QByteArray ecrirePaquet(const std::vector<PackEntry>& entries) {
     return out;
 }
 
-std::vector<PackEntry> lirePaquet(const QByteArray& pack) {
+std::vector<PackEntry> readPack(const QByteArray& pack) {
     std::vector<PackEntry> entries;
     for (const QByteArray& line : splitLines(pack)) {
         const int depth = markerDepth(line);
@@ -177,11 +165,11 @@ bool EmpaqueterNotes(AppContext& ctx, QString* error) {
     BusyScope busy(ctx.progress);
 
     // A pack left by an interrupted session keeps what the loose notes do not replace.
-    const QString packPath = cheminPaquet(ctx, user);
+    const QString packPath = packFilePath(ctx, user);
     std::map<QString, QByteArray> notes;
     if (FileOps::FichierExiste(packPath)) {
-        for (auto& [name, bytes] : lirePaquet(readBytes(packPath))) {
-            const int member = membreDeNote(name, user);
+        for (auto& [name, bytes] : readPack(readBytes(packPath))) {
+            const int member = memberOfNote(name, user);
             if (member >= 0) notes[nomNote(user, member)] = bytes;
         }
     }
@@ -200,7 +188,7 @@ bool EmpaqueterNotes(AppContext& ctx, QString* error) {
     for (auto& [name, bytes] : notes) {
         if (!bytes.isEmpty()) entries.emplace_back(name, bytes);
     }
-    if (!writeBytes(packPath, ecrirePaquet(entries), error)) return false;
+    if (!FileOps::replaceWholeFile(packPath, writePack(entries), error)) return false;
     for (const auto& [name, path] : loose)
         FileOps::SupprimerFichier(path);
     return true;
@@ -209,7 +197,7 @@ bool EmpaqueterNotes(AppContext& ctx, QString* error) {
 bool DepaqueterNotes(AppContext& ctx, QString* error) {
     const int user = ctx.user.number;
     if (user <= 0) return true;
-    const QString packPath = cheminPaquet(ctx, user);
+    const QString packPath = packFilePath(ctx, user);
     if (!FileOps::FichierExiste(packPath)) return true;
     BusyScope busy(ctx.progress);
 
@@ -226,13 +214,13 @@ bool DepaqueterNotes(AppContext& ctx, QString* error) {
     // Only this user's notes are written, under their canonical name in "Notes"; the last entry
     // of a name wins, and a loose note already there (newer) is kept.
     std::map<QString, QByteArray> notes;
-    for (auto& [name, bytes] : lirePaquet(pack)) {
-        const int member = membreDeNote(name, user);
+    for (auto& [name, bytes] : readPack(pack)) {
+        const int member = memberOfNote(name, user);
         if (member >= 0) notes[nomNote(user, member)] = bytes;
     }
     for (const auto& [name, bytes] : notes) {
         if (loose.count(name) || bytes.isEmpty()) continue;
-        if (!writeBytes(notesFolder(ctx) + name, bytes, error)) return false;
+        if (!FileOps::replaceWholeFile(notesFolder(ctx) + name, bytes, error)) return false;
     }
     FileOps::SupprimerFichier(packPath);
     return true;
@@ -255,14 +243,14 @@ void oublierMembre(AppContext& ctx, int member) {
         if (!m.hasMatch()) continue;
         const int user = m.captured(1).toInt();
         const QString path = data.filePath(name);
-        std::vector<PackEntry> entries = lirePaquet(readBytes(path));
+        std::vector<PackEntry> entries = readPack(readBytes(path));
         const auto before = entries.size();
-        std::erase_if(entries, [&](const PackEntry& e) { return membreDeNote(e.first, user) == member; });
+        std::erase_if(entries, [&](const PackEntry& e) { return memberOfNote(e.first, user) == member; });
         if (entries.size() == before) continue;
         if (entries.empty())
             FileOps::SupprimerFichier(path);
         else
-            writeBytes(path, ecrirePaquet(entries), nullptr);
+            FileOps::replaceWholeFile(path, writePack(entries), nullptr);
     }
 }
 

@@ -12,19 +12,19 @@ class AppContext;
 namespace Notes {
 
 // Where the loose note of a user on a person lives (member 0: the person being created).
-QString cheminNote(AppContext& ctx, int user, int member);
+QString noteFilePath(AppContext& ctx, int user, int member);
 // The pack of a user.
-QString cheminPaquet(AppContext& ctx, int user);
+QString packFilePath(AppContext& ctx, int user);
 
 // The members on whom a user has a loose note, from one listing of the notes folder (lists
 // of persons look up these rather than trying a file per person).
-std::set<int> membresAvecNote(AppContext& ctx, int user);
+std::set<int> membersWithNotes(AppContext& ctx, int user);
 
 // The note as the window shows it: lines separated by "\n"; empty when there is none.
-QString lireNote(const QString& path);
+QString readNote(const QString& path);
 // Saves the note as the window leaves it: trailing line breaks dropped, then the text and one
 // CR LF; a note left empty is deleted. False, with the reason, when the file cannot be written.
-bool enregistrerNote(const QString& path, const QString& text, QString* error = nullptr);
+bool saveNote(const QString& path, const QString& text, QString* error = nullptr);
 
 // Packs the logged-in user's loose notes (with what an earlier pack still holds). The loose
 // notes are deleted only once the pack is complete.
@@ -41,10 +41,10 @@ void oublierMembre(AppContext& ctx, int member);
 // its lines; every line ends with CR LF. A note line that itself begins with "<file>" (after any
 // number of "<") is stored with one more "<" in front.
 using PackEntry = std::pair<QString, QByteArray>; // file name, note bytes
-QByteArray ecrirePaquet(const std::vector<PackEntry>& entries);
-std::vector<PackEntry> lirePaquet(const QByteArray& pack);
+QByteArray writePack(const std::vector<PackEntry>& entries);
+std::vector<PackEntry> readPack(const QByteArray& pack);
 
 // The member number of a note file name of the given user, -1 when the name is not one.
-int membreDeNote(const QString& fileName, int user);
+int memberOfNote(const QString& fileName, int user);
 
 } // namespace Notes

@@ -18,7 +18,7 @@ QString photosFolder(AppContext& ctx) {
 }
 } // namespace
 
-QString cheminPhoto(AppContext& ctx, int member) {
+QString photoPath(AppContext& ctx, int member) {
     return Paths::resolve(photosFolder(ctx), nomPhoto(member));
 }
 
@@ -53,8 +53,8 @@ void deplacerPhotosRacine(AppContext& ctx) {
     }
 }
 
-void supprimerPhoto(AppContext& ctx, int member) {
-    FileOps::SupprimerFichier(cheminPhoto(ctx, member));
+void deletePhoto(AppContext& ctx, int member) {
+    FileOps::SupprimerFichier(photoPath(ctx, member));
     FileOps::SupprimerFichier(Paths::resolve(ctx.dataFolder(), nomPhoto(member)));
 }
 

@@ -8,7 +8,7 @@ class AppContext;
 namespace Photos {
 
 // The photo of a person (looked up without case in folders made on Windows).
-QString cheminPhoto(AppContext& ctx, int member);
+QString photoPath(AppContext& ctx, int member);
 
 // The box a picture of that size fills inside a square of `size`, proportions kept: a wide
 // picture keeps the width, any other the height. An empty picture gives an empty box.
@@ -19,6 +19,6 @@ QSize ajuster(const QSize& picture, int size);
 void deplacerPhotosRacine(AppContext& ctx);
 
 // The photo of a person goes (in "Photos" and in the root, where an old one may wait).
-void supprimerPhoto(AppContext& ctx, int member);
+void deletePhoto(AppContext& ctx, int member);
 
 } // namespace Photos

@@ -7,20 +7,17 @@
 
 #include <algorithm>
 
-EventEditor::EventEditor(AppContext& ctx, PersonLookup person) : m_ctx(ctx), m_person(std::move(person)) {
+EventEditor::EventEditor(AppContext& ctx, PersonLookup person)
+    : m_ctx(ctx), m_person(std::move(person)), m_session(ctx, EditorFlag, Right::ManageMembers) {
     types = Events::RemplirTypesEvenement(ctx);
     goIdle();
 }
 
-EventEditor::~EventEditor() {
-    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
-}
+EventEditor::~EventEditor() = default;
 
 void EventEditor::goIdle() {
-    m_editing = false;
-    m_adding = false;
+    if (m_session.editing()) m_session.end();
     m_number = 0;
-    m_ctx.setEditorFlag(EditorFlag, false);
     member = 0;
     personName.clear();
     spouseLine.clear();
@@ -30,37 +27,26 @@ void EventEditor::goIdle() {
     place.clear();
 }
 
-void EventEditor::startEditing() {
-    m_editing = true;
-    m_ctx.setEditorFlag(EditorFlag, true);
+void EventEditor::startEditing(int number) {
+    m_session.begin(number);
 }
 
 bool EventEditor::mayAct() {
-    if (m_ctx.editInProgress() && !m_editing) {
-        m_ctx.AfficherMessage(6);
-        return false;
-    }
-    if (!m_ctx.user.hasRight(2)) {
-        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
-                              m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()));
-        return false;
-    }
-    return true;
+    return m_session.mayAct();
 }
 
 bool EventEditor::add() {
-    if (m_editing) return false;
+    if (m_session.editing()) return false;
     goIdle();
     if (!mayAct()) return false;
-    m_adding = true;
     m_number = 0;
-    startEditing();
+    startEditing(0);
     return true;
 }
 
 bool EventEditor::modify(int number) {
-    if (m_editing || number <= 0) return false;
-    startEditing();
+    if (m_session.editing() || number <= 0) return false;
+    startEditing(number);
     load(number);
     return true;
 }
@@ -85,7 +71,7 @@ void EventEditor::setPerson(int m) {
 }
 
 bool EventEditor::remove(int number) {
-    if (m_editing || number <= 0) return false;
+    if (m_session.editing() || number <= 0) return false;
     load(number);
     const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
                                                m_ctx.TexteCatalogue(65, date, personName), true);
@@ -100,7 +86,7 @@ bool EventEditor::remove(int number) {
 }
 
 bool EventEditor::choosePerson(int m) {
-    if (!m_editing || m <= 0) return false;
+    if (!m_session.editing() || m <= 0) return false;
     const EventPerson p = m_person ? m_person(m) : EventPerson{};
     if (!p.exists) return false;
     if (!p.visible) {
@@ -119,7 +105,7 @@ void EventEditor::placeInChurch() {
 
 EventEditor::Refusal EventEditor::validate(bool* closeAfter) {
     if (closeAfter) *closeAfter = false;
-    if (!m_editing) return Refusal::None;
+    if (!m_session.editing()) return Refusal::None;
     switch (Events::checkEntry(member, date, type)) {
     case 22:
         m_ctx.AfficherMessage(22);
@@ -139,11 +125,11 @@ EventEditor::Refusal EventEditor::validate(bool* closeAfter) {
     e.DateEvenement = Dates::stored(date);
     e.Info = Events::typedInfo(info);
     e.Lieu = Events::typedPlace(place);
-    m_number = Events::save(m_ctx, m_adding ? 0 : m_number, e);
+    m_number = Events::save(m_ctx, adding() ? 0 : m_number, e);
     Events::addType(types, e.TypeEvenement.trimmed());
     std::sort(types.begin(), types.end(),
               [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
-    const bool fromList = ActionImportee == QLatin1String("<M>") || EvenementAModifier != 0;
+    const bool fromList = m_session.requestedNumber() != 0;
     goIdle();
     if (closeAfter) *closeAfter = fromList;
     return Refusal::None;
@@ -151,30 +137,26 @@ EventEditor::Refusal EventEditor::validate(bool* closeAfter) {
 
 void EventEditor::abandon() {
     goIdle();
-    ActionImportee.clear();
-    EvenementAModifier = 0;
+    m_session.clearRequest();
 }
 
 bool EventEditor::activate() {
-    if (m_editing) return false;
-    const QString action = ActionImportee;
-    if (action == QLatin1String("<M>")) {
-        if (EvenementAModifier == 0 || !mayAct()) return false;
-        startEditing();
-        load(EvenementAModifier);
+    const EditSession::Request r = m_session.takeRequest();
+    if (r.kind == EditSession::Request::Modify) {
+        if (r.number == 0 || !mayAct()) {
+            m_session.clearRequest();
+            return false;
+        }
+        startEditing(r.number);
+        load(r.number);
         return true;
     }
-    if (action == QLatin1String("<A>")) {
-        // Acted on once: a later activation of the idle window does not start adding again.
-        ActionImportee.clear();
-        return add();
-    }
+    if (r.kind == EditSession::Request::Add) return add();
     return false;
 }
 
 bool EventEditor::close(int usersAtWork) {
-    ActionImportee.clear();
-    EvenementAModifier = 0;
+    m_session.clearRequest();
     if (!m_deleted && !m_ctx.eventCompactionPending) return false;
     m_deleted = false;
     return Events::compactWhenSafe(m_ctx, usersAtWork);

@@ -1,5 +1,6 @@
 #pragma once
 #include "events/EventPeople.h"
+#include "store/EditSession.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,8 @@ public:
     EventEditor(AppContext& ctx, PersonLookup person);
     ~EventEditor();
 
-    bool editing() const { return m_editing; }
-    bool adding() const { return m_adding; }
+    bool editing() const { return m_session.editing(); }
+    bool adding() const { return m_session.adding(); }
     int number() const { return m_number; }
     bool deletedSinceOpening() const { return m_deleted; }
 
@@ -32,9 +33,9 @@ public:
     // The types offered (`RemplirTypesEvenement`), grown by each event saved.
     QStringList types;
 
-    // Requests handed over by the event list before the window is activated.
-    QString ActionImportee;
-    int EvenementAModifier = 0;
+    // Requests handed over by the event list before the window is activated: "<M>" with an
+    // event, or "<A>".
+    void request(int event, const QString& action) { m_session.request(event, action); }
 
     // No other window holds an edit (message 6) and the user holds right 2 (text 344).
     bool mayAct();
@@ -55,7 +56,7 @@ public:
     Refusal validate(bool* closeAfter = nullptr);
     void abandon();
 
-    // Activation of the window with a request: "<M>" loads `EvenementAModifier`, "<A>" adds.
+    // Activation of the window with a request, acted on once: "<M>" loads the event, "<A>" adds.
     // Returns whether the state changed.
     bool activate();
 
@@ -65,14 +66,13 @@ public:
 
 private:
     void goIdle();
-    void startEditing();
+    void startEditing(int number);
     void load(int number);
     void setPerson(int member);
 
     AppContext& m_ctx;
     PersonLookup m_person;
-    bool m_editing = false;
-    bool m_adding = false;
+    EditSession m_session;
     bool m_deleted = false;
     int m_number = 0;
 };

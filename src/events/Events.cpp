@@ -20,9 +20,13 @@ QString firstLetterUpper(const QString& s) {
 }
 } // namespace
 
-std::vector<EventRecord> readAll(AppContext& ctx) { return readAllRecords<EventRecord>(ctx.files, Slot::Events); }
+std::vector<EventRecord> readAll(AppContext& ctx) {
+    return readAllRecords<EventRecord>(ctx.files, Slot::Events);
+}
 
-QString typeKey(const QString& type) { return Cp1252::capitalsWithoutAccents(type).trimmed(); }
+QString typeKey(const QString& type) {
+    return Cp1252::capitalsWithoutAccents(type).trimmed();
+}
 
 void addType(QStringList& items, const QString& type) {
     const QString text = firstLetterUpper(type);
@@ -40,7 +44,8 @@ void addType(QStringList& items, const QString& type) {
 QStringList standardTypes(AppContext& ctx) {
     const QString all = ctx.TexteCatalogue(167 + ctx.structureKind());
     QStringList out;
-    for (int i = 1; i <= 6; ++i) out << Cp1252::upper(ChampTexte(all, i));
+    for (int i = 1; i <= 6; ++i)
+        out << Cp1252::upper(ChampTexte(all, i));
     return out;
 }
 
@@ -49,10 +54,10 @@ QStringList RemplirTypesEvenement(AppContext& ctx) {
     for (const EventRecord& e : readAll(ctx)) {
         if (e.isLive()) addType(items, e.TypeEvenement.trimmed());
     }
-    for (const QString& t : standardTypes(ctx)) addType(items, t);
-    std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    for (const QString& t : standardTypes(ctx))
+        addType(items, t);
+    std::sort(items.begin(), items.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     return items;
 }
 
@@ -92,11 +97,26 @@ void remove(AppContext& ctx, int number) {
     ctx.files.write(Slot::Events, number, e);
 }
 
+int detachMember(AppContext& ctx, int member, Detach how) {
+    if (member <= 0) return 0;
+    OpenedSlot o(ctx.files, Slot::Events);
+    const QByteArray all = ctx.files.readAll(Slot::Events);
+    int detached = 0;
+    forEachRecord(all, EventRecord::Length, [&](qint64 number, const QByteArray& bytes) {
+        auto e = decodeRecord<EventRecord>(bytes);
+        if (e.Membre != member) return;
+        e.Membre = 0;
+        if (how == Detach::ClearInfo) e.Info.clear();
+        ctx.files.write(Slot::Events, number, e);
+        ++detached;
+    });
+    return detached;
+}
+
 bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
     if (!renumberingIsSafe) return false;
     BusyScope busy(ctx.progress);
     FileTable& files = ctx.files;
-    const QString temp = ctx.dataFolder() + QStringLiteral("Events11.$$$");
     files.OuvrirFichier(Slot::Events);
     const QString path = files.path(Slot::Events);
     const QByteArray all = files.readAll(Slot::Events);
@@ -104,15 +124,10 @@ bool CompacterEvenements(AppContext& ctx, bool renumberingIsSafe) {
 
     QByteArray kept;
     kept.reserve(all.size());
-    const qsizetype n = all.size() / EventRecord::Length;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QByteArray rec = all.mid(i * EventRecord::Length, EventRecord::Length);
+    forEachRecord(all, EventRecord::Length, [&](qint64, const QByteArray& rec) {
         if (RecordBytes::int16(rec, 20) > 0) kept += rec;
-    }
-    QString why;
-    if (!FileOps::writeWholeFile(path, kept, temp, &why)) {
-        throw StoreError(QStringLiteral("Le fichier des événements n'a pas pu être compacté : %1").arg(why));
-    }
+    });
+    FileOps::replaceWholeFileOrThrow(path, kept);
     files.OuvrirFichier(Slot::Events);
     files.close(Slot::Events);
     return true;
@@ -139,7 +154,7 @@ NumberHold::~NumberHold() {
 
 std::vector<PickerRow> pickerRows(AppContext& ctx, const QString& type, const PersonLookup& person) {
     std::vector<PickerRow> rows;
-    if (!ctx.user.hasRight(10)) return rows;
+    if (!ctx.user.has(Right::SeeEvents)) return rows;
     const QString wanted = type.trimmed();
     const std::vector<EventRecord> events = readAll(ctx);
     for (size_t i = 0; i < events.size(); ++i) {
@@ -161,15 +176,14 @@ void upgradeOldEventFile(AppContext& ctx) {
     const QString old = ctx.dataPath(QStringLiteral("Evenements.OVL"));
     if (QFileInfo::exists(current) || !QFileInfo(old).isFile()) return;
     QFile in(old);
-    if (!in.open(QIODevice::ReadOnly)) throw StoreError(QStringLiteral("Le fichier « Evenements.OVL » ne peut pas être lu."));
+    if (!in.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Le fichier « Evenements.OVL » ne peut pas être lu."));
     const QByteArray all = in.readAll();
     in.close();
 
     const QString standard = ctx.TexteCatalogue(167 + ctx.structureKind());
     QByteArray converted;
-    const qsizetype n = all.size() / 96;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QByteArray rec = all.mid(i * 96, 96);
+    forEachRecord(all, 96, [&](qint64, const QByteArray& rec) {
         EventRecord e;
         e.TypeEvenement = Cp1252::upper(ChampTexte(standard, RecordBytes::int16(rec, 0)));
         e.DateEvenement = RecordBytes::text(rec, 2, 10);
@@ -177,13 +191,9 @@ void upgradeOldEventFile(AppContext& ctx) {
         e.Info = RecordBytes::text(rec, 16, 40);
         e.Lieu = Cp1252::upper(RecordBytes::text(rec, 56, 40));
         converted += encodeRecord(e);
-    }
+    });
     // The new file appears whole or not at all; the old one goes only once it is written.
-    QString why;
-    if (!FileOps::writeWholeFile(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted,
-                                 ctx.dataFolder() + QStringLiteral("Events11.$$$"), &why)) {
-        throw StoreError(QStringLiteral("Le fichier « Events11.OVL » ne peut pas être écrit : %1").arg(why));
-    }
+    FileOps::replaceWholeFileOrThrow(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted);
     FileOps::SupprimerFichier(old);
 }
 

@@ -42,6 +42,13 @@ int save(AppContext& ctx, int number, const EventRecord& event);
 // Marks an event deleted (its person set to 0).
 void remove(AppContext& ctx, int number);
 
+// How `detachMember` leaves an event: deleted only, or deleted with its information blanked (the
+// member editor's way before it writes the person's events again).
+enum class Detach { KeepInfo, ClearInfo };
+
+// Deletes every event of a person (its person set to 0) in place. Returns how many there were.
+int detachMember(AppContext& ctx, int member, Detach how = Detach::KeepInfo);
+
 // Rewrites the event file without its deleted events, renumbering the others. Event numbers
 // are shared by every copy at work and by open windows, so the caller says whether renumbering
 // is safe now (this copy alone in the folder, no window holding event numbers); otherwise the

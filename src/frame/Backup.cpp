@@ -60,7 +60,7 @@ QString postcode(AppContext& ctx) {
 
 Refusal refusal(AppContext& ctx, bool restoring) {
     if (!ctx.user.loggedIn()) return Refusal::NotLoggedIn;
-    if (restoring && !ctx.user.hasRight(1)) return Refusal::MissingRight;
+    if (restoring && !ctx.user.has(Right::ManageUsers)) return Refusal::MissingRight;
     if (AccessMarkers::usersAtWork(ctx.dataFolder()) >= 2) return Refusal::Crowded;
     return Refusal::None;
 }

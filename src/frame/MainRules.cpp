@@ -161,7 +161,7 @@ Verdict check(AppContext& ctx, const QString& itemName, int* text) {
         return Verdict::Crowded;
     if (d->silencedByEdit && ctx.editInProgress()) return Verdict::Silenced;
     if (needsLogin(itemName) && !ctx.user.loggedIn()) return Verdict::NotLoggedIn;
-    if (d->right > 0 && !ctx.user.hasRight(d->right)) {
+    if (d->right > 0 && !ctx.user.has(static_cast<Right>(d->right))) {
         if (text) *text = d->refusalText;
         return Verdict::MissingRight;
     }

@@ -94,17 +94,13 @@ Session::Outcome Session::logIn(int number, const QString& typedPassword) {
         return Outcome::WrongPassword;
     }
     if (!AccessMarkers::take(m_ctx, number)) {
-        m_ctx.user = LoggedUser{};
+        m_ctx.user.leave();
         const auto answer =
             m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
                                    m_ctx.TexteCatalogue(93, m_ctx.dataParent, user.Pseudo.trimmed()), true);
         return answer == Dialogs::Answer::Yes ? Outcome::StayLoggedOut : Outcome::Stop;
     }
-    m_ctx.user.number = number;
-    m_ctx.user.name = user.Pseudo.trimmed();
-    m_ctx.user.rights = Basic::fitted(user.Acces, 10, QLatin1Char('N'));
-    m_ctx.user.restrictedGroup = user.GroupeRestreint;
-    m_ctx.user.associatedMember = user.MembreAssocie;
+    m_ctx.user.become(number, user);
     m_ctx.config.lastUser = m_ctx.user.name;
     return Outcome::LoggedIn;
 }
@@ -117,8 +113,7 @@ void Session::loginWindowClosed() {
         m_ctx.runHooks(Hook::AfterLogin);
         return;
     }
-    m_ctx.user = LoggedUser{};
-    m_ctx.user.name = anonymousName();
+    m_ctx.user.leave(anonymousName());
     m_ctx.AfficherMessage(37);
 }
 

@@ -113,8 +113,7 @@ bool StagedReplace::commit(QString* error) {
     for (const QString& a : aside)
         journal += "O " + a.toUtf8() + '\n';
     QString why;
-    if (!FileOps::writeWholeFile(m_staging + kJournal, journal, m_staging + kJournal + QStringLiteral(".tmp"),
-                                 &why)) {
+    if (!FileOps::replaceWholeFile(m_staging + kJournal, journal, &why)) {
         if (error) *error = why;
         return false;
     }

@@ -12,16 +12,14 @@ constexpr int kImpliedByDirectory[] = {3, 4, 5, 6, 9};
 constexpr int kDirectory = 1, kGroups = 2, kRestriction = 10;
 } // namespace
 
-UserEditor::UserEditor(AppContext& ctx) : m_ctx(ctx) {
+UserEditor::UserEditor(AppContext& ctx) : m_ctx(ctx), m_session(ctx, EditorFlag, Right::ManageUsers) {
     goIdle();
 }
 
-UserEditor::~UserEditor() {
-    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
-}
+UserEditor::~UserEditor() = default;
 
 QString UserEditor::info() const {
-    if (!m_editing) return {};
+    if (!m_session.editing()) return {};
     return m_ctx.TexteCatalogue(isMaster() ? 14 : 97, m_ctx.settings.NomDuMaitre.trimmed());
 }
 
@@ -31,10 +29,8 @@ QString UserEditor::restrictionCaption() const {
 }
 
 void UserEditor::goIdle() {
-    m_editing = false;
-    m_number = 0;
+    if (m_session.editing()) m_session.end();
     m_warned = false;
-    m_ctx.setEditorFlag(EditorFlag, false);
     name.clear();
     password.clear();
     confirmation.clear();
@@ -47,9 +43,7 @@ void UserEditor::goIdle() {
 
 void UserEditor::startEditing(int user) {
     goIdle();
-    m_editing = true;
-    m_number = user;
-    m_ctx.setEditorFlag(EditorFlag, true);
+    m_session.begin(user);
     nameEnabled = !isMaster();
     // Right 1 stays with user 1 alone; user 1's name and rights are not changed here.
     for (int box = 1; box < Boxes; ++box)
@@ -57,20 +51,11 @@ void UserEditor::startEditing(int user) {
 }
 
 bool UserEditor::mayAct() {
-    if (m_ctx.editInProgress() && !m_editing) {
-        m_ctx.AfficherMessage(6);
-        return false;
-    }
-    if (!m_ctx.user.hasRight(1)) {
-        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
-                              m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()));
-        return false;
-    }
-    return true;
+    return m_session.mayAct();
 }
 
 bool UserEditor::add() {
-    if (m_editing || !mayAct()) return false;
+    if (m_session.editing() || !mayAct()) return false;
     startEditing(0);
     for (int box : {3, 4, 6, 9})
         checked[box] = true; // addresses, telephones, mails, events
@@ -78,7 +63,7 @@ bool UserEditor::add() {
 }
 
 bool UserEditor::modify(int user) {
-    if (m_editing || user <= 0 || !mayAct()) return false;
+    if (m_session.editing() || user <= 0 || !mayAct()) return false;
     const UserRecord record = Users::read(m_ctx, user);
     if (record.isDeleted()) return false;
     startEditing(user);
@@ -98,7 +83,7 @@ bool UserEditor::modify(int user) {
 }
 
 bool UserEditor::remove(int user) {
-    if (m_editing || user <= 0 || !mayAct()) return false;
+    if (m_session.editing() || user <= 0 || !mayAct()) return false;
     if (user == 1) {
         m_ctx.AfficherMessage(13);
         return false;
@@ -122,7 +107,7 @@ void UserEditor::passwordTyped(const QString& text) {
 }
 
 void UserEditor::toggled(int box, bool on, const std::function<Group()>& pickGroup) {
-    if (!m_editing || box < 0 || box >= Boxes) return;
+    if (!m_session.editing() || box < 0 || box >= Boxes) return;
     checked[box] = on;
     if (box == kDirectory) {
         for (int b : kImpliedByDirectory) {
@@ -149,13 +134,13 @@ void UserEditor::toggled(int box, bool on, const std::function<Group()>& pickGro
 }
 
 UserEditor::Refusal UserEditor::validate() {
-    if (!m_editing) return Refusal::None;
+    if (!m_session.editing()) return Refusal::None;
     const QString cut = Basic::rightTrimmed(name.left(20));
     if (cut.trimmed().isEmpty()) {
         m_ctx.AfficherMessage(12);
         return Refusal::BlankName;
     }
-    if (Users::checkName(m_ctx, cut, m_number) == Users::NameCheck::Taken) {
+    if (Users::checkName(m_ctx, cut, m_session.number()) == Users::NameCheck::Taken) {
         m_ctx.AfficherMessage(11);
         return Refusal::NameTaken;
     }
@@ -164,7 +149,7 @@ UserEditor::Refusal UserEditor::validate() {
         password.clear();
         return Refusal::PasswordsDiffer;
     }
-    UserRecord record = m_number ? Users::read(m_ctx, m_number) : UserRecord{};
+    UserRecord record = m_session.number() ? Users::read(m_ctx, m_session.number()) : UserRecord{};
     record.Pseudo = cut;
     record.MotDePasse = Cp1252::upper(Basic::rightTrimmed(password).left(15));
     QString rights;
@@ -174,18 +159,13 @@ UserEditor::Refusal UserEditor::validate() {
     record.MembreAssocie = static_cast<qint16>(associatedMember);
     record.GroupeRestreint = static_cast<qint16>(checked[kRestriction] ? restrictedGroup.number : 0);
     Users::NameCheck why = Users::NameCheck::Ok;
-    const int written = Users::save(m_ctx, m_number, record, &why);
+    const int written = Users::save(m_ctx, m_session.number(), record, &why);
     if (written == 0) {
         m_ctx.AfficherMessage(why == Users::NameCheck::Blank ? 12 : 11);
         return why == Users::NameCheck::Blank ? Refusal::BlankName : Refusal::NameTaken;
     }
     // The logged-in user's new rights count at once.
-    if (written == m_ctx.user.number) {
-        m_ctx.user.name = record.Pseudo;
-        m_ctx.user.rights = record.Acces;
-        m_ctx.user.restrictedGroup = record.GroupeRestreint;
-        m_ctx.user.associatedMember = record.MembreAssocie;
-    }
+    if (written == m_ctx.user.number) m_ctx.user.become(written, record);
     goIdle();
     return Refusal::None;
 }

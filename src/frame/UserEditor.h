@@ -1,4 +1,6 @@
 #pragma once
+#include "store/EditSession.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -21,10 +23,10 @@ public:
     explicit UserEditor(AppContext& ctx);
     ~UserEditor();
 
-    bool editing() const { return m_editing; }
-    bool isNew() const { return m_number == 0; }
-    int number() const { return m_number; }
-    bool isMaster() const { return m_number == 1; }
+    bool editing() const { return m_session.editing(); }
+    bool isNew() const { return m_session.number() == 0; }
+    int number() const { return m_session.number(); }
+    bool isMaster() const { return m_session.number() == 1; }
 
     // What the editing state shows.
     QString name;
@@ -64,7 +66,6 @@ private:
     void goIdle();
 
     AppContext& m_ctx;
-    bool m_editing = false;
-    int m_number = 0;
+    EditSession m_session;
     bool m_warned = false; // message 134 shown in this edit
 };

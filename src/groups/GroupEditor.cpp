@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-GroupEditor::GroupEditor(AppContext& ctx) : m_ctx(ctx) {
+GroupEditor::GroupEditor(AppContext& ctx) : m_ctx(ctx), m_session(ctx, EditorFlag, Right::ManageGroups) {
     FileTable& files = ctx.files;
     files.OuvrirFichier(Slot::MemberCategories);
     const qint64 cats = std::min<qint64>(files.count(Slot::MemberCategories), MemberCategoryRecord::Count);
@@ -30,9 +30,7 @@ GroupEditor::GroupEditor(AppContext& ctx) : m_ctx(ctx) {
     goIdle();
 }
 
-GroupEditor::~GroupEditor() {
-    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
-}
+GroupEditor::~GroupEditor() = default;
 
 int GroupEditor::rowOf(int member) const {
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -42,9 +40,7 @@ int GroupEditor::rowOf(int member) const {
 }
 
 void GroupEditor::goIdle() {
-    if (m_editing) m_ctx.setEditorFlag(EditorFlag, false);
-    m_editing = false;
-    m_adding = false;
+    if (m_session.editing()) m_session.end();
     m_number = 0;
     typeIndex = 0;
     Libelle.clear();
@@ -58,27 +54,16 @@ void GroupEditor::goIdle() {
 }
 
 void GroupEditor::startEditing(int group) {
-    m_editing = true;
-    m_adding = group == 0;
+    m_session.begin(group);
     m_number = group;
-    m_ctx.setEditorFlag(EditorFlag, true);
 }
 
 bool GroupEditor::mayAct() {
-    if (m_ctx.editInProgress()) {
-        m_ctx.AfficherMessage(6);
-        return false;
-    }
-    if (!m_ctx.user.hasRight(3)) {
-        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
-                              m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()));
-        return false;
-    }
-    return true;
+    return m_session.mayAct();
 }
 
 bool GroupEditor::add() {
-    if (m_editing) return false;
+    if (m_session.editing()) return false;
     goIdle();
     if (!mayAct()) return false;
     startEditing(0);
@@ -115,7 +100,7 @@ bool GroupEditor::load(int group) {
 }
 
 bool GroupEditor::modify(int group) {
-    if (m_editing || group <= 0 || !mayAct()) return false;
+    if (m_session.editing() || group <= 0 || !mayAct()) return false;
     goIdle();
     if (!exists(group)) return false;
     startEditing(group);
@@ -124,14 +109,14 @@ bool GroupEditor::modify(int group) {
 }
 
 bool GroupEditor::showForDeletion(int group) {
-    if (m_editing || group <= 0) return false;
+    if (m_session.editing() || group <= 0) return false;
     goIdle();
     return load(group);
 }
 
 bool GroupEditor::confirmDeletion() {
     const int group = m_number;
-    if (m_editing || group <= 0) return false;
+    if (m_session.editing() || group <= 0) return false;
     const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
                                                m_ctx.TexteCatalogue(60, Libelle), true);
     bool removed = false;
@@ -144,20 +129,16 @@ bool GroupEditor::confirmDeletion() {
 }
 
 bool GroupEditor::activated() {
-    if (m_editing || ActionImportee.isEmpty()) return false;
-    // An action code is read once: a refused or finished request does not come back with the
-    // next activation.
-    const QString action = ActionImportee;
-    ActionImportee.clear();
-    if (action == QLatin1String("<M>")) {
-        if (GroupeAModifier != 0 && modify(GroupeAModifier)) {
+    const EditSession::Request r = m_session.takeRequest();
+    if (r.kind == EditSession::Request::Modify) {
+        if (r.number != 0 && modify(r.number)) {
             m_closeAfterSave = true;
             return true;
         }
-        GroupeAModifier = 0;
+        m_session.clearRequest();
         return false;
     }
-    if (action == QLatin1String("<A>")) return add();
+    if (r.kind == EditSession::Request::Add) return add();
     return false;
 }
 
@@ -216,12 +197,12 @@ void GroupEditor::setPlace(const MeetingPlace& place) {
 
 GroupEditor::Refusal GroupEditor::validate(bool* closeWindow) {
     if (closeWindow) *closeWindow = false;
-    if (!m_editing) return Refusal::None;
+    if (!m_session.editing()) return Refusal::None;
     if (Libelle.trimmed().isEmpty()) {
         m_ctx.AfficherMessage(8);
         return Refusal::EmptyLabel;
     }
-    GroupRecord g = m_adding ? GroupRecord{} : Groups::read(m_ctx, m_number);
+    GroupRecord g = adding() ? GroupRecord{} : Groups::read(m_ctx, m_number);
     g.TypeGroupe = QString(QChar(char16_t(48 + std::max(0, typeIndex))));
     g.Libelle = Libelle.trimmed().left(40);
     g.Nom = Nom.left(40);
@@ -234,8 +215,8 @@ GroupEditor::Refusal GroupEditor::validate(bool* closeWindow) {
     members.reserve(static_cast<qsizetype>(m_rows.size()));
     for (const Row& r : m_rows)
         members << qMakePair(r.member, r.code);
-    Groups::save(m_ctx, m_adding ? 0 : m_number, g, &members);
-    const bool close = m_closeAfterSave || GroupeAModifier != 0;
+    Groups::save(m_ctx, adding() ? 0 : m_number, g, &members);
+    const bool close = m_closeAfterSave || m_session.requestedNumber() != 0;
     goIdle();
     if (closeWindow) *closeWindow = close;
     return Refusal::None;
@@ -243,8 +224,7 @@ GroupEditor::Refusal GroupEditor::validate(bool* closeWindow) {
 
 void GroupEditor::abandon() {
     goIdle();
-    GroupeAModifier = 0;
-    ActionImportee.clear();
+    m_session.clearRequest();
     m_closeAfterSave = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "groups/GroupRecord.h"
+#include "store/EditSession.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +27,8 @@ public:
     GroupEditor(const GroupEditor&) = delete;
     GroupEditor& operator=(const GroupEditor&) = delete;
 
-    bool editing() const { return m_editing; }
-    bool adding() const { return m_adding; }
+    bool editing() const { return m_session.editing(); }
+    bool adding() const { return m_session.adding(); }
     int number() const { return m_number; } // the group shown; 0 while adding or idle
 
     // What the fields show. `typeIndex` is the item of the type drop-down (code 48 + index).
@@ -42,12 +43,8 @@ public:
     int rowOf(int member) const; // -1 when the member has no row
 
     // Requests from other windows: the group to modify and "<M>" or "<A>".
-    int GroupeAModifier = 0;
-    QString ActionImportee;
-    void request(int group, const QString& action) {
-        GroupeAModifier = group;
-        ActionImportee = action;
-    }
+    void request(int group, const QString& action) { m_session.request(group, action); }
+    int requestedGroup() const { return m_session.requestedNumber(); }
 
     // Every action first checks that no edit is open anywhere (message 6) and that the user holds
     // right 3 (text 344).
@@ -106,8 +103,7 @@ private:
     bool exists(int group) const;
 
     AppContext& m_ctx;
-    bool m_editing = false;
-    bool m_adding = false;
+    EditSession m_session;
     bool m_closeAfterSave = false;
     int m_number = 0;
     std::vector<Row> m_rows;

@@ -7,9 +7,7 @@
 #include "store/FileOps.h"
 #include "store/GroupTypeRecord.h"
 #include "store/MemberCategoryRecord.h"
-#include "store/StoreError.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace Groups {
@@ -25,12 +23,7 @@ qint64 memberCount(AppContext& ctx) {
 
 // Replaces a group's membership file as a whole.
 void writeMembership(AppContext& ctx, int group, const QByteArray& bytes) {
-    const QString path = membershipPath(ctx, group);
-    const QString temp = ctx.dataFolder() + QStringLiteral("Appartenance ") + Basic::format000(group) + QStringLiteral(".$$$");
-    QString why;
-    if (!FileOps::writeWholeFile(path, bytes, temp, &why)) {
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(membershipName(group), why));
-    }
+    FileOps::replaceWholeFileOrThrow(membershipPath(ctx, group), bytes);
 }
 
 // Detaches a deleted group from the reports or plannings of one user's file.

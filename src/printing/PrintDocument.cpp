@@ -1,6 +1,7 @@
 #include "printing/PrintDocument.h"
 
 #include "printing/Distance.h"
+#include "store/Basic.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -27,17 +28,25 @@ public:
 protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-        case PdmWidth: return int(A4HeightTwips);
-        case PdmHeight: return int(A4HeightTwips);
-        case PdmWidthMM: return 297;
-        case PdmHeightMM: return 297;
+        case PdmWidth:
+            return int(A4HeightTwips);
+        case PdmHeight:
+            return int(A4HeightTwips);
+        case PdmWidthMM:
+            return 297;
+        case PdmHeightMM:
+            return 297;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 1440;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(m);
+        case PdmPhysicalDpiY:
+            return 1440;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
         }
     }
 };
@@ -77,7 +86,8 @@ QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, doubl
     layout.endLayout();
     // Spaces at a break belong to no line; the last line keeps them (the flow goes on after it).
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        while (lines[i].endsWith(QLatin1Char(' '))) lines[i].chop(1);
+        while (lines[i].endsWith(QLatin1Char(' ')))
+            lines[i].chop(1);
     }
     if (lines.isEmpty()) lines << QString();
     return lines;
@@ -85,7 +95,8 @@ QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, doubl
 
 QStringList wrapText(const QString& text, const PrintFont& font, double width) {
     QStringList lines;
-    for (const QString& p : paragraphsOf(text)) lines << wrapParagraph(p, font, width, width);
+    for (const QString& p : paragraphsOf(text))
+        lines << wrapParagraph(p, font, width, width);
     return lines;
 }
 
@@ -116,6 +127,7 @@ void PrintDocument::PreparerDocument(const QString& topMargin, bool portrait) {
     m_headerFont = PrintFont{m_programFont, 10, false, false, false};
     m_borders = Borders::Grid;
     m_spacingX = m_spacingY = 0;
+    m_paragraphSpacing = 0;
     m_x = bodyLeft();
     m_y = bodyTop();
     m_lineHeight = 0;
@@ -127,8 +139,12 @@ void PrintDocument::PoliceDeBase() {
     m_alignment = Qt::AlignLeft;
 }
 
-double PrintDocument::pageWidth() const { return m_portrait ? A4WidthTwips : A4HeightTwips; }
-double PrintDocument::pageHeight() const { return m_portrait ? A4HeightTwips : A4WidthTwips; }
+double PrintDocument::pageWidth() const {
+    return m_portrait ? A4WidthTwips : A4HeightTwips;
+}
+double PrintDocument::pageHeight() const {
+    return m_portrait ? A4HeightTwips : A4WidthTwips;
+}
 
 void PrintDocument::startPage() {
     finishPages();
@@ -220,7 +236,9 @@ void PrintDocument::newLine() {
     m_lineHeight = 0;
 }
 
-void PrintDocument::breakPage() { startPage(); }
+void PrintDocument::breakPage() {
+    startPage();
+}
 
 void PrintDocument::EcrireTexte(const QString& text) {
     ensurePage();
@@ -249,19 +267,86 @@ void PrintDocument::EcrireTexte(const QString& text) {
     }
 }
 
-void PrintDocument::CadreTexte(const QString& text, const QString& left, const QString& top, const QString& width,
-                               const QString& height) {
+namespace {
+
+// The lines of a text box with the top of each, measured from the box's top.
+struct BoxLine {
+    QString text;
+    double top = 0;
+};
+std::vector<BoxLine> boxLines(const QString& text, const PrintFont& font, double width,
+                              double paragraphSpacing, double* height) {
+    const double lineHeight = metricsOf(font).lineSpacing();
+    std::vector<BoxLine> out;
+    double y = 0;
+    const QStringList paragraphs = paragraphsOf(text);
+    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) y += paragraphSpacing;
+        for (const QString& line : wrapParagraph(paragraphs[p], font, width, width)) {
+            out.push_back({line, y});
+            y += lineHeight;
+        }
+    }
+    *height = y;
+    return out;
+}
+
+} // namespace
+
+void PrintDocument::CadreTexte(const QString& text, const QString& left, const QString& top,
+                               const QString& width, const QString& height) {
     ensurePage();
     const QRectF box(Distance::twipsOr0(left), Distance::twipsOr0(top), Distance::twipsOr0(width),
                      Distance::twipsOr0(height));
     const double lineHeight = metricsOf(m_font).lineSpacing();
-    double y = box.top();
-    for (const QString& line : wrapText(text, m_font, box.width())) {
+    double total = 0;
+    for (const BoxLine& line : boxLines(text, m_font, box.width(), m_paragraphSpacing, &total)) {
         // The first line always shows; the others only while they fit in the box.
-        if (y > box.top() && y + lineHeight > box.bottom() + 0.5) break;
-        addText(QRectF(box.left(), y, box.width(), lineHeight), line, m_font, m_alignment, Qt::black);
-        y += lineHeight;
+        if (line.top > 0 && line.top + lineHeight > box.height() + 0.5) break;
+        addText(QRectF(box.left(), box.top() + line.top, box.width(), lineHeight), line.text, m_font,
+                m_alignment, Qt::black);
     }
+}
+
+double PrintDocument::CadreTexteAjuste(const QString& text, const QString& left, const QString& top,
+                                       const QString& width, const QString& height, double smallest) {
+    ensurePage();
+    const QRectF box(Distance::twipsOr0(left), Distance::twipsOr0(top), Distance::twipsOr0(width),
+                     Distance::twipsOr0(height));
+    PrintFont font = m_font;
+    smallest = std::min(smallest, font.pointSize);
+    std::vector<BoxLine> lines;
+    double total = 0;
+    for (;;) {
+        lines = boxLines(text, font, box.width(), m_paragraphSpacing, &total);
+        if (total <= box.height() + 0.5 || font.pointSize - 0.5 < smallest) break;
+        font.pointSize -= 0.5;
+    }
+    const double lineHeight = metricsOf(font).lineSpacing();
+    if (total > box.height() + 0.5) {
+        // Still too tall at the smallest size: the lines that fit, the last one marked as cut.
+        const QString mark = QStringLiteral("\u2026");
+        const QFontMetricsF fm = metricsOf(font);
+        qsizetype kept = 0;
+        while (kept < qsizetype(lines.size()) && lines[kept].top + lineHeight <= box.height() + 0.5)
+            ++kept;
+        lines.resize(std::max<qsizetype>(kept, 0));
+        if (!lines.empty()) {
+            QString& last = lines.back().text;
+            while (!last.isEmpty() && fm.horizontalAdvance(last + mark) > box.width())
+                last.chop(1);
+            last = Basic::rightTrimmed(last) + mark;
+        }
+    }
+    for (const BoxLine& line : lines) {
+        addText(QRectF(box.left(), box.top() + line.top, box.width(), lineHeight), line.text, font,
+                m_alignment, Qt::black);
+    }
+    return font.pointSize;
+}
+
+void PrintDocument::EspacementParagraphe(const QString& distance) {
+    m_paragraphSpacing = Distance::twipsOr0(distance);
 }
 
 void PrintDocument::DessinerImage(const QImage& picture, const QString& left, const QString& top,
@@ -273,13 +358,14 @@ void PrintDocument::DessinerImage(const QImage& picture, const QString& left, co
     QSizeF size = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
     PageItem item;
     item.kind = PageItem::Kind::Image;
-    item.rect = QRectF(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
-                       size.width(), size.height());
+    item.rect = QRectF(box.left() + (box.width() - size.width()) / 2,
+                       box.top() + (box.height() - size.height()) / 2, size.width(), size.height());
     item.image = picture;
     current().items.push_back(item);
 }
 
-void PrintDocument::DessinerLigne(const QString& x1, const QString& y1, const QString& x2, const QString& y2) {
+void PrintDocument::DessinerLigne(const QString& x1, const QString& y1, const QString& x2,
+                                  const QString& y2) {
     ensurePage();
     addLine(QPointF(Distance::twipsOr0(x1), Distance::twipsOr0(y1)),
             QPointF(Distance::twipsOr0(x2), Distance::twipsOr0(y2)), ThinLine, Qt::black);
@@ -302,8 +388,8 @@ void PrintDocument::Police(const QString& name, double size, bool bold, bool ita
 }
 
 void PrintDocument::PoliceEnTete(const QString& name, double size, bool bold, bool italic, bool underline) {
-    m_headerFont = PrintFont{name.trimmed().isEmpty() ? m_programFont : name.trimmed(), size > 0 ? size : 10, bold,
-                             italic, underline};
+    m_headerFont = PrintFont{name.trimmed().isEmpty() ? m_programFont : name.trimmed(), size > 0 ? size : 10,
+                             bold, italic, underline};
 }
 
 void PrintDocument::AlignementTexte(Qt::Alignment alignment) {
@@ -329,9 +415,11 @@ bool PrintDocument::AjouterTableau(const QString& format, const QString& header,
     t.rows.assign(body.size() + 1, std::vector<CellData>(n, blank));
     t.hasHeader = !header.isEmpty();
     const QStringList titles = header.split(QLatin1Char('|'));
-    for (int c = 0; c < n; ++c) t.rows[0][c].text = c < titles.size() ? titles[c] : QString();
+    for (int c = 0; c < n; ++c)
+        t.rows[0][c].text = c < titles.size() ? titles[c] : QString();
     for (size_t r = 0; r < body.size(); ++r) {
-        for (int c = 0; c < n && c < body[r].size(); ++c) t.rows[r + 1][c].text = body[r][c];
+        for (int c = 0; c < n && c < body[r].size(); ++c)
+            t.rows[r + 1][c].text = body[r][c];
     }
     return true;
 }
@@ -354,20 +442,36 @@ void PrintDocument::CelluleTableau(Cell property, const QVariant& value, int fir
         for (int c = c1; c <= c2; ++c) {
             CellData& cell = t.rows[r][c - 1];
             switch (property) {
-            case Cell::Alignment: cell.alignment = horizontal(Qt::Alignment(value.toInt())); break;
-            case Cell::BackColor: cell.back = value.value<QColor>(); break;
-            case Cell::TextColor: cell.ink = value.value<QColor>(); break;
+            case Cell::Alignment:
+                cell.alignment = horizontal(Qt::Alignment(value.toInt()));
+                break;
+            case Cell::BackColor:
+                cell.back = value.value<QColor>();
+                break;
+            case Cell::TextColor:
+                cell.ink = value.value<QColor>();
+                break;
             case Cell::FontName:
                 if (!value.toString().trimmed().isEmpty()) cell.font.family = value.toString().trimmed();
                 break;
             case Cell::FontSize:
                 if (value.toDouble() > 0) cell.font.pointSize = value.toDouble();
                 break;
-            case Cell::Bold: cell.font.bold = value.toBool(); break;
-            case Cell::Italic: cell.font.italic = value.toBool(); break;
-            case Cell::Picture: cell.picture = value.value<QImage>(); break;
-            case Cell::PictureAlignment: cell.pictureAlignment = horizontal(Qt::Alignment(value.toInt())); break;
-            case Cell::RowHeight: cell.rowHeight = Distance::twipsOr0(value.toString()); break;
+            case Cell::Bold:
+                cell.font.bold = value.toBool();
+                break;
+            case Cell::Italic:
+                cell.font.italic = value.toBool();
+                break;
+            case Cell::Picture:
+                cell.picture = value.value<QImage>();
+                break;
+            case Cell::PictureAlignment:
+                cell.pictureAlignment = horizontal(Qt::Alignment(value.toInt()));
+                break;
+            case Cell::RowHeight:
+                cell.rowHeight = Distance::twipsOr0(value.toString());
+                break;
             }
         }
     }
@@ -396,8 +500,8 @@ PrintDocument::CellLayout PrintDocument::layoutCell(const CellData& cell, double
 }
 
 void PrintDocument::drawRowPart(const Table& table, int row, const std::vector<CellLayout>& cells, double y,
-                                double height, const std::vector<int>& firstLine, const std::vector<int>& lineCount,
-                                bool whole) {
+                                double height, const std::vector<int>& firstLine,
+                                const std::vector<int>& lineCount, bool whole) {
     const double padX = std::max(MinCellPaddingX, m_spacingX);
     const double padY = std::max(MinCellPaddingY, m_spacingY / 2);
     double x = bodyLeft();
@@ -414,16 +518,18 @@ void PrintDocument::drawRowPart(const Table& table, int row, const std::vector<C
             fill.color = *cell.back;
             current().items.push_back(fill);
         }
-        Qt::Alignment align = cell.alignment ? cell.alignment
-                                             : (table.columns[c].centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        Qt::Alignment align =
+            cell.alignment ? cell.alignment : (table.columns[c].centred ? Qt::AlignHCenter : Qt::AlignLeft);
         QRectF textBox(x + padX, y, w - 2 * padX, height);
         if (!lay.picture.isEmpty()) {
             // A centred picture stays centred only in a cell without text; with text it goes left.
             Qt::Alignment pa = cell.pictureAlignment;
             if (pa == Qt::AlignHCenter && !cell.text.isEmpty()) pa = Qt::AlignLeft;
             double px = x + padX;
-            if (pa == Qt::AlignRight) px = x + w - padX - lay.picture.width();
-            else if (pa == Qt::AlignHCenter) px = x + (w - lay.picture.width()) / 2;
+            if (pa == Qt::AlignRight)
+                px = x + w - padX - lay.picture.width();
+            else if (pa == Qt::AlignHCenter)
+                px = x + (w - lay.picture.width()) / 2;
             const double py = whole ? y + (height - lay.picture.height()) / 2 : y + padY;
             if (firstLine[c] == 0) {
                 PageItem image;
@@ -434,8 +540,10 @@ void PrintDocument::drawRowPart(const Table& table, int row, const std::vector<C
                 current().items.push_back(image);
             }
             if (!cell.text.isEmpty()) {
-                if (pa == Qt::AlignRight) textBox.setRight(px - padX);
-                else textBox.setLeft(px + lay.picture.width() + padX);
+                if (pa == Qt::AlignRight)
+                    textBox.setRight(px - padX);
+                else
+                    textBox.setLeft(px + lay.picture.width() + padX);
             }
         }
         const int count = lineCount[c];
@@ -493,13 +601,15 @@ void PrintDocument::layOutTable(const Table& table) {
     auto closeBlock = [&](double bottom) {
         if (m_borders == Borders::Columns && bottom > blockTop) {
             double right = bodyLeft();
-            for (const auto& col : table.columns) right += col.widthTwips;
+            for (const auto& col : table.columns)
+                right += col.widthTwips;
             addLine(QPointF(bodyLeft(), bottom), QPointF(right, bottom), ThinLine, Qt::black);
         }
     };
     auto all = [&](int r) {
         std::vector<int> first(n, 0), count(n, 0);
-        for (int c = 0; c < n; ++c) count[c] = static_cast<int>(lay[r][c].lines.size());
+        for (int c = 0; c < n; ++c)
+            count[c] = static_cast<int>(lay[r][c].lines.size());
         return std::make_pair(first, count);
     };
     auto header = [&] {
@@ -545,7 +655,8 @@ void PrintDocument::layOutTable(const Table& table) {
         double smallestLine = 0;
         for (int c = 0; c < n; ++c) {
             if (!lay[r][c].lines.isEmpty())
-                smallestLine = smallestLine > 0 ? std::min(smallestLine, lay[r][c].lineHeight) : lay[r][c].lineHeight;
+                smallestLine =
+                    smallestLine > 0 ? std::min(smallestLine, lay[r][c].lineHeight) : lay[r][c].lineHeight;
         }
         bool firstPart = true;
         do {
@@ -563,12 +674,14 @@ void PrintDocument::layOutTable(const Table& table) {
                 used = std::max(used, fit * cl.lineHeight);
             }
             if (firstPart) {
-                for (int c = 0; c < n; ++c) used = std::max(used, lay[r][c].picture.height());
+                for (int c = 0; c < n; ++c)
+                    used = std::max(used, lay[r][c].picture.height());
             }
             const double height = std::max(2 * padY, std::min(used + 2 * padY, bodyBottom() - y));
             drawRowPart(table, r, lay[r], y, height, next, count, false);
             y += height;
-            for (int c = 0; c < n; ++c) next[c] += count[c];
+            for (int c = 0; c < n; ++c)
+                next[c] += count[c];
             firstPart = false;
         } while (remaining());
     }
@@ -597,12 +710,14 @@ void PrintDocument::FinDocument() {
 }
 
 void PrintDocument::appendPages(const PrintDocument& other) {
-    for (const PrintPage& p : other.m_pages) m_pages.push_back(p);
+    for (const PrintPage& p : other.m_pages)
+        m_pages.push_back(p);
     m_finishedPages = static_cast<int>(m_pages.size());
 }
 
 QPageLayout PrintDocument::layoutOf(const PrintPage& page) {
-    return QPageLayout(QPageSize(QPageSize::A4), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), page.orientation, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
 }
 
 void PrintDocument::paintPage(QPainter& painter, int index) const {
@@ -616,13 +731,16 @@ void PrintDocument::paintPage(QPainter& painter, int index) const {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const PageItem& item : m_pages[index].items) {
-        if (!item.clip.isEmpty()) painter.setClipRect(item.clip);
-        else painter.setClipping(false);
+        if (!item.clip.isEmpty())
+            painter.setClipRect(item.clip);
+        else
+            painter.setClipping(false);
         switch (item.kind) {
         case PageItem::Kind::Text:
             painter.setFont(item.font.qfont(dpiY));
             painter.setPen(item.color);
-            painter.drawText(item.rect, int(item.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+            painter.drawText(item.rect,
+                             int(item.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
                              item.text);
             break;
         case PageItem::Kind::Line: {
@@ -631,8 +749,12 @@ void PrintDocument::paintPage(QPainter& painter, int index) const {
             painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
             break;
         }
-        case PageItem::Kind::Fill: painter.fillRect(item.rect, item.color); break;
-        case PageItem::Kind::Image: painter.drawImage(item.rect, item.image); break;
+        case PageItem::Kind::Fill:
+            painter.fillRect(item.rect, item.color);
+            break;
+        case PageItem::Kind::Image:
+            painter.drawImage(item.rect, item.image);
+            break;
         }
     }
     painter.restore();
@@ -645,7 +767,8 @@ bool PrintDocument::render(QPagedPaintDevice& device) const {
     if (!painter.begin(&device)) return false;
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0) {
-            if (m_pages[i].orientation != m_pages[i - 1].orientation) device.setPageLayout(layoutOf(m_pages[i]));
+            if (m_pages[i].orientation != m_pages[i - 1].orientation)
+                device.setPageLayout(layoutOf(m_pages[i]));
             if (!device.newPage()) {
                 painter.end();
                 return false;

@@ -48,6 +48,13 @@ public:
     // Text wrapped inside a box of the current page; the flow does not move.
     void CadreTexte(const QString& text, const QString& left, const QString& top, const QString& width,
                     const QString& height);
+    // Like CadreTexte, but the text never leaves its box: the font shrinks by half points, down to
+    // `smallest`, until every line fits; what still does not fit is cut, and the last line shown
+    // ends with "…". Returns the size used.
+    double CadreTexteAjuste(const QString& text, const QString& left, const QString& top,
+                            const QString& width, const QString& height, double smallest = 6.0);
+    // Extra room after each paragraph of a text box (label texts).
+    void EspacementParagraphe(const QString& distance);
     // The picture scaled into the box, keeping its proportions, centred.
     void DessinerImage(const QImage& picture, const QString& left, const QString& top, const QString& width,
                        const QString& height);
@@ -59,7 +66,8 @@ public:
     void PositionX(const QString& distance);
     void PositionY(const QString& distance);
 
-    void Police(const QString& name, double size, bool bold = false, bool italic = false, bool underline = false);
+    void Police(const QString& name, double size, bool bold = false, bool italic = false,
+                bool underline = false);
     const PrintFont& currentFont() const { return m_font; }
     // Qt::AlignLeft or Qt::AlignRight.
     void AlignementTexte(Qt::Alignment alignment);
@@ -145,8 +153,9 @@ private:
     void addLine(QPointF a, QPointF b, double width, const QColor& color);
 
     CellLayout layoutCell(const CellData& cell, double columnWidth) const;
-    void drawRowPart(const Table& table, int row, const std::vector<CellLayout>& cells, double y, double height,
-                     const std::vector<int>& firstLine, const std::vector<int>& lineCount, bool whole);
+    void drawRowPart(const Table& table, int row, const std::vector<CellLayout>& cells, double y,
+                     double height, const std::vector<int>& firstLine, const std::vector<int>& lineCount,
+                     bool whole);
     void layOutTable(const Table& table);
 
     QString m_programFont;
@@ -161,6 +170,7 @@ private:
     bool m_pageNumbers = true;
     Borders m_borders = Borders::Grid;
     double m_spacingX = 0, m_spacingY = 0;
+    double m_paragraphSpacing = 0;
     std::optional<Table> m_table;
     std::vector<PrintPage> m_pages;
     std::vector<int> m_pageNumber; // number shown on each page

@@ -1,6 +1,7 @@
 #include "store/AppContext.h"
 
 #include "platform/Paths.h"
+#include "store/Basic.h"
 
 AppContext::AppContext(Dialogs& d, Progress& p, const Clock& c, const QString& programFolder,
                        const QString& root)
@@ -37,4 +38,17 @@ void AppContext::runHooks(int key) {
     const auto range = hooks.equal_range(key);
     for (auto it = range.first; it != range.second; ++it)
         it->second(*this);
+}
+
+void LoggedUser::become(int userNumber, const UserRecord& record) {
+    number = userNumber;
+    name = record.Pseudo.trimmed();
+    rights = Basic::fitted(record.Acces, 10, QLatin1Char('N'));
+    restrictedGroup = record.GroupeRestreint;
+    associatedMember = record.MembreAssocie;
+}
+
+void LoggedUser::leave(const QString& anonymousName) {
+    *this = LoggedUser{};
+    name = anonymousName;
 }

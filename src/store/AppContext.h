@@ -6,7 +6,9 @@
 #include "store/Dialogs.h"
 #include "store/FileTable.h"
 #include "store/Progress.h"
+#include "store/Rights.h"
 #include "store/SettingsRecord.h"
+#include "store/UserRecord.h"
 
 #include <QString>
 #include <functional>
@@ -21,7 +23,15 @@ struct LoggedUser {
     int associatedMember = 0;
 
     bool loggedIn() const { return number > 0; }
-    bool hasRight(int n) const { return rights.mid(n - 1, 1) == QLatin1String("O"); }
+    bool has(Right right) const { return rights.mid(static_cast<int>(right) - 1, 1) == QLatin1String("O"); }
+
+    // The one writer of who is at work: the login, and the user manager when the logged-in user
+    // changes his own record. `Acces` is fitted to ten characters ("N" for missing ones).
+    void become(int userNumber, const UserRecord& record);
+    // While the login window is up: the user keeps his number, not his rights.
+    void suspendRights() { rights = QStringLiteral("NNNNNNNNNN"); }
+    // Nobody at work: no rights, no restriction, the given name (the computer's user).
+    void leave(const QString& anonymousName = {});
 };
 
 // The program-wide values, created once by main (or by a test) and passed by reference.

@@ -1,9 +1,7 @@
 #include "store/Compaction.h"
 
 #include "store/AppContext.h"
-#include "store/Basic.h"
 #include "store/FileOps.h"
-#include "store/StoreError.h"
 
 FamilyInfo familyInfo(Family family) {
     switch (family) {
@@ -30,9 +28,6 @@ void CompacterFamille(AppContext& ctx, Family family) {
     files.close(Slot::Users);
 
     for (int user = 1; user <= users; ++user) {
-        const QString base = ctx.dataFolder() + f.stem + QLatin1Char(' ') + Basic::format000(user);
-        const QString temp = base + QStringLiteral(".$$$");
-
         files.OuvrirFichierUtilisateur(f.givenUserSlot, user);
         const QString familyPath = files.path(f.givenUserSlot);
         const QByteArray all = files.readAll(f.givenUserSlot);
@@ -40,17 +35,11 @@ void CompacterFamille(AppContext& ctx, Family family) {
 
         QByteArray kept;
         kept.reserve(all.size());
-        const qsizetype whole = all.size() / f.recordLength;
-        for (qsizetype i = 0; i < whole; ++i) {
-            const QByteArray rec = all.mid(i * f.recordLength, f.recordLength);
+        forEachRecord(all, f.recordLength, [&](qint64, const QByteArray& rec) {
             if (keptByCompaction(f, rec)) kept += rec;
-        }
+        });
 
-        QString why;
-        if (!FileOps::writeWholeFile(familyPath, kept, temp, &why)) {
-            throw StoreError(QStringLiteral("Le fichier « %1 » n'a pas pu être compacté : %2")
-                                 .arg(f.stem + QLatin1Char(' ') + Basic::format000(user), why));
-        }
+        FileOps::replaceWholeFileOrThrow(familyPath, kept);
         ctx.progress.set(0, users, user);
         ctx.progress.keepResponsive();
     }

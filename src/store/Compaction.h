@@ -17,8 +17,8 @@ struct FamilyInfo {
 FamilyInfo familyInfo(Family family);
 
 // Rewrites every user's file of the family (deleted users included) without its deleted records.
-// Each file is replaced by an atomic rename of its complete copy, so a crash at any point leaves
-// the old file or the new one whole; a left-over ".$$$" of an interrupted run is discarded first.
+// Each file is replaced whole (`FileOps::replaceWholeFile`), so a crash at any point leaves the
+// old file or the new one whole.
 void CompacterFamille(AppContext& ctx, Family family);
 
 // Whether a record of the family is kept.

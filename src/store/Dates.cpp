@@ -1,5 +1,7 @@
 #include "store/Dates.h"
 
+#include "store/Basic.h"
+
 #include <QRegularExpression>
 
 namespace Dates {
@@ -7,6 +9,42 @@ namespace Dates {
 QString CleDate(const QString& date) {
     if (date.size() < 10) return QStringLiteral("99991231");
     return date.mid(6, 4) + date.mid(3, 2) + date.mid(0, 2);
+}
+
+namespace {
+// The ten characters of a stored date, padded with spaces.
+QString tenOf(const QString& date) {
+    return Basic::fitted(date, 10);
+}
+} // namespace
+
+int day(const QString& date) {
+    return static_cast<int>(Basic::val(tenOf(date).mid(0, 2)));
+}
+int month(const QString& date) {
+    return static_cast<int>(Basic::val(tenOf(date).mid(3, 2)));
+}
+int year(const QString& date) {
+    return static_cast<int>(Basic::val(tenOf(date).mid(6, 4)));
+}
+
+int age(const QString& date, const QString& today) {
+    if (date.trimmed().isEmpty()) return 0;
+    const QString d = tenOf(date);
+    const QString t = tenOf(today);
+    const int years = year(t) - year(d) - 1;
+    // Month and day compared as texts, as they always were.
+    const QString dateMonthDay = d.mid(3, 2) + d.mid(0, 2);
+    const QString todayMonthDay = t.mid(3, 2) + t.mid(0, 2);
+    return todayMonthDay >= dateMonthDay ? years + 1 : years;
+}
+
+QDate fromStored(const QString& date) {
+    if (date.size() < 10) return {};
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!date.at(i).isDigit() || date.at(i).unicode() > 127) return {};
+    }
+    return QDate(year(date), month(date), day(date));
 }
 
 namespace {

@@ -9,6 +9,20 @@ namespace Dates {
 // or one shorter than 10 characters. Every date-sorted list and every date cut-off compares these.
 QString CleDate(const QString& date);
 
+// Day, month and year of a stored date, each read at its place as BASIC's Val reads a number
+// (a blank or missing part reads as 0). Nothing else reads a stored date by position.
+int day(const QString& date);
+int month(const QString& date);
+int year(const QString& date);
+
+// Whole years from a stored date to `today` (stored too): the difference of the years, less one
+// while the month and day of `today` come before those of `date`. 0 for a blank date.
+int age(const QString& date, const QString& today);
+
+// A stored date as a calendar date; null unless day, month and year are all digits and make a
+// real date.
+QDate fromStored(const QString& date);
+
 // A date typed by a user: day first, then month, then year, separated by "/", "-", "." or
 // spaces (one or two digits for day and month, two or four for the year: 00-29 are 2000-2029,
 // 30-99 are 1930-1999), or the compact forms "ddmmyyyy" and "ddmmyy". Invalid: a null date.

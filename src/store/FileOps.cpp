@@ -2,6 +2,7 @@
 
 #include "store/Dialogs.h"
 #include "store/Progress.h"
+#include "store/StoreError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,9 +29,13 @@ void breathe() {
 
 namespace FileOps {
 
-bool FichierExiste(const QString& path) { return QFileInfo(path).isFile(); }
+bool FichierExiste(const QString& path) {
+    return QFileInfo(path).isFile();
+}
 
-bool DossierExiste(const QString& path) { return QFileInfo(path).isDir(); }
+bool DossierExiste(const QString& path) {
+    return QFileInfo(path).isDir();
+}
 
 bool FichierAbsentOuVide(const QString& path) {
     const QFileInfo info(path);
@@ -54,23 +59,42 @@ bool replaceFile(const QString& replacement, const QString& destination) {
                        QFile::encodeName(destination).constData()) == 0;
 }
 
-bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error) {
-    SupprimerFichier(tempPath);
-    QFile out(tempPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush() ||
-        ::fsync(out.handle()) != 0) {
-        if (error) *error = out.errorString();
-        out.close();
-        QFile::remove(tempPath);
+QString temporaryPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".$$$"));
+}
+
+QString writeError(const QString& path, const QString& reason) {
+    return QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
+bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    const QString temp = temporaryPath(path);
+    SupprimerFichier(temp);
+    QFile out(temp);
+    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    const QString reason = out.errorString();
+    out.close();
+    if (!written) {
+        QFile::remove(temp);
+        if (error) *error = writeError(path, reason);
         return false;
     }
-    out.close();
-    if (!RenommerFichier(tempPath, path)) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(tempPath);
+    if (QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
+    if (!RenommerFichier(temp, path)) {
+        const int err = errno;
+        QFile::remove(temp);
+        if (error) *error = writeError(path, QString::fromLocal8Bit(std::strerror(err)));
         return false;
     }
     return true;
+}
+
+void replaceWholeFileOrThrow(const QString& path, const QByteArray& bytes) {
+    QString why;
+    if (!replaceWholeFile(path, bytes, &why)) throw StoreError(why);
 }
 
 bool RenommerFichier(const QString& source, const QString& destination) {

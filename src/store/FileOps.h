@@ -25,10 +25,21 @@ bool RenommerFichier(const QString& source, const QString& destination);
 // number after a warning box.
 int CopierFichier(const QString& source, const QString& destination, Progress& progress, Dialogs& dialogs);
 
-// Writes a whole file through a temporary copy (a left-over from an interrupted run is discarded
-// first), flushed to disk, which then replaces `path` in one rename: a crash at any point leaves
-// the old file or the new one whole. Returns success, with the reason otherwise.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, const QString& tempPath, QString* error = nullptr);
+// The one way to replace a whole file. The bytes go to a temporary file beside it
+// (`temporaryPath`; a left-over of an interrupted run is discarded first), flushed and synced to
+// disk, which then replaces `path` in one rename: a crash at any point leaves the old file or the
+// new one whole. The permissions of the old file are kept. On failure nothing is replaced, the
+// temporary file is gone and `error` holds `writeError`.
+bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The same, throwing a StoreError with that text on failure.
+void replaceWholeFileOrThrow(const QString& path, const QByteArray& bytes);
+
+// The temporary file of a replace: the file's name with ".$$$" for extension, in its folder.
+QString temporaryPath(const QString& path);
+
+// The one text of a failed write: "Le fichier « NAME » ne peut pas être écrit : REASON".
+QString writeError(const QString& path, const QString& reason);
 
 // Replaces `destination` by `replacement` atomically (POSIX rename). Returns success.
 bool replaceFile(const QString& replacement, const QString& destination);

@@ -2,6 +2,7 @@
 
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/FileOps.h"
 #include "store/MemberCategoryRecord.h"
 #include "store/StoreError.h"
 
@@ -202,8 +203,7 @@ void FileTable::writeRecord(int slot, qint64 n, const QByteArray& bytes) {
     }
     QByteArray rec = bytes.leftJustified(s.recordLength, '\0', true);
     if (!f.seek((n - 1) * s.recordLength) || f.write(rec) != rec.size() || !f.flush()) {
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                             .arg(QFileInfo(s.path).fileName(), f.errorString()));
+        throw StoreError(FileOps::writeError(s.path, f.errorString()));
     }
     if (n > s.count) s.count = n;
 }
@@ -254,15 +254,12 @@ int editUserRecords(AppContext& ctx, int slot, int user, const std::function<boo
     const ExistingUserFile file(ctx, slot, user);
     if (!file.isOpen()) return 0;
     FileTable& files = ctx.files;
-    const int length = files.LongueurEnregistrement(slot);
-    const QByteArray all = files.readAll(slot);
-    const qint64 n = all.size() / length;
     int changed = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        QByteArray rec = all.mid(i * length, length);
-        if (!edit(rec)) continue;
-        files.writeRecord(slot, i + 1, rec);
+    const QByteArray all = files.readAll(slot);
+    forEachRecord(all, files.LongueurEnregistrement(slot), [&](qint64 number, QByteArray rec) {
+        if (!edit(rec)) return;
+        files.writeRecord(slot, number, rec);
         ++changed;
-    }
+    });
     return changed;
 }

@@ -135,12 +135,7 @@ private:
 template <class R>
 std::vector<R> readAllRecords(FileTable& files, int slot) {
     OpenedSlot opened(files, slot);
-    const QByteArray all = files.readAll(slot);
-    std::vector<R> out;
-    const qsizetype n = all.size() / R::Length;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<R>(all.mid(i * R::Length, R::Length)));
-    return out;
+    return decodeRecords<R>(files.readAll(slot));
 }
 
 // The whole of one user's file (slots 10, 12, 14, 16) in one read; a missing file reads as empty
@@ -154,10 +149,5 @@ int editUserRecords(AppContext& ctx, int slot, int user, const std::function<boo
 
 template <class R>
 std::vector<R> readAllRecordsOfUser(AppContext& ctx, int slot, int user) {
-    const QByteArray all = readUserFile(ctx, slot, user);
-    std::vector<R> out;
-    const qsizetype n = all.size() / R::Length;
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) out.push_back(decodeRecord<R>(all.mid(i * R::Length, R::Length)));
-    return out;
+    return decodeRecords<R>(readUserFile(ctx, slot, user));
 }

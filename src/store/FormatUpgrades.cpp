@@ -30,26 +30,20 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
     const QByteArray all = old.readAll();
     old.close();
 
-    const qsizetype records = all.size() / oldLength;
     QByteArray out;
-    out.reserve(records * newLength);
+    out.reserve(all.size() / oldLength * newLength);
     const QByteArray inserted(newLength - oldLength, fill);
-    for (qsizetype i = 0; i < records; ++i) {
-        const QByteArray rec = all.mid(i * oldLength, oldLength);
+    forEachRecord(all, oldLength, [&](qint64, const QByteArray& rec) {
         out += rec.left(position - 1);
         out += inserted;
         out += rec.mid(position - 1);
-    }
-    if (records == 0) {
+    });
+    if (out.isEmpty()) {
         dropEmptyNewFile();
         return;
     }
 
-    QString why;
-    if (!FileOps::writeWholeFile(newPath, out, newPath + QStringLiteral(".$$$"), &why)) {
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                             .arg(QFileInfo(newPath).fileName(), why));
-    }
+    FileOps::replaceWholeFileOrThrow(newPath, out);
     FileOps::SupprimerFichier(oldPath);
 }
 
@@ -78,11 +72,7 @@ void completeOldSettings(AppContext& ctx) {
     s.DebutDerniereConnexion = Basic::toStoredDateTime(ctx.clock.now());
     // The short file is replaced whole: a crash leaves it short (completed again at the next
     // start) or complete, never half written.
-    const QString path = ctx.dataPath(QStringLiteral("Donnees.OVL"));
-    QString why;
-    if (!FileOps::writeWholeFile(path, encodeRecord(s), ctx.dataFolder() + QStringLiteral("Donnees.$$$"),
-                                 &why))
-        throw StoreError(QStringLiteral("Le fichier « Donnees.OVL » ne peut pas être écrit : %1").arg(why));
+    FileOps::replaceWholeFileOrThrow(ctx.dataPath(QStringLiteral("Donnees.OVL")), encodeRecord(s));
 }
 
 void upgradeDataFiles(AppContext& ctx) {

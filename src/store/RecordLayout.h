@@ -60,6 +60,14 @@ double real(const QByteArray& rec, int offset);
 void setReal(QByteArray& rec, int offset, double value);
 } // namespace RecordBytes
 
+// Every whole record of a file's bytes read in one go, in order: `visit(number, record)` with
+// numbers from 1 and a copy of the record's `length` bytes. A short tail is not a record.
+template <class Visit> void forEachRecord(const QByteArray& all, int length, Visit&& visit) {
+    const qsizetype n = length > 0 ? all.size() / length : 0;
+    for (qsizetype i = 0; i < n; ++i)
+        visit(static_cast<qint64>(i) + 1, all.mid(i * length, length));
+}
+
 namespace detail {
 
 class LayoutBuilder {
@@ -186,7 +194,17 @@ template <class R> R decodeRecord(const QByteArray& bytes) {
     return rec;
 }
 
-template <class R> QByteArray encodeRecord(const R& rec) {
+// Every whole record of a file's bytes, decoded, in record order.
+template <class R> std::vector<R> decodeRecords(const QByteArray& all) {
+    std::vector<R> out;
+    out.reserve(all.size() / R::Length);
+    forEachRecord(all, R::Length,
+                  [&](qint64, const QByteArray& rec) { out.push_back(decodeRecord<R>(rec)); });
+    return out;
+}
+
+template <class R>
+QByteArray encodeRecord(const R& rec) {
     const bool fresh = rec.raw.size() != R::Length;
     QByteArray out = fresh ? QByteArray(R::Length, '\0') : rec.raw;
     detail::Writer writer(out, fresh);

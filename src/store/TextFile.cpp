@@ -1,9 +1,9 @@
 #include "store/TextFile.h"
 
 #include "store/Cp1252.h"
+#include "store/FileOps.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace TextFile {
 
@@ -30,21 +30,12 @@ bool readLines(const QString& path, QStringList& lines) {
 }
 
 bool writeLines(const QString& path, const QStringList& lines, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += Cp1252::encode(line);
         bytes += "\r\n";
     }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    return FileOps::replaceWholeFile(path, bytes, error);
 }
 
 } // namespace TextFile

@@ -8,8 +8,7 @@ namespace TextFile {
 // The lines of a file (CR LF, or a lone LF from files edited elsewhere). False when it cannot be read.
 bool readLines(const QString& path, QStringList& lines);
 
-// Replaces the file as a whole through a temporary file and a rename: a crash leaves the old
-// file or the new one, never half of one. Each line is followed by CR LF.
+// Replaces the file as a whole (`FileOps::replaceWholeFile`). Each line is followed by CR LF.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 } // namespace TextFile

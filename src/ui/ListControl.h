@@ -52,6 +52,13 @@ public:
 
     // The initial-letter search on a column (-1: off).
     void setSearchColumn(int column) { m_searchColumn = column; }
+    // The hidden column that holds each row's record number (a member, group, event or user).
+    void setRecordColumn(int column) { m_recordColumn = column; }
+    // The record number of a row; 0 for no row, a row without a number or no record column.
+    int recordNumber(int row) const {
+        if (row < 0 || row >= rowCount() || m_recordColumn < 0) return 0;
+        return text(row, m_recordColumn).trimmed().toInt();
+    }
     // The next row after `from` whose text in the search column begins with `c` (any case), going
     // round to the first row; -1 when none.
     int nextRowStartingWith(QChar c, int from) const;
@@ -103,6 +110,7 @@ private:
     int m_printLast = 0;
     QString m_printTitle;
     int m_searchColumn = -1;
+    int m_recordColumn = -1;
     int m_pointerColumn = -1;
     bool m_hoverOutline = false;
     int m_hoverRow = -1;

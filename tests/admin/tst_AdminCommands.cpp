@@ -145,6 +145,27 @@ private Q_SLOTS:
         QVERIFY(check.out.contains(QStringLiteral("Codes Membres.OVL\tincohérent : 2 au lieu de 3")));
     }
 
+    void helpAndVersion() {
+        QTemporaryDir dir;
+        const Run help = cli({QStringLiteral("--help")}, dir.path());
+        QCOMPARE(help.status, 0);
+        for (const char* line : {"Utilisation : ovilia-cli [options] commande", "--user <NOM>",
+                                 "OVILIA_PASSWORD", "\n  dump FICHIER ", "\n  print-sample "})
+            QVERIFY2(help.out.contains(QString::fromUtf8(line)), line);
+        const Run dumpHelp = cli({QStringLiteral("dump"), QStringLiteral("-h")}, dir.path());
+        QCOMPARE(dumpHelp.status, 0);
+        QVERIFY(dumpHelp.out.startsWith(QStringLiteral("Utilisation : ovilia-cli [options] dump FICHIER\n")));
+        const Run demoHelp = cli({QStringLiteral("demo"), QStringLiteral("--help")}, dir.path());
+        QVERIFY(demoHelp.out.contains(QStringLiteral("--members <N>")));
+        QVERIFY(!help.out.contains(QStringLiteral("--members")));
+        const Run version = cli({QStringLiteral("--version")}, dir.path());
+        QCOMPARE(version.status, 0);
+        QVERIFY(version.out.contains(
+            QRegularExpression(QStringLiteral("^ovilia-cli Version \\d+\\.\\d+\\.\\d+\n$"))));
+        // Asking for help touches nothing.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    }
+
     void errors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("initialised");
@@ -154,6 +175,13 @@ private Q_SLOTS:
         QTest::newRow("unknown file") << QStringList{"dump", "Rien.OVL"} << true << "fichier inconnu";
         QTest::newRow("missing file") << QStringList{"dump", "Appartenance 123.OVL"} << true << "fichier";
         QTest::newRow("missing folder") << QStringList{"check"} << false << "dossier de données introuvable";
+        QTest::newRow("unknown option")
+            << QStringList{"check", "--verbose"} << true << "check : option inconnue : --verbose";
+        QTest::newRow("missing value")
+            << QStringList{"check", "--root"} << true << "valeur manquante après --root";
+        QTest::newRow("value out of range")
+            << QStringList{"demo", "--members", "40000"} << false << "1 à 32767";
+        QTest::newRow("extra argument") << QStringList{"dump", "A.OVL", "B.OVL"} << true << "un seul nom";
     }
     void errors() {
         QFETCH(QStringList, args);

@@ -36,7 +36,7 @@ inline QByteArray indexBytes(const std::vector<int>& numbers) {
 
 inline std::vector<int> indexOf(AppContext& ctx) {
     std::vector<int> out;
-    for (qint16 n : MemberFiles(ctx).lireIndex())
+    for (qint16 n : MemberFiles(ctx).readIndex())
         out.push_back(n);
     return out;
 }

@@ -127,8 +127,8 @@ private Q_SLOTS:
         const QList<QPair<int, QChar>> members{{1, code}};
         Groups::save(t.ctx(), 0, chorale, &members);
         Groups::save(t.ctx(), 0, scouts, &members);
-        QVERIFY(Notes::enregistrerNote(Notes::cheminNote(t.ctx(), 1, 1), "Ligne 1\nLigne 2\n\n"));
-        QVERIFY(Notes::enregistrerNote(Notes::cheminNote(t.ctx(), 1, 2), "Seule"));
+        QVERIFY(Notes::saveNote(Notes::noteFilePath(t.ctx(), 1, 1), "Ligne 1\nLigne 2\n\n"));
+        QVERIFY(Notes::saveNote(Notes::noteFilePath(t.ctx(), 1, 2), "Seule"));
 
         const DirectorySearch::Scan scan(t.ctx());
         const QString groups = category + " : Chorale\r\n" + category + " : Scouts";
@@ -162,7 +162,7 @@ private Q_SLOTS:
     void preferences() {
         QFETCH(QString, options);
         QFETCH(QString, read);
-        const Preferences p = lirePreferences(options);
+        const Preferences p = readPreferences(options);
         auto yn = [](bool b) { return b ? QString("O") : QString("N"); };
         QCOMPARE(QStringList({yn(p.notes), yn(p.groups), QString::number(p.ageMin), QString::number(p.ageMax),
                               yn(p.male), yn(p.female)})
@@ -172,11 +172,11 @@ private Q_SLOTS:
 
     void preferencesWritten() {
         QString o = "OCO0018OO ";
-        o = avecOption(o, 1, false);
-        o = avecOption(o, 4, QStringLiteral("07"));
-        o = avecOption(o, 9, false);
+        o = withOption(o, 1, false);
+        o = withOption(o, 4, QStringLiteral("07"));
+        o = withOption(o, 9, false);
         QCOMPARE(o, QStringLiteral("NCO0718ON ")); // character 2, the export format, untouched
-        QCOMPARE(avecOption("T", 3, true), QStringLiteral("T O       "));
+        QCOMPARE(withOption("T", 3, true), QStringLiteral("T O       "));
     }
 };
 

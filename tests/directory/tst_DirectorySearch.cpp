@@ -78,7 +78,7 @@ private Q_SLOTS:
         t.initialise();
         loginAs(t.ctx(), QStringLiteral("OOOOOOOOOO"));
         addPeople(t.ctx(), {person(QStringLiteral("MARTIN"), QStringLiteral("Paul"))});
-        QVERIFY(Notes::enregistrerNote(Notes::cheminNote(t.ctx(), 1, 1), QStringLiteral("aime la chorale")));
+        QVERIFY(Notes::saveNote(Notes::noteFilePath(t.ctx(), 1, 1), QStringLiteral("aime la chorale")));
         QVERIFY(rechercher(t.ctx(), QStringLiteral("chorale"), false, false).empty());
         QCOMPARE(rechercher(t.ctx(), QStringLiteral("chorale"), false, true), (std::vector<int>{1}));
     }

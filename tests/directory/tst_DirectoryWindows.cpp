@@ -126,7 +126,7 @@ private Q_SLOTS:
         smallParish(folder);
         AppContext& ctx = folder.ctx();
         ctx.user.number = 7;
-        const QString path = Notes::cheminNote(ctx, 7, 1);
+        const QString path = Notes::noteFilePath(ctx, 7, 1);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Premi\xe8re ligne\r\nDeux\r\n");

@@ -1,3 +1,4 @@
+#include "assembly/ProgramWindows.h"
 #include "directory/CardFixture.h"
 #include "directory/windows/DirectoryWindows.h"
 #include "directory/windows/FrmVoirMembre.h"
@@ -5,6 +6,7 @@
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "printing/windows/PrintPreviewMDI.h"
+#include "support/ScriptedNavigator.h"
 #include "ui/ListControl.h"
 #include "ui/Twips.h"
 
@@ -46,7 +48,8 @@ private Q_SLOTS:
         TestFolder folder;
         parish(folder);
         logIn(folder.ctx(), 1, "MAÎTRE", rights({4, 5, 6, 7}));
-        FrmVoirMembre w(folder.ctx());
+        ScriptedNavigator nav;
+        FrmVoirMembre w(folder.ctx(), nav);
         w.show();
         w.afficher(Marie);
         QCOMPARE(w.membreAVoir(), int(Marie));
@@ -85,9 +88,9 @@ private Q_SLOTS:
         parish(folder);
         AppContext& ctx = folder.ctx();
         logIn(ctx, 1, "MAÎTRE", rights({2, 8, 9, 10}));
-        FrmVoirMembre w(ctx);
-        QList<int> events, sheets, plans, reports, plannings;
-        w.openEvent = [&](int n) { events << n; };
+        ScriptedNavigator nav;
+        FrmVoirMembre w(ctx, nav);
+        QList<int> sheets, plans, reports, plannings;
         w.openSheet = [&](int n) { sheets << n; };
         w.openVisitPlan = [&](int n) { plans << n; };
         w.openReport = [&](int n) { reports << n; };
@@ -107,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(eventList->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Lieu"));
         QVERIFY(eventList->format(0, 2).link);
         Q_EMIT eventList->rowActivated(0);
-        QCOMPARE(events, QList<int>{1});
+        QCOMPARE(nav.calls, QStringList{"event 1"});
 
         w.tabs()->setCurrentIndex(2);
         QCOMPARE(labelText(w, "NomPasteur"), QStringLiteral("BERGER Jean"));
@@ -145,7 +148,8 @@ private Q_SLOTS:
         AppContext& ctx = folder.ctx();
         QCOMPARE(ctx.eventNumberHolders, 0);
         {
-            FrmVoirMembre w(ctx);
+            ScriptedNavigator nav;
+            FrmVoirMembre w(ctx, nav);
             QCOMPARE(ctx.eventNumberHolders, 1);
         }
         QCOMPARE(ctx.eventNumberHolders, 0);
@@ -155,16 +159,15 @@ private Q_SLOTS:
         TestFolder folder;
         parish(folder);
         logIn(folder.ctx(), 1, "MAÎTRE", rights({10}));
-        FrmVoirMembre w(folder.ctx());
-        int opened = 0;
-        w.openEvent = [&](int) { ++opened; };
+        ScriptedNavigator nav;
+        FrmVoirMembre w(folder.ctx(), nav);
         w.afficher(Paul);
         w.tabs()->setCurrentIndex(1);
         ListControl* eventList = listOf(w, "TList3");
         QCOMPARE(eventList->rowCount(), 1);
         QVERIFY(!eventList->format(0, 2).link);
         Q_EMIT eventList->rowActivated(0);
-        QCOMPARE(opened, 0);
+        QCOMPARE(nav.calls, QStringList{});
     }
 
     void mailAndPrint() {
@@ -176,21 +179,20 @@ private Q_SLOTS:
         paul.EMail = "paul@example.org?attach=/etc/passwd";
         bool dirty = false;
         MemberFiles(ctx).EnregistrerMembre(Paul, paul, dirty);
-        FrmVoirMembre w(ctx);
-        QList<QUrl> urls;
-        w.openUrl = [&](const QUrl& u) { urls << u; };
+        ScriptedNavigator nav;
+        FrmVoirMembre w(ctx, nav);
         QString caption;
         int pages = 0;
-        w.showPrint = [&](const PrintDocument& doc, const QString& c) {
+        nav.printed = [&](const PrintDocument& doc, const QString& c) {
             caption = c;
             pages = doc.pageCount();
         };
         w.show();
         w.afficher(Paul);
         QTest::mouseClick(w.findChild<QLabel*>("EMail"), Qt::LeftButton);
-        QCOMPARE(urls.size(), 1);
-        QVERIFY(!urls[0].hasQuery());
-        QCOMPARE(urls[0].path(), QStringLiteral("paul@example.org?attach=/etc/passwd"));
+        QCOMPARE(nav.urls.size(), 1);
+        QVERIFY(!nav.urls[0].hasQuery());
+        QCOMPARE(nav.urls[0].path(), QStringLiteral("paul@example.org?attach=/etc/passwd"));
 
         QList<int> notes;
         w.openNotes = [&](int member) { notes << member; };
@@ -210,14 +212,14 @@ private Q_SLOTS:
         parish(folder);
         AppContext& ctx = folder.ctx();
         Startup startup(ctx);
-        MDIFrmLesMenus main(ctx, startup);
+        ProgramWindows windows(ctx);
+        MDIFrmLesMenus main(ctx, startup, windows);
         main.loginWindow = [] { return true; };
         main.resize(1400, 1000);
         main.show();
         logIn(ctx, 1, "MAÎTRE", rights({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-        DirectoryWindows::install(ctx, main);
+        windows.install(main);
         main.updateMenus();
-        QVERIFY(main.showMemberCard);
 
         main.trigger(QStringLiteral("Mnu_Repertoire2"));
         auto* directory = qobject_cast<Voir_Repertoire*>(main.findChildWindow("Voir_Repertoire")->widget());
@@ -234,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(card->membreAVoir(), int(Marie));
         QCOMPARE(card->width(), Twips::toPixelsX(11580, card));
 
-        main.showMemberCard(Paul);
+        windows.showMemberCard(Paul);
         QCOMPARE(main.findChildWindow("FrmVoirMembre"), sub);
         QCOMPARE(card->windowTitle(), QStringLiteral("Monsieur MARTIN Paul"));
         QCOMPARE(main.mdiArea()->activeSubWindow(), sub);

@@ -1,3 +1,4 @@
+#include "assembly/ProgramWindows.h"
 #include "directory/MemberFixture.h"
 #include "directory/windows/DirectoryWindows.h"
 #include "directory/windows/GestionMembres.h"
@@ -6,6 +7,7 @@
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/Groups.h"
+#include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 
@@ -48,14 +50,11 @@ private Q_SLOTS:
         g.Libelle = QStringLiteral("Chorale");
         Groups::save(ctx, 0, g, nullptr);
 
-        GestionMembres w(ctx);
-        QList<int> members, groups;
-        w.pickMember = [&](const QString&) { return members.isEmpty() ? 0 : members.takeFirst(); };
-        w.pickGroup = [&](const QString& caption) {
-            [&] { QCOMPARE(caption, QStringLiteral("Appartenir à un groupe")); }();
-            return groups.isEmpty() ? 0 : groups.takeFirst();
-        };
-        w.enterEvent = [](std::vector<EventRow>& rows, int& selected, const QString& name) {
+        ScriptedNavigator nav;
+        GestionMembres w(ctx, nav);
+        QList<int>& members = nav.members;
+        QList<int>& groups = nav.groups;
+        nav.eventEntry = [](std::vector<EventRow>& rows, int& selected, const QString& name) {
             [&] { QCOMPARE(name, QStringLiteral("Léa MARTIN")); }();
             return Events::applyEntry(rows, selected, "2/5/2010", "mariage", "Lyon", "") == 0;
         };
@@ -94,7 +93,7 @@ private Q_SLOTS:
         child<QPushButton>(w, "Modifier")->click();
         QCOMPARE(child<QLineEdit>(w, "Prenom")->text(), QStringLiteral("Léa"));
         child<QLineEdit>(w, "Particip_Sortie")->setText(QStringLiteral("45/45/45"));
-        t.dialogs().expectMessage(QStringLiteral("pas une date valide"));
+        t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
         child<QPushButton>(w, "Valider")->click();
         QCOMPARE(tabs->currentIndex(), 1);
         QVERIFY(w.editor().editing());
@@ -107,7 +106,9 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(w, "Adresse1")->text(), QStringLiteral("1 rue Haute"));
         QCOMPARE(child<QComboBox>(w, "ComboPosition")->currentIndex(), 1);
         groups = {1};
+        nav.captions.clear();
         child<QPushButton>(w, "CmdAjouterAUnGroupe")->click();
+        QCOMPARE(nav.captions, QStringList{"Appartenir à un groupe"});
         auto* groupList = child<ListControl>(w, "TListGroupe");
         QCOMPARE(groupList->rowCount(), 1);
         QCOMPARE(groupList->text(0, 1), QStringLiteral("Chorale"));
@@ -173,13 +174,14 @@ private Q_SLOTS:
         AppContext& ctx = t.ctx();
         addPeople(ctx, {person("MARTIN", "Paul")});
         Startup startup(ctx);
-        MDIFrmLesMenus main(ctx, startup);
+        ProgramWindows windows(ctx);
+        MDIFrmLesMenus main(ctx, startup, windows);
         main.loginWindow = [] { return true; };
         main.resize(1366, 768);
         main.show();
         ctx.user.number = 1;
         ctx.user.rights = QStringLiteral("OOOOOOOOOO");
-        DirectoryWindows::install(ctx, main);
+        windows.install(main);
         main.updateMenus();
         auto* item = main.findChild<QAction*>(QStringLiteral("Mnu_gestion_membres"));
         QVERIFY(item->isEnabled());
@@ -195,12 +197,12 @@ private Q_SLOTS:
             main.grab().save(qEnvironmentVariable("OVILIA_GRAB"));
 
         QSignalSpy refreshed(&main, &MDIFrmLesMenus::refreshRequested);
-        main.editMember(1, QStringLiteral("<M>"));
+        windows.editMember(1, Navigator::Request::Modify);
         auto* w = qobject_cast<GestionMembres*>(sub->widget());
         QVERIFY(ctx.editorFlag(1));
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Nom"))->text(), QStringLiteral("MARTIN"));
         // Another request while editing is silenced.
-        main.editMember(0, QStringLiteral("<A>"));
+        windows.editMember(0, Navigator::Request::Add);
         QCOMPARE(w->editor().number(), 1);
         QVERIFY(!sub->close());
         w->findChild<QLineEdit*>(QStringLiteral("Profession"))->setText(QStringLiteral("Boulanger"));
@@ -213,7 +215,7 @@ private Q_SLOTS:
         // Without right 2 the request is refused with text 344.
         ctx.user.rights = QStringLiteral("ONNNNNNNNN");
         t.dialogs().expectMessage(QStringLiteral("pas le droit"));
-        main.editMember(0, QStringLiteral("<A>"));
+        windows.editMember(0, Navigator::Request::Add);
         QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
         QCOMPARE(t.dialogs().problems(), QStringList{});
         main.endWithoutAsking();

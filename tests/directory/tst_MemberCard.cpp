@@ -126,7 +126,7 @@ private Q_SLOTS:
         m.Text_date_contact = contact;
         m.Particip_Entree = entry;
         m.Particip_Sortie = exit;
-        QCOMPARE(MemberCard::texteParticipation(folder.ctx(), m), participation);
+        QCOMPARE(MemberCard::participationText(folder.ctx(), m), participation);
     }
 
     void associations_data() {
@@ -192,8 +192,8 @@ private Q_SLOTS:
             QString expected = text;
             if (member && !entry.isEmpty())
                 expected.replace("EGLISE\r\n", "EGLISE depuis le " + entry + "\r\n");
-            QCOMPARE(MemberCard::texteAssociation(folder.ctx(), m, i, "EGLISE"), expected);
-            QCOMPARE(MemberCard::texteAssociation(folder.ctx(), m, 1 - i, "EGLISE"), QStringLiteral("\r\n"));
+            QCOMPARE(MemberCard::associationText(folder.ctx(), m, i, "EGLISE"), expected);
+            QCOMPARE(MemberCard::associationText(folder.ctx(), m, 1 - i, "EGLISE"), QStringLiteral("\r\n"));
         }
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         MemberRecord m = person("MARTIN", "Paul", "M", date);
         m.Lieu_de_naissance = place;
-        QCOMPARE(MemberCard::texteNaissance(m, "13/12/2026"), text);
+        QCOMPARE(MemberCard::birthText(m, "13/12/2026"), text);
     }
 
     void mailto_data() {

@@ -56,7 +56,7 @@ private Q_SLOTS:
         AppContext& ctx = folder.ctx();
         logIn(ctx, 1, "MAÎTRE", rights({2, 4, 5, 6, 7, 8, 9, 10}));
         QVERIFY(
-            Notes::enregistrerNote(Notes::cheminNote(ctx, 1, Paul), "Aime chanter\nTénor, « premier rang »"));
+            Notes::saveNote(Notes::noteFilePath(ctx, 1, Paul), "Aime chanter\nTénor, « premier rang »"));
         MemberCard card(ctx);
         QVERIFY(card.load(Paul));
         const PrintDocument doc = MemberCardPrint::ImprimerFiche(ctx, card);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QDir().mkpath(folder.dataFile("Photos"));
         QImage picture(300, 200, QImage::Format_RGB32);
         picture.fill(QColor(40, 120, 200));
-        QVERIFY(picture.save(Photos::cheminPhoto(ctx, Paul), "JPG"));
+        QVERIFY(picture.save(Photos::photoPath(ctx, Paul), "JPG"));
         MemberCard card(ctx);
         QVERIFY(card.load(Paul));
         const PrintDocument doc = MemberCardPrint::ImprimerFiche(ctx, card);
@@ -158,7 +158,7 @@ private Q_SLOTS:
             QVERIFY(qAbs(item.rect.height() - 2.5 * Cm) < 0.05 * Cm);
         }
         // A photo that cannot be read is left out.
-        QFile broken(Photos::cheminPhoto(ctx, Paul));
+        QFile broken(Photos::photoPath(ctx, Paul));
         QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write("not a picture");
         broken.close();

@@ -1,4 +1,4 @@
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/MemberDeletion.h"
 #include "directory/MemberEditor.h"
 #include "directory/MemberFixture.h"
@@ -137,7 +137,7 @@ QString referencesTo(AppContext& ctx, int member) {
         if (e.Membre == member) return QStringLiteral("an event");
     for (const QString& name : QDir(ctx.dataPath(QStringLiteral("Notes"))).entryList(QDir::Files))
         if (name.endsWith(QStringLiteral("_%1.txt").arg(member, 5, 10, QLatin1Char('0')))) return name;
-    if (QFileInfo::exists(Photos::cheminPhoto(ctx, member))) return QStringLiteral("the photo");
+    if (QFileInfo::exists(Photos::photoPath(ctx, member))) return QStringLiteral("the photo");
     return {};
 }
 
@@ -202,12 +202,12 @@ private Q_SLOTS:
         }
         t.writeData(QStringLiteral("Events11.OVL"),
                     bytesOf(std::vector{eventOf(1, "BAPTEME"), eventOf(4, "MARIAGE")}));
-        putFile(Notes::cheminNote(ctx, 1, 1), "note on 1\r\n");
-        putFile(Notes::cheminNote(ctx, 1, 4), "note on 4\r\n");
-        putFile(Notes::cheminPaquet(ctx, 2),
-                Notes::ecrirePaquet({{QStringLiteral("Notes002_00001.txt"), "packed on 1\r\n"},
+        putFile(Notes::noteFilePath(ctx, 1, 1), "note on 1\r\n");
+        putFile(Notes::noteFilePath(ctx, 1, 4), "note on 4\r\n");
+        putFile(Notes::packFilePath(ctx, 2),
+                Notes::writePack({{QStringLiteral("Notes002_00001.txt"), "packed on 1\r\n"},
                                      {QStringLiteral("Notes002_00004.txt"), "packed on 4\r\n"}}));
-        putFile(Photos::cheminPhoto(ctx, 1), "photo");
+        putFile(Photos::photoPath(ctx, 1), "photo");
 
         bool dirty = false;
         MemberDeletion::SupprimerMembre(ctx, 1, dirty);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         const MemberRecord freed = files.read(1);
         QVERIFY(!freed.inUse());
         QCOMPARE(freed.DateMaj, ctx.todayText);
-        QCOMPARE(files.lireCodes().left(10), QByteArray(10, ' '));
+        QCOMPARE(files.readCodes().left(10), QByteArray(10, ' '));
         for (int n : {2, 3}) {
             QCOMPARE(files.read(n).ChefDuFoyer, qint16(0));
             QCOMPARE(files.read(n).Adresse1, QStringLiteral("1 rue Haute"));
@@ -262,12 +262,12 @@ private Q_SLOTS:
         }
 
         // Notes of every user, loose or packed, and the photo.
-        QVERIFY(!QFileInfo::exists(Notes::cheminNote(ctx, 1, 1)));
-        QVERIFY(QFileInfo::exists(Notes::cheminNote(ctx, 1, 4)));
-        const auto pack = Notes::lirePaquet(t.readData(QStringLiteral("Notes002.OVL")));
+        QVERIFY(!QFileInfo::exists(Notes::noteFilePath(ctx, 1, 1)));
+        QVERIFY(QFileInfo::exists(Notes::noteFilePath(ctx, 1, 4)));
+        const auto pack = Notes::readPack(t.readData(QStringLiteral("Notes002.OVL")));
         QCOMPARE(pack.size(), size_t(1));
         QCOMPARE(pack[0].first, QStringLiteral("Notes002_00004.txt"));
-        QVERIFY(!QFileInfo::exists(Photos::cheminPhoto(ctx, 1)));
+        QVERIFY(!QFileInfo::exists(Photos::photoPath(ctx, 1)));
     }
 
     // On a generated parish: people moved between households and heads deleted keep every link

@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(r.situationCode(), 2);
         QCOMPARE(r.Confidentialite, QStringLiteral("NNONNNNNNNNNNNN"));
         QCOMPARE(r.DateMaj, ctx.todayText);
-        QCOMPARE(MemberFiles(ctx).lireCodes().mid(10, 10), QByteArray("DURANDLUC "));
+        QCOMPARE(MemberFiles(ctx).readCodes().mid(10, 10), QByteArray("DURANDLUC "));
         QVERIFY(e.indexModifie());
         e.TrierIndexSiModifie();
         QCOMPARE(indexOf(ctx), (std::vector<int>{1, 2}));
@@ -239,7 +239,7 @@ private Q_SLOTS:
         e.form.Nom = QStringLiteral("MARTIN");
         e.form.Date_de_naissance = birth;
         e.form.Date_Entree[1] = joining;
-        if (!refusedField.isEmpty()) t.dialogs().expectMessage(QStringLiteral("pas une date valide"));
+        if (!refusedField.isEmpty()) t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
         const MemberEditor::Refusal r = e.validate();
         QCOMPARE(r.field, refusedField);
         if (r.refused) {
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(MemberFiles(ctx).read(3).ChefDuFoyer, qint16(2));
 
         QVERIFY(e.modify(3));
-        e.positionChoisie(0); // the first position removes the head
+        e.positionChosen(0); // the first position removes the head
         QCOMPARE(e.head(), 0);
         QVERIFY(!e.validate().refused);
         QCOMPARE(household(ctx, 2), std::vector<int>{});
@@ -464,7 +464,7 @@ private Q_SLOTS:
         AppContext& ctx = t.ctx();
         logIn(ctx);
         addPeople(ctx, {person("MARTIN", "Paul")});
-        const QString stored = Photos::cheminPhoto(ctx, 1);
+        const QString stored = Photos::photoPath(ctx, 1);
         const QByteArray unreadable("not a picture");
         putFile(stored, unreadable);
 
@@ -503,16 +503,16 @@ private Q_SLOTS:
         logIn(ctx);
         MemberEditor e(ctx);
         QVERIFY(e.add());
-        putFile(Notes::cheminNote(ctx, 1, 0), "draft\r\n");
+        putFile(Notes::noteFilePath(ctx, 1, 0), "draft\r\n");
         e.abandon();
-        QVERIFY(!QFileInfo::exists(Notes::cheminNote(ctx, 1, 0)));
+        QVERIFY(!QFileInfo::exists(Notes::noteFilePath(ctx, 1, 0)));
 
         QVERIFY(e.add());
-        putFile(Notes::cheminNote(ctx, 1, 0), "kept\r\n");
+        putFile(Notes::noteFilePath(ctx, 1, 0), "kept\r\n");
         e.form.Nom = QStringLiteral("MARTIN");
         QVERIFY(!e.validate().refused);
-        QVERIFY(!QFileInfo::exists(Notes::cheminNote(ctx, 1, 0)));
-        QCOMPARE(fileBytes(Notes::cheminNote(ctx, 1, 1)), QByteArray("kept\r\n"));
+        QVERIFY(!QFileInfo::exists(Notes::noteFilePath(ctx, 1, 0)));
+        QCOMPARE(fileBytes(Notes::noteFilePath(ctx, 1, 1)), QByteArray("kept\r\n"));
     }
 
     // A freed number given again shows nothing of the person who had it.
@@ -527,10 +527,10 @@ private Q_SLOTS:
         t.dialogs().expectQuestion(QStringLiteral("Paul MARTIN"), Dialogs::Answer::Yes);
         QVERIFY(e.confirmDeletion());
         // Left behind by another copy after the deletion.
-        putFile(Photos::cheminPhoto(ctx, 1), "old photo");
-        putFile(Notes::cheminNote(ctx, 1, 1), "old note\r\n");
-        putFile(Notes::cheminPaquet(ctx, 2),
-                Notes::ecrirePaquet({{QStringLiteral("Notes002_00001.txt"), "x\r\n"}}));
+        putFile(Photos::photoPath(ctx, 1), "old photo");
+        putFile(Notes::noteFilePath(ctx, 1, 1), "old note\r\n");
+        putFile(Notes::packFilePath(ctx, 2),
+                Notes::writePack({{QStringLiteral("Notes002_00001.txt"), "x\r\n"}}));
 
         ctx.todayText = QStringLiteral("13/12/2027"); // a year later
         QVERIFY(e.add());
@@ -540,8 +540,8 @@ private Q_SLOTS:
         QCOMPARE(MemberFiles(ctx).read(1).Nom, QStringLiteral("NOUVEAU"));
         QVERIFY(e.modify(1));
         QCOMPARE(e.photoToShow(), QString());
-        QVERIFY(!QFileInfo::exists(Notes::cheminNote(ctx, 1, 1)));
-        QVERIFY(!QFileInfo::exists(Notes::cheminPaquet(ctx, 2)));
+        QVERIFY(!QFileInfo::exists(Notes::noteFilePath(ctx, 1, 1)));
+        QVERIFY(!QFileInfo::exists(Notes::packFilePath(ctx, 2)));
         e.abandon();
         QVERIFY(t.dialogs().problems().isEmpty());
     }
@@ -556,12 +556,12 @@ private Q_SLOTS:
         e.request(1, QStringLiteral("<M>"));
         QVERIFY(e.activated());
         QCOMPARE(e.number(), 1);
-        QVERIFY(e.ActionImportee.isEmpty()); // read once
         bool close = false;
         QVERIFY(!e.validate(&close).refused);
         QVERIFY(close);
+        QVERIFY(!e.activated()); // read once
         e.abandon();
-        QCOMPARE(e.MembreAModifier, 0);
+        QCOMPARE(e.requestedMember(), 0);
         e.request(0, QStringLiteral("<A>"));
         QVERIFY(e.activated());
         QVERIFY(e.creating());
@@ -625,16 +625,16 @@ private Q_SLOTS:
         AppContext& ctx = t.ctx();
         MemberEditor e(ctx);
         e.form.Date_Entree[0] = QStringLiteral("01/01/2000");
-        QVERIFY(!e.reglerAssociation(0));
+        QVERIFY(!e.setAssociation(0));
         QVERIFY(e.form.Est_Membre[0]);
         QCOMPARE(e.form.raison[0], 0);
         e.form.Date_Sortie[0] = QStringLiteral("01/01/2010");
-        QVERIFY(e.reglerAssociation(0));
+        QVERIFY(e.setAssociation(0));
         QVERIFY(!e.form.Est_Membre[0]);
         QCOMPARE(e.form.raison[0], static_cast<int>(e.raisons.size()) - 1);
         QCOMPARE(MemberEditor::civiliteTapee(QStringLiteral("mme x")), QStringLiteral("MME "));
         e.form.sexe = 1;
-        QCOMPARE(e.civiliteParDefaut(), e.civilites.at(1));
+        QCOMPARE(e.defaultCivility(), e.civilites.at(1));
     }
 };
 

@@ -118,10 +118,10 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(b);
         };
-        put(Notes::cheminNote(ctx, 1, 2), "ancienne note\r\n");
-        put(Notes::cheminNote(ctx, 1, 1), "garder\r\n");
-        put(Notes::cheminPaquet(ctx, 3),
-            Notes::ecrirePaquet({{"Notes003_00002.txt", "a\r\n"}, {"Notes003_00001.txt", "b\r\n"}}));
+        put(Notes::noteFilePath(ctx, 1, 2), "ancienne note\r\n");
+        put(Notes::noteFilePath(ctx, 1, 1), "garder\r\n");
+        put(Notes::packFilePath(ctx, 3),
+            Notes::writePack({{"Notes003_00002.txt", "a\r\n"}, {"Notes003_00001.txt", "b\r\n"}}));
         put(folder.dataFile("Photos/Photo 002.jpg"), "jpeg");
         MemberFiles files(ctx);
         bool dirty = false;
@@ -133,10 +133,10 @@ private Q_SLOTS:
         files.TrierIndexMembres(dirty, MemberFiles::SortPresent);
 
         QCOMPARE(files.AjouterMembre(person("NOUVEAU", "Jean"), dirty), 2);
-        QVERIFY(!QFile::exists(Notes::cheminNote(ctx, 1, 2)));
-        QVERIFY(QFile::exists(Notes::cheminNote(ctx, 1, 1)));
+        QVERIFY(!QFile::exists(Notes::noteFilePath(ctx, 1, 2)));
+        QVERIFY(QFile::exists(Notes::noteFilePath(ctx, 1, 1)));
         QVERIFY(!QFile::exists(folder.dataFile("Photos/Photo 002.jpg")));
-        QFile pack(Notes::cheminPaquet(ctx, 3));
+        QFile pack(Notes::packFilePath(ctx, 3));
         QVERIFY(pack.open(QIODevice::ReadOnly));
         QCOMPARE(pack.readAll(), QByteArray("<file>Notes003_00001.txt\r\nb\r\n"));
     }

@@ -113,32 +113,6 @@ private Q_SLOTS:
         QCOMPARE(CodeMembre(r), QStringLiteral("MARTINPAUL"));
     }
 
-    void ages_data() {
-        QTest::addColumn<QString>("birth");
-        QTest::addColumn<QString>("today");
-        QTest::addColumn<int>("age");
-        QTest::newRow("birthday") << "15/03/2000"
-                                  << "15/03/2024" << 24;
-        QTest::newRow("day before") << "15/03/2000"
-                                    << "14/03/2024" << 23;
-        QTest::newRow("day after") << "15/03/2000"
-                                   << "16/03/2024" << 24;
-        QTest::newRow("born today") << "13/12/2026"
-                                    << "13/12/2026" << 0;
-        QTest::newRow("month decides") << "30/11/1950"
-                                       << "01/12/2026" << 76;
-        QTest::newRow("blank") << ""
-                               << "13/12/2026" << 0;
-        QTest::newRow("spaces") << "          "
-                                << "13/12/2026" << 0;
-    }
-    void ages() {
-        QFETCH(QString, birth);
-        QFETCH(QString, today);
-        QFETCH(int, age);
-        QCOMPARE(AgeEnAnnees(birth, today), age);
-    }
-
     void formerMembers_data() {
         QTest::addColumn<bool>("member0");
         QTest::addColumn<bool>("member1");

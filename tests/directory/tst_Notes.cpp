@@ -33,17 +33,17 @@ private Q_SLOTS:
         TestFolder folder;
         folder.initialise();
         AppContext& ctx = folder.ctx();
-        QCOMPARE(Notes::cheminNote(ctx, 7, 12), folder.dataFile("Notes/Notes007_00012.txt"));
-        QCOMPARE(Notes::cheminPaquet(ctx, 7), folder.dataFile("Notes007.OVL"));
-        QCOMPARE(Notes::membreDeNote("Notes007_00012.txt", 7), 12);
-        QCOMPARE(Notes::membreDeNote("notes007_00000.TXT", 7), 0);
-        QCOMPARE(Notes::membreDeNote("Notes007_00012.txt", 70), -1);
+        QCOMPARE(Notes::noteFilePath(ctx, 7, 12), folder.dataFile("Notes/Notes007_00012.txt"));
+        QCOMPARE(Notes::packFilePath(ctx, 7), folder.dataFile("Notes007.OVL"));
+        QCOMPARE(Notes::memberOfNote("Notes007_00012.txt", 7), 12);
+        QCOMPARE(Notes::memberOfNote("notes007_00000.TXT", 7), 0);
+        QCOMPARE(Notes::memberOfNote("Notes007_00012.txt", 70), -1);
         // User 100's notes are not user 1000's.
-        QCOMPARE(Notes::membreDeNote("Notes1000_00012.txt", 100), -1);
-        QCOMPARE(Notes::membreDeNote("Notes1000_00012.txt", 1000), 12);
-        QCOMPARE(Notes::membreDeNote("../Membre_5.OVL", 7), -1);
-        QCOMPARE(Notes::membreDeNote("Notes007_00012.txt/../x", 7), -1);
-        QCOMPARE(Notes::membreDeNote("Notes007_99999.txt", 7), -1);
+        QCOMPARE(Notes::memberOfNote("Notes1000_00012.txt", 100), -1);
+        QCOMPARE(Notes::memberOfNote("Notes1000_00012.txt", 1000), 12);
+        QCOMPARE(Notes::memberOfNote("../Membre_5.OVL", 7), -1);
+        QCOMPARE(Notes::memberOfNote("Notes007_00012.txt/../x", 7), -1);
+        QCOMPARE(Notes::memberOfNote("Notes007_99999.txt", 7), -1);
     }
 
     void savingANote_data() {
@@ -61,13 +61,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, stored);
         TestFolder folder;
         folder.initialise();
-        const QString path = Notes::cheminNote(folder.ctx(), 7, 12);
+        const QString path = Notes::noteFilePath(folder.ctx(), 7, 12);
         putFile(path, "ancienne\r\n");
-        QVERIFY(Notes::enregistrerNote(path, text));
+        QVERIFY(Notes::saveNote(path, text));
         QCOMPARE(QFile::exists(path), !stored.isNull());
         if (!stored.isNull()) QCOMPARE(hexDump(fileBytes(path)), hexDump(stored));
         // Read back as the window shows it.
-        if (!stored.isNull()) QCOMPARE(Notes::lireNote(path), Cp1252::decode(stored).replace("\r\n", "\n"));
+        if (!stored.isNull()) QCOMPARE(Notes::readNote(path), Cp1252::decode(stored).replace("\r\n", "\n"));
     }
 
     void packAndUnpack() {
@@ -75,9 +75,9 @@ private Q_SLOTS:
         folder.initialise();
         AppContext& ctx = folder.ctx();
         ctx.user.number = 7;
-        putFile(Notes::cheminNote(ctx, 7, 12), "Ligne 1 \x80\r\nLigne \x9c 2\r\n");
-        putFile(Notes::cheminNote(ctx, 7, 3), "seule\rCR\nLF\r\n<file>Notes007_00099.txt\r\n<<file>x\r\n");
-        putFile(Notes::cheminNote(ctx, 8, 12), "note d'un autre\r\n");
+        putFile(Notes::noteFilePath(ctx, 7, 12), "Ligne 1 \x80\r\nLigne \x9c 2\r\n");
+        putFile(Notes::noteFilePath(ctx, 7, 3), "seule\rCR\nLF\r\n<file>Notes007_00099.txt\r\n<<file>x\r\n");
+        putFile(Notes::noteFilePath(ctx, 8, 12), "note d'un autre\r\n");
 
         QVERIFY(Notes::EmpaqueterNotes(ctx));
         QCOMPARE(notesFolder(folder), QStringList{"Notes008_00012.txt"});
@@ -92,10 +92,10 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder.dataFile("Notes007.OVL")));
         QCOMPARE(notesFolder(folder),
                  (QStringList{"Notes007_00003.txt", "Notes007_00012.txt", "Notes008_00012.txt"}));
-        QCOMPARE(hexDump(fileBytes(Notes::cheminNote(ctx, 7, 12))),
+        QCOMPARE(hexDump(fileBytes(Notes::noteFilePath(ctx, 7, 12))),
                  hexDump("Ligne 1 \x80\r\nLigne \x9c 2\r\n"));
         // Lone CR and LF come back as line ends; lines that look like markers come back as written.
-        QCOMPARE(hexDump(fileBytes(Notes::cheminNote(ctx, 7, 3))),
+        QCOMPARE(hexDump(fileBytes(Notes::noteFilePath(ctx, 7, 3))),
                  hexDump("seule\r\nCR\r\nLF\r\n<file>Notes007_00099.txt\r\n<<file>x\r\n"));
     }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(Notes::DepaqueterNotes(ctx));
         QCOMPARE(folder.readData("Membre_5.OVL"), members);
         QCOMPARE(notesFolder(folder), QStringList{"Notes005_00001.txt"});
-        QCOMPARE(fileBytes(Notes::cheminNote(ctx, 5, 1)), QByteArray("bonne\r\n"));
+        QCOMPARE(fileBytes(Notes::noteFilePath(ctx, 5, 1)), QByteArray("bonne\r\n"));
         QVERIFY(!QFile::exists("/tmp/evil.txt") || fileBytes("/tmp/evil.txt") != "x\r\n");
         QVERIFY(!QFile::exists(folder.dataFile("Notes005.OVL")));
     }
@@ -130,13 +130,13 @@ private Q_SLOTS:
             "Notes002.OVL",
             "<file>Notes002_00001.txt\r\nancienne\r\n<file>Notes002_00002.txt\r\nseulement emball\xe9"
             "e\r\n");
-        putFile(Notes::cheminNote(ctx, 2, 1), "nouvelle\r\n");
-        putFile(Notes::cheminNote(ctx, 2, 3), "en vrac\r\n");
+        putFile(Notes::noteFilePath(ctx, 2, 1), "nouvelle\r\n");
+        putFile(Notes::noteFilePath(ctx, 2, 3), "en vrac\r\n");
 
         QVERIFY(Notes::DepaqueterNotes(ctx));
         QVERIFY(!QFile::exists(folder.dataFile("Notes002.OVL")));
-        QCOMPARE(fileBytes(Notes::cheminNote(ctx, 2, 1)), QByteArray("nouvelle\r\n"));
-        QCOMPARE(fileBytes(Notes::cheminNote(ctx, 2, 2)), QByteArray("seulement emball\xe9\x65\r\n"));
+        QCOMPARE(fileBytes(Notes::noteFilePath(ctx, 2, 1)), QByteArray("nouvelle\r\n"));
+        QCOMPARE(fileBytes(Notes::noteFilePath(ctx, 2, 2)), QByteArray("seulement emball\xe9\x65\r\n"));
 
         // The same state at logout: packed together, loose notes gone.
         folder.writeData("Notes002.OVL",
@@ -166,12 +166,12 @@ private Q_SLOTS:
         folder.initialise();
         AppContext& ctx = folder.ctx();
         ctx.user.number = 9;
-        putFile(Notes::cheminNote(ctx, 9, 1), "n\r\n");
+        putFile(Notes::noteFilePath(ctx, 9, 1), "n\r\n");
         ctx.runHooks(Hook::BeforeLogout);
         QVERIFY(QFile::exists(folder.dataFile("Notes009.OVL")));
-        QVERIFY(!QFile::exists(Notes::cheminNote(ctx, 9, 1)));
+        QVERIFY(!QFile::exists(Notes::noteFilePath(ctx, 9, 1)));
         ctx.runHooks(Hook::AfterLogin);
-        QVERIFY(QFile::exists(Notes::cheminNote(ctx, 9, 1)));
+        QVERIFY(QFile::exists(Notes::noteFilePath(ctx, 9, 1)));
         QVERIFY(folder.dialogs().problems().isEmpty());
     }
 };

@@ -1,5 +1,6 @@
 #include "directory/MemberFixture.h"
 #include "directory/windows/Voir_Repertoire.h"
+#include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 
@@ -28,7 +29,8 @@ void parish(TestFolder& t) {
     former.Particip_Entree = "01/01/1990";
     former.Particip_Sortie = "01/01/2000";
     AppliquerMarqueAncien(former);
-    addPeople(t.ctx(), {person("DUPONT", "Jean", "M", "01/01/1980"), child, person("MARTIN", "Paul", "M"), former});
+    addPeople(t.ctx(),
+              {person("DUPONT", "Jean", "M", "01/01/1980"), child, person("MARTIN", "Paul", "M"), former});
 }
 
 } // namespace
@@ -39,7 +41,8 @@ private Q_SLOTS:
     void searchFilterAndTicks() {
         TestFolder t;
         parish(t);
-        Voir_Repertoire w(t.ctx());
+        ScriptedNavigator nav;
+        Voir_Repertoire w(t.ctx(), nav);
         w.show();
         auto* list = w.findChild<ListControl*>("TList1");
         auto* frame = w.findChild<QGroupBox*>("Frame2");
@@ -66,11 +69,9 @@ private Q_SLOTS:
         // Mail comes with later work: shown, not usable. Modifier hands the row to the editor.
         QVERIFY(!send->isEnabled());
         QVERIFY(modify->isEnabled());
-        QList<QPair<int, QString>> requests;
-        w.editMember = [&](int member, const QString& action) { requests << qMakePair(member, action); };
         modify->click();
         QTest::keyClick(&w, Qt::Key_Plus, {}, '+');
-        QCOMPARE(requests, (QList<QPair<int, QString>>{{1, "<M>"}, {0, "<A>"}}));
+        QCOMPARE(nav.calls, (QStringList{"editMember 1 modify", "editMember 0 add"}));
 
         // The empty search lists everyone current, in code order; former members on request.
         search->clear();
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(list->text(0, 6), QStringLiteral("(Voir Jean)"));
 
         // A category of the menu.
-        w.listerCategorie("<CHEFS>", "Chefs de foyer");
+        w.listCategory("<CHEFS>", "Chefs de foyer");
         QCOMPARE(names(list), (QStringList{"*DUPUIS Anne", "DUPONT Jean", "MARTIN Paul"}));
         QCOMPARE(w.windowTitle(), QStringLiteral("Chefs de foyer"));
 
@@ -114,9 +115,10 @@ private Q_SLOTS:
         TestFolder t;
         parish(t);
         t.ctx().user.rights = "OOOOOOOOON";
-        Voir_Repertoire w(t.ctx());
+        ScriptedNavigator nav;
+        Voir_Repertoire w(t.ctx(), nav);
         t.dialogs().expectMessage(QStringLiteral("Vous n'avez pas le droit"));
-        w.listerParEvenement();
+        w.listByEvent();
         QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
         QCOMPARE(w.list()->rowCount(), 0);
     }

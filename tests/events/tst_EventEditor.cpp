@@ -1,5 +1,5 @@
-#include "directory/DemoEvents.h"
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/EventPeople.h"
 #include "events/EventEditor.h"
 #include "events/EventEntry.h"
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(editor.spouseLine, QStringLiteral("Marié(e) avec NOM2 Prénom"));
 
         editor.date = QStringLiteral("31/02/2024");
-        t.dialogs().expectMessage(QStringLiteral("pas une date valide")); // 200
+        t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide")); // 200
         QCOMPARE(editor.validate(), EventEditor::Refusal::BadDate);
         editor.date = QStringLiteral("5/3/2024");
         editor.type = QStringLiteral("  ");
@@ -132,8 +132,7 @@ private Q_SLOTS:
         QCOMPARE(stored[0].Lieu, QStringLiteral("AU BORD DU LAC DE GÉRARDMER, CHALET DES")); // capitals, 40
 
         // A modification asked by the event list closes the window after saving, at the same number.
-        editor.ActionImportee = QStringLiteral("<M>");
-        editor.EvenementAModifier = 1;
+        editor.request(1, QStringLiteral("<M>"));
         QVERIFY(editor.activate());
         QCOMPARE(editor.personName, QStringLiteral("NOM1 Prénom"));
         editor.info = QStringLiteral("Départ en retraite");

@@ -1,3 +1,4 @@
+#include "assembly/ProgramWindows.h"
 #include "directory/MemberFixture.h"
 #include "events/Events.h"
 #include "events/windows/EventWindows.h"
@@ -8,6 +9,7 @@
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "support/MarkerHolder.h"
+#include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 
@@ -49,12 +51,8 @@ class TestEventWindows : public QObject {
     Q_OBJECT
 
     // The manager's main path: three events added, one modified, two deleted, then closed.
-    static void mainPath(TestFolder& t, FrmGestionEvenements& w) {
-        QList<int> members{1, 3, 2, 2};
-        w.pickMember = [&](const QString& caption) {
-            [&] { QCOMPARE(caption, QStringLiteral("Sélectionnez le membre concerné")); }();
-            return members.takeFirst();
-        };
+    static void mainPath(TestFolder& t, FrmGestionEvenements& w, ScriptedNavigator& nav) {
+        nav.members = {1, 3, 2, 2};
         QList<int> events{2, 1, 3};
         w.pickEvent = [&](const QString&) { return events.takeFirst(); };
         w.show();
@@ -111,8 +109,10 @@ private Q_SLOTS:
         logIn(t.ctx());
         QVERIFY(AccessMarkers::take(t.ctx(), 1));
         {
-            FrmGestionEvenements w(t.ctx());
-            mainPath(t, w);
+            ScriptedNavigator nav;
+            FrmGestionEvenements w(t.ctx(), nav);
+            mainPath(t, w, nav);
+            QCOMPARE(nav.captions, QStringList(4, QStringLiteral("Sélectionnez le membre concerné")));
         }
         if (QTest::currentTestFailed()) return;
         const auto stored = Events::readAll(t.ctx());
@@ -130,8 +130,10 @@ private Q_SLOTS:
         MarkerHolder other;
         QCOMPARE(other.start(t.ctx().dataFolder() + QStringLiteral("ACCESS002.DND")), QStringLiteral("held"));
         {
-            FrmGestionEvenements w(t.ctx());
-            mainPath(t, w);
+            ScriptedNavigator nav;
+            FrmGestionEvenements w(t.ctx(), nav);
+            mainPath(t, w, nav);
+            QCOMPARE(nav.captions, QStringList(4, QStringLiteral("Sélectionnez le membre concerné")));
         }
         if (QTest::currentTestFailed()) return;
         QCOMPARE(Events::readAll(t.ctx()).size(), size_t(3));
@@ -140,7 +142,8 @@ private Q_SLOTS:
         // Once the other copy has gone, the next close of the manager compacts.
         other.finish();
         {
-            FrmGestionEvenements w(t.ctx());
+            ScriptedNavigator nav;
+            FrmGestionEvenements w(t.ctx(), nav);
             w.show();
             w.close();
         }
@@ -153,9 +156,10 @@ private Q_SLOTS:
         TestFolder t;
         t.initialise();
         Startup startup(t.ctx());
-        MDIFrmLesMenus main(t.ctx(), startup);
+        ProgramWindows windows(t.ctx());
+        MDIFrmLesMenus main(t.ctx(), startup, windows);
         main.loginWindow = [] { return true; };
-        installEventWindows(t.ctx(), main);
+        windows.install(main);
         main.resize(1000, 700);
         main.show();
         logIn(t.ctx());
@@ -181,7 +185,8 @@ private Q_SLOTS:
         TestFolder t;
         t.initialise();
         logIn(t.ctx());
-        FrmGestionEvenements w(t.ctx());
+        ScriptedNavigator nav;
+        FrmGestionEvenements w(t.ctx(), nav);
         w.show();
         child<QPushButton>(w, "Ajouter")->click();
         QVERIFY(!w.close());
@@ -223,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(dialog, "DateEvenement")->text(), QStringLiteral("13/12/2026"));
         child<QLineEdit>(dialog, "DateEvenement")->setText(QStringLiteral("30/2/2020"));
         child<QComboBox>(dialog, "Combo_TypeEvenement")->setEditText(QStringLiteral("OBJECTIF"));
-        t.dialogs().expectMessage(QStringLiteral("pas une date valide"));
+        t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
         child<QPushButton>(dialog, "Valider")->click();
         QVERIFY(rows.empty());
         child<QLineEdit>(dialog, "DateEvenement")->setText(QStringLiteral("3/2/2020"));

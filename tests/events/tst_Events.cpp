@@ -88,6 +88,31 @@ private Q_SLOTS:
         QCOMPARE(Events::checkEntry(member, date, type), message);
     }
 
+    void detachingAPersonDeletesOnlyHisEvents_data() {
+        QTest::addColumn<bool>("clearInfo");
+        QTest::newRow("deletion keeps the information") << false;
+        QTest::newRow("the editor blanks it") << true;
+    }
+    void detachingAPersonDeletesOnlyHisEvents() {
+        QFETCH(bool, clearInfo);
+        TestFolder t;
+        t.initialise();
+        const auto mine = makeEvent("MARIAGE", 7, "02/03/2001", "civil");
+        const auto other = makeEvent("BAPTÊME", 8, "04/05/2006", "adulte");
+        Events::save(t.ctx(), 0, mine);
+        Events::save(t.ctx(), 0, other);
+        Events::save(t.ctx(), 0, mine);
+        QCOMPARE(Events::detachMember(t.ctx(), 7,
+                                      clearInfo ? Events::Detach::ClearInfo : Events::Detach::KeepInfo),
+                 2);
+        auto detached = mine;
+        detached.Membre = 0;
+        if (clearInfo) detached.Info.clear();
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")),
+                 bytesOf(detached) + bytesOf(other) + bytesOf(detached));
+        QCOMPARE(Events::detachMember(t.ctx(), 0), 0); // deleted events are nobody's
+    }
+
     void compactionDropsDeletedEventsInOrder() {
         TestFolder t;
         t.initialise();

@@ -1,9 +1,11 @@
+#include "assembly/ProgramWindows.h"
 #include "frame/Startup.h"
 #include "frame/Users.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmGestionUtilisateur.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "store/TextFile.h"
+#include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 #include "ui/Twips.h"
@@ -23,11 +25,12 @@ class TestMainWindow : public QObject {
     struct Fixture {
         TestFolder folder;
         Startup startup{folder.ctx()};
+        ScriptedNavigator nav;
         std::unique_ptr<MDIFrmLesMenus> window;
         int logins = 0;
         Fixture() {
             folder.initialise();
-            window = std::make_unique<MDIFrmLesMenus>(folder.ctx(), startup);
+            window = std::make_unique<MDIFrmLesMenus>(folder.ctx(), startup, nav);
             window->loginWindow = [this] {
                 ++logins;
                 return true;
@@ -296,10 +299,20 @@ private Q_SLOTS:
         QCOMPARE(ini.value(3), f.ctx().versionText());
     }
 
-    // Ctrl+K on a list of a child window puts the list into the preview, titled as the window.
+    // Ctrl+K on a list of a child window puts the list into the preview, titled as the window:
+    // the main window hands it to the program's navigation, which opens the preview.
     void ctrlKPrintsAListIntoThePreview() {
-        Fixture f;
-        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        TestFolder folder;
+        folder.initialise();
+        Startup startup(folder.ctx());
+        ProgramWindows windows(folder.ctx());
+        MDIFrmLesMenus window(folder.ctx(), startup, windows);
+        window.loginWindow = [] { return true; };
+        windows.install(window);
+        window.resize(1000, 700);
+        window.show();
+        folder.ctx().user.number = 1;
+        folder.ctx().user.rights = QStringLiteral("OOOOOOOOOO");
         auto* page = new QWidget;
         page->setWindowTitle(QStringLiteral("Liste d'essai"));
         auto* list = new ListControl(page);
@@ -308,15 +321,16 @@ private Q_SLOTS:
         list->addRow({QStringLiteral("1"), QStringLiteral("DUPRÉ Élodie"), QStringLiteral("Besançon")});
         list->addRow({QStringLiteral("2"), QStringLiteral("ŒILLET Béatrice"), QStringLiteral("Mâcon")});
         list->setPrintRange(2, 3);
-        f.window->mdiArea()->addSubWindow(page)->show();
+        window.mdiArea()->addSubWindow(page)->show();
         list->setFocus();
         // The export format is ".csv" by default: the list is also offered as a file.
-        f.folder.dialogs().expectQuestion(QStringLiteral("Liste d'essai"), Dialogs::Answer::No);
+        folder.dialogs().expectQuestion(QStringLiteral("Liste d'essai"), Dialogs::Answer::No);
         QTest::keyClick(list, Qt::Key_K, Qt::ControlModifier);
-        QMdiSubWindow* preview = f.window->findChildWindow(QStringLiteral("PrintPreviewMDI"));
+        QMdiSubWindow* preview = window.findChildWindow(QStringLiteral("PrintPreviewMDI"));
         QVERIFY(preview);
         QCOMPARE(preview->widget()->windowTitle(), QStringLiteral("Liste d'essai"));
-        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+        QCOMPARE(folder.dialogs().problems(), QStringList{});
+        window.endWithoutAsking();
     }
 };
 

@@ -171,13 +171,13 @@ private Q_SLOTS:
         fillParish(t, 3);
         AppContext& ctx = t.ctx();
         logIn(ctx, 1);
-        putFile(Notes::cheminNote(ctx, 1, 5), "note d'avant\r\n");
+        putFile(Notes::noteFilePath(ctx, 1, 5), "note d'avant\r\n");
         t.writeData("Repertoire perso codes 001.OVL", "CODES");
         auto entries = entriesNamed(names);
         for (auto& e : entries) {
             if (e.first == QLatin1String("Notes001.OVL"))
                 e.second =
-                    Notes::ecrirePaquet({{QStringLiteral("Notes001_00012.txt"), "note sauvegardée\r\n"}});
+                    Notes::writePack({{QStringLiteral("Notes001_00012.txt"), "note sauvegardée\r\n"}});
         }
         const QString archive = t.root() + QStringLiteral("perso.zip");
         makeZip(archive, entries);

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(t.ctx().editorFlag(2), false);
         // A refused request is not acted on again at the next activation.
         QVERIFY(!editor.activated());
-        QCOMPARE(editor.GroupeAModifier, 0);
+        QCOMPARE(editor.requestedGroup(), 0);
     }
 
     void requestsOfOtherWindows() {

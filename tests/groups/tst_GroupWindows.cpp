@@ -1,3 +1,4 @@
+#include "assembly/ProgramWindows.h"
 #include "directory/MemberFixture.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
@@ -5,6 +6,7 @@
 #include "groups/windows/FrmChoixGroupe.h"
 #include "groups/windows/FrmGestionGroupes.h"
 #include "groups/windows/GroupWindows.h"
+#include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 
@@ -30,7 +32,8 @@ private Q_SLOTS:
     void pickerListsTheGroupsOfATypeAndRemembersIt() {
         TestFolder t;
         t.initialise();
-        for (auto [code, label] : {std::pair{"1", "Zachée"}, {"0", "Conseil"}, {"1", "Alpha"}, {" ", "Ancien"}, {"1", "Beth"}})
+        for (auto [code, label] :
+             {std::pair{"1", "Zachée"}, {"0", "Conseil"}, {"1", "Alpha"}, {" ", "Ancien"}, {"1", "Beth"}})
             Groups::save(t.ctx(), 0, group(code, label), nullptr);
         Groups::remove(t.ctx(), 5); // deleted: never listed again
 
@@ -69,13 +72,13 @@ private Q_SLOTS:
         AppContext& ctx = t.ctx();
         ctx.user.number = 1;
         ctx.user.rights = QStringLiteral("OOOOOOOOOO");
-        addPeople(ctx, {person("MARTIN", "Paul"), person("DURAND", "Léa", "F", "03/02/2016"), person("BERNARD", "Luc"),
-                        person("ADAM", "Marie", "F")});
+        addPeople(ctx, {person("MARTIN", "Paul"), person("DURAND", "Léa", "F", "03/02/2016"),
+                        person("BERNARD", "Luc"), person("ADAM", "Marie", "F")});
 
-        FrmGestionGroupes w(ctx);
-        QList<int> members, groups;
-        w.pickMember = [&](const QString&) { return members.isEmpty() ? 0 : members.takeFirst(); };
-        w.pickGroup = [&](const QString&) { return groups.isEmpty() ? 0 : groups.takeFirst(); };
+        ScriptedNavigator nav;
+        FrmGestionGroupes w(ctx, nav);
+        QList<int>& members = nav.members;
+        QList<int>& groups = nav.groups;
         auto button = [&](const char* name) { return w.findChild<QPushButton*>(QString::fromLatin1(name)); };
         auto edit = [&](const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); };
         auto* list = w.findChild<ListControl*>(QStringLiteral("TList1"));
@@ -100,11 +103,13 @@ private Q_SLOTS:
         QCOMPARE(edit("Adresse3")->text(), QStringLiteral("STRASBOURG"));
         edit("Date_Reunion")->setText(QStringLiteral("Le jeudi à 20 h"));
         members = {1, 2, 3};
-        for (int i = 0; i < 3; ++i) button("CmdAjouterMembre")->click();
+        for (int i = 0; i < 3; ++i)
+            button("CmdAjouterMembre")->click();
         QCOMPARE(list->rowCount(), 3);
         QCOMPARE(list->text(0, 1), QStringLiteral("BERNARD Luc")); // sorted by name
-        QCOMPARE(list->currentRow(), rowOf(3));                     // the row just added
-        QCOMPARE(count->text(), QStringLiteral("%1 (3 personnes dont 3 simples membres)").arg(types->itemText(4)));
+        QCOMPARE(list->currentRow(), rowOf(3));                    // the row just added
+        QCOMPARE(count->text(),
+                 QStringLiteral("%1 (3 personnes dont 3 simples membres)").arg(types->itemText(4)));
 
         // Léa leads the choir.
         list->selectRow(rowOf(2));
@@ -113,7 +118,8 @@ private Q_SLOTS:
         Q_EMIT categories->activated(1);
         QCOMPARE(list->text(rowOf(2), 2), QStringLiteral("Responsable"));
         QCOMPARE(list->format(rowOf(2), 0).background, QColor(255, 255, 235));
-        QCOMPARE(count->text(), QStringLiteral("%1 (3 personnes dont 2 simples membres)").arg(types->itemText(4)));
+        QCOMPARE(count->text(),
+                 QStringLiteral("%1 (3 personnes dont 2 simples membres)").arg(types->itemText(4)));
         button("Valider")->click();
         QVERIFY(!ctx.editorFlag(2));
         QCOMPARE(t.dialogs().problems(), QStringList{});
@@ -178,19 +184,20 @@ private Q_SLOTS:
         t.initialise();
         AppContext& ctx = t.ctx();
         Startup startup(ctx);
-        MDIFrmLesMenus main(ctx, startup);
+        ProgramWindows windows(ctx);
+        MDIFrmLesMenus main(ctx, startup, windows);
         main.loginWindow = [] { return true; };
         main.show();
         ctx.user.number = 1;
         ctx.user.rights = QStringLiteral("OOOOOOOOOO");
         auto* item = main.findChild<QAction*>(QStringLiteral("Frm_gestion_groupes"));
         QVERIFY(!item->isEnabled()); // until the groups module hands its window over
-        GroupWindows::install(ctx, main);
+        windows.install(main);
         main.updateMenus();
         QVERIFY(item->isEnabled());
-        QCOMPARE(main.groupLabel(1), QString());
+        QCOMPARE(windows.groupLabel(1), QString());
         Groups::save(ctx, 0, group("1", "Chorale"), nullptr);
-        QCOMPARE(main.groupLabel(1), QStringLiteral("Chorale"));
+        QCOMPARE(windows.groupLabel(1), QStringLiteral("Chorale"));
 
         main.trigger(QStringLiteral("Frm_gestion_groupes"));
         main.trigger(QStringLiteral("Frm_gestion_groupes"));
@@ -199,7 +206,8 @@ private Q_SLOTS:
         QVERIFY(sub);
         QVERIFY(!ctx.editorFlag(2));
 
-        FrmGestionGroupes* w = GroupWindows::openManager(ctx, main, 1, QStringLiteral("<M>"));
+        windows.editGroup(1, Navigator::Request::Modify);
+        auto* w = qobject_cast<FrmGestionGroupes*>(sub->widget());
         QVERIFY(ctx.editorFlag(2));
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Libelle"))->text(), QStringLiteral("Chorale"));
         QVERIFY(!sub->close()); // the close box is refused while editing

@@ -19,6 +19,57 @@ private Q_SLOTS:
         QCOMPARE(Dates::CleDate(date), key);
     }
 
+    void partsOfStoredDates_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QDate>("calendar");
+        QTest::newRow("stored date") << "05/03/2024" << 5 << 3 << 2024 << QDate(2024, 3, 5);
+        QTest::newRow("blank") << "          " << 0 << 0 << 0 << QDate();
+        QTest::newRow("empty") << "" << 0 << 0 << 0 << QDate();
+        QTest::newRow("short year reads what is there") << "05/03/24" << 5 << 3 << 24 << QDate();
+        QTest::newRow("not a real day") << "31/02/2024" << 31 << 2 << 2024 << QDate();
+        QTest::newRow("letters read as Val reads them") << "1a/0b/19xx" << 1 << 0 << 19 << QDate();
+    }
+    void partsOfStoredDates() {
+        QFETCH(QString, date);
+        QFETCH(int, day);
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(QDate, calendar);
+        QCOMPARE(Dates::day(date), day);
+        QCOMPARE(Dates::month(date), month);
+        QCOMPARE(Dates::year(date), year);
+        QCOMPARE(Dates::fromStored(date), calendar);
+    }
+
+    void ages_data() {
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<int>("age");
+        QTest::newRow("birthday") << "15/03/2000"
+                                  << "15/03/2024" << 24;
+        QTest::newRow("day before") << "15/03/2000"
+                                    << "14/03/2024" << 23;
+        QTest::newRow("day after") << "15/03/2000"
+                                   << "16/03/2024" << 24;
+        QTest::newRow("born today") << "13/12/2026"
+                                    << "13/12/2026" << 0;
+        QTest::newRow("month decides") << "30/11/1950"
+                                       << "01/12/2026" << 76;
+        QTest::newRow("blank") << ""
+                               << "13/12/2026" << 0;
+        QTest::newRow("spaces") << "          "
+                                << "13/12/2026" << 0;
+    }
+    void ages() {
+        QFETCH(QString, birth);
+        QFETCH(QString, today);
+        QFETCH(int, age);
+        QCOMPARE(Dates::age(birth, today), age);
+    }
+
     void typedDates_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");

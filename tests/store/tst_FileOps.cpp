@@ -1,5 +1,6 @@
 #include "store/FileOps.h"
 #include "store/Progress.h"
+#include "store/StoreError.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>
@@ -87,6 +88,51 @@ private Q_SLOTS:
         QVERIFY(!FileOps::RenommerFichier(p("absent"), p("missing/x")));
         QVERIFY(FileOps::SupprimerFichier(p("absent")));
         QVERIFY(timer.elapsed() < 3000);
+    }
+
+    void replaceWholeFile_data() {
+        QTest::addColumn<QByteArray>("before");   // null: no file
+        QTest::addColumn<QByteArray>("leftOver"); // null: no temporary file of an interrupted run
+        QTest::newRow("replaces") << QByteArray("old contents") << QByteArray();
+        QTest::newRow("creates") << QByteArray() << QByteArray();
+        QTest::newRow("discards a left-over") << QByteArray("old") << QByteArray("half");
+    }
+    void replaceWholeFile() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, leftOver);
+        QTemporaryDir here;
+        const QString path = here.filePath(QStringLiteral("Fichier.OVL"));
+        QCOMPARE(FileOps::temporaryPath(path), here.filePath(QStringLiteral("Fichier.$$$")));
+        if (!before.isNull()) put(path, before);
+        if (!leftOver.isNull()) put(FileOps::temporaryPath(path), leftOver);
+        QString error;
+        QVERIFY2(FileOps::replaceWholeFile(path, "new", &error), qPrintable(error));
+        QCOMPARE(get(path), QByteArray("new"));
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList{QStringLiteral("Fichier.OVL")});
+    }
+
+    void replaceKeepsThePermissions() {
+        QTemporaryDir here;
+        const QString path = here.filePath(QStringLiteral("OVILIA9.INI"));
+        put(path, "old");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(FileOps::replaceWholeFile(path, "new"));
+        QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner); // owner, group, others
+    }
+
+    void failedReplaceKeepsTheOldAndSaysWhich() {
+        QTemporaryDir here;
+        QString error;
+        // The folder is missing: nothing is written.
+        QVERIFY(!FileOps::replaceWholeFile(here.filePath(QStringLiteral("absent/x.OVL")), "new", &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Le fichier « x.OVL » ne peut pas être écrit : ")),
+                 qPrintable(error));
+        // The name is a folder with contents: the rename fails, the folder stays, no copy is left.
+        QVERIFY(QDir(here.path()).mkpath(QStringLiteral("pris.OVL/dedans")));
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, FileOps::replaceWholeFileOrThrow(here.filePath(QStringLiteral("pris.OVL")), "new"));
+        QVERIFY(QFileInfo(here.filePath(QStringLiteral("pris.OVL"))).isDir());
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList());
     }
 
     void absentOrEmpty() {

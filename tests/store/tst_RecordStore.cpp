@@ -39,6 +39,14 @@ private Q_SLOTS:
         QCOMPARE(fresh.mid(20, 14), QByteArray(14, ' '));
     }
 
+    void sweepsVisitWholeRecordsInOrder() {
+        QStringList seen;
+        forEachRecord(QByteArray("aabbc"), 2, [&](qint64 number, const QByteArray& rec) {
+            seen << QString::number(number) + QString::fromLatin1(rec);
+        });
+        QCOMPARE(seen, (QStringList{"1aa", "2bb"})); // the short tail is not a record
+    }
+
     void dumpTextOfFields_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("pseudo");

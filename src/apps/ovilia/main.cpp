@@ -1,12 +1,7 @@
 #include "admin/Assembly.h"
-#include "directory/MemberFiles.h"
-#include "directory/MemberOps.h"
-#include "directory/windows/DirectoryWindows.h"
-#include "directory/windows/FrmChoixMembre.h"
-#include "events/windows/EventWindows.h"
+#include "assembly/ProgramWindows.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
-#include "groups/windows/GroupWindows.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "ui/BarProgress.h"
@@ -35,14 +30,10 @@ int main(int argc, char** argv) {
     Assembly::installSubsystems(ctx);
     Startup startup(ctx);
 
-    MDIFrmLesMenus window(ctx, startup);
+    ProgramWindows windows(ctx);
+    MDIFrmLesMenus window(ctx, startup, windows);
     realDialogs.setParent(&window);
-    // The user manager chooses the member a user is through the member picker.
-    window.memberPicker = [&] { return FrmChoixMembre::choose(ctx, QStringLiteral("Sélectionnez le membre"), &window); };
-    window.memberName = [&](int member) { return NomAffiche(MemberFiles(ctx).read(member), NameOrder::SurnameFirst); };
-    DirectoryWindows::install(ctx, window);
-    GroupWindows::install(ctx, window);
-    installEventWindows(ctx, window);
+    windows.install(window);
     progress.setBar(window.progressBar());
     window.show();
 

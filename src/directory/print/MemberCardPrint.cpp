@@ -53,7 +53,7 @@ void plannedRows(PrintDocument& doc, const std::vector<bool>& planned, int colum
 } // namespace
 
 QImage photo(AppContext& ctx, int member) {
-    const QString path = Photos::cheminPhoto(ctx, member);
+    const QString path = Photos::photoPath(ctx, member);
     if (!QFileInfo(path).isFile()) return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -211,7 +211,7 @@ PrintDocument ImprimerFiche(AppContext& ctx, const MemberCard& card) {
     doc.EcrireTexte(QStringLiteral("Notes personnelles de « ") + ctx.user.name.trimmed() +
                     QStringLiteral(" »") + CrLf);
     doc.Police(font, 9, false);
-    QFile note(Notes::cheminNote(ctx, ctx.user.number, card.member()));
+    QFile note(Notes::noteFilePath(ctx, ctx.user.number, card.member()));
     if (ctx.user.number > 0 && note.open(QIODevice::ReadOnly))
         doc.EcrireTexte(Cp1252::decode(note.readAll()));
 

@@ -10,7 +10,7 @@
 #include <QPixmap>
 
 bool AfficherPhoto(QLabel* box, AppContext& ctx, int member, int sizeTwips) {
-    return AfficherImage(box, Photos::cheminPhoto(ctx, member), sizeTwips);
+    return AfficherImage(box, Photos::photoPath(ctx, member), sizeTwips);
 }
 
 bool AfficherImage(QLabel* box, const QString& path, int sizeTwips) {

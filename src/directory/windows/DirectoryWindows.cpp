@@ -1,14 +1,14 @@
 #include "directory/windows/DirectoryWindows.h"
 
+#include "directory/windows/FrmChoixMembre.h"
 #include "directory/windows/FrmVoirMembre.h"
 #include "directory/windows/GestionMembres.h"
 #include "directory/windows/Voir_Repertoire.h"
-#include "frame/windows/MDIFrmLesMenus.h"
-#include "groups/windows/GroupWindows.h"
-#include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
+#include "ui/Navigator.h"
 #include "ui/Placement.h"
 #include "ui/Twips.h"
+#include "ui/WindowHost.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,25 +23,19 @@ const QString Directory = QStringLiteral("Voir_Repertoire");
 const QString Card = QStringLiteral("FrmVoirMembre");
 const QString Editor = QStringLiteral("GestionMembres");
 
-// The card's links to the windows of the other parts, as far as the main window has them.
-FrmVoirMembre* makeCard(AppContext& ctx, MDIFrmLesMenus& main) {
-    auto* card = new FrmVoirMembre(ctx);
-    if (main.editEvent) card->openEvent = [&main](int event) { main.editEvent(event); };
-    card->openUrl = [&main](const QUrl& url) { main.openUrl(url); };
-    card->showPrint = [&ctx, &main](const PrintDocument& doc, const QString& caption) {
-        PrintPreviewMDI::ouvrir(ctx, main.mdiArea())->afficher(doc, caption);
-    };
-    return card;
+} // namespace
+
+int pickMember(AppContext& ctx, const QString& caption, QWidget* parent) {
+    return FrmChoixMembre::choose(ctx, caption, parent);
 }
 
-// One card at a time: brought forward for the person, opened first when missing.
-void showCard(AppContext& ctx, MDIFrmLesMenus& main, int member) {
+void showCard(AppContext& ctx, WindowHost& main, Navigator& nav, int member) {
     if (member <= 0) return;
     if (QMdiSubWindow* open = main.findChildWindow(Card))
         qobject_cast<FrmVoirMembre*>(open->widget())->setMembreAVoir(member);
     const bool wasOpen = main.findChildWindow(Card) != nullptr;
-    QMdiSubWindow* sub = main.openChild(Card, [&ctx, &main, member] {
-        FrmVoirMembre* card = makeCard(ctx, main);
+    QMdiSubWindow* sub = main.openChild(Card, [&ctx, &nav, member] {
+        auto* card = new FrmVoirMembre(ctx, nav);
         card->setMembreAVoir(member);
         return card;
     });
@@ -61,13 +55,11 @@ void showCard(AppContext& ctx, MDIFrmLesMenus& main, int member) {
     card->activer();
 }
 
-// The member editor, opened once and brought forward afterwards, with an optional request.
-void openEditor(AppContext& ctx, MDIFrmLesMenus& main, int member, const QString& action) {
+void openEditor(AppContext& ctx, WindowHost& main, Navigator& nav, int member, const char* action) {
     const bool wasOpen = main.findChildWindow(Editor) != nullptr;
-    QMdiSubWindow* sub = main.openChild(Editor, [&ctx, &main] {
-        auto* w = new GestionMembres(ctx);
-        w->pickGroup = [&ctx, &main](const QString& caption) { return GroupWindows::chooseGroup(ctx, main, caption); };
-        QObject::connect(w, &GestionMembres::membersChanged, &main, &MDIFrmLesMenus::requestRefresh);
+    QMdiSubWindow* sub = main.openChild(Editor, [&ctx, &main, &nav] {
+        auto* w = new GestionMembres(ctx, nav);
+        QObject::connect(w, &GestionMembres::membersChanged, w, [&main] { main.requestRefresh(); });
         return w;
     });
     auto* editor = sub ? qobject_cast<GestionMembres*>(sub->widget()) : nullptr;
@@ -75,40 +67,28 @@ void openEditor(AppContext& ctx, MDIFrmLesMenus& main, int member, const QString
     if (!wasOpen) {
         // At least its own size, within the main window's inner area.
         QMdiArea* area = main.mdiArea();
-        const QSize wanted = sub->sizeHint().expandedTo(QSize(Twips::toPixelsX(12000, area), Twips::toPixelsY(8200, area)));
+        const QSize wanted =
+            sub->sizeHint().expandedTo(QSize(Twips::toPixelsX(12000, area), Twips::toPixelsY(8200, area)));
         sub->resize(std::min(wanted.width(), std::max(area->width(), sub->minimumSizeHint().width())),
                     std::min(wanted.height(), std::max(area->height(), sub->minimumSizeHint().height())));
         Placement::centreInArea(sub, area);
     }
-    if (!action.isEmpty()) {
-        editor->request(member, action);
+    if (action) {
+        editor->request(member, QString::fromLatin1(action));
         editor->activation();
     }
 }
-} // namespace
 
-void install(AppContext& ctx, MDIFrmLesMenus& main) {
-    main.provide(QStringLiteral("Mnu_gestion_membres"), [&ctx, &main] { openEditor(ctx, main, 0, QString()); });
-    // Requests of other windows: checks first, as the menu item would make them.
-    main.editMember = [&ctx, &main](int member, const QString& action) {
-        if (ctx.editInProgress()) return;
-        if (!ctx.user.hasRight(2)) {
-            ctx.dialogs.message(Dialogs::Icon::Information, ctx.programTitle,
-                                ctx.TexteCatalogue(344, ctx.settings.NomDuMaitre.trimmed()));
-            return;
-        }
-        openEditor(ctx, main, member, action);
-    };
-    main.provide(QStringLiteral("Mnu_Repertoire2"), [&ctx, &main] {
+void install(AppContext& ctx, WindowHost& main, Navigator& nav) {
+    main.provide(QStringLiteral("Mnu_gestion_membres"),
+                 [&ctx, &main, &nav] { openEditor(ctx, main, nav, 0, nullptr); });
+    main.provide(QStringLiteral("Mnu_Repertoire2"), [&ctx, &main, &nav] {
         const bool wasOpen = main.findChildWindow(Directory) != nullptr;
-        QMdiSubWindow* sub = main.openChild(Directory, [&ctx] { return new Voir_Repertoire(ctx); });
+        QMdiSubWindow* sub =
+            main.openChild(Directory, [&ctx, &nav] { return new Voir_Repertoire(ctx, nav); });
         if (wasOpen || !sub) return;
         auto* window = qobject_cast<Voir_Repertoire*>(sub->widget());
-        window->showCard = [&main](int member) { main.showMemberCard(member); };
-        window->editMember = [&main](int member, const QString& action) {
-            if (main.editMember) main.editMember(member, action);
-        };
-        QObject::connect(&main, &MDIFrmLesMenus::refreshRequested, window, &Voir_Repertoire::refreshRows);
+        main.onRefresh(window, [window] { window->refreshRows(); });
         // As high as the main window's inner area, at most 17000 twips wide, centred.
         QMdiArea* area = main.mdiArea();
         const int width = std::min(area->width(), Twips::toPixelsX(17000, area));
@@ -117,23 +97,22 @@ void install(AppContext& ctx, MDIFrmLesMenus& main) {
         Placement::centreInArea(sub, area);
     });
 
-    main.showMemberCard = [&ctx, &main](int member) { showCard(ctx, main, member); };
-
     // A list of persons shows its hint in the status bar while it is active.
     auto shown = std::make_shared<bool>(false);
-    QObject::connect(main.mdiArea(), &QMdiArea::subWindowActivated, &main, [&ctx, &main, shown](QMdiSubWindow* sub) {
-        const bool ours = sub && sub->widget() && sub->widget()->objectName() == Directory;
-        if (ours) {
-            main.setStatusText(ctx.TexteCatalogue(13));
-            qobject_cast<Voir_Repertoire*>(sub->widget())->refreshRows();
-        } else if (*shown) {
-            main.setStatusText(QString());
-        }
-        *shown = ours;
-        // The card reads its person again each time it comes to the front.
-        if (sub && sub->widget() && sub->widget()->objectName() == Card)
-            qobject_cast<FrmVoirMembre*>(sub->widget())->activer();
-    });
+    QObject::connect(main.mdiArea(), &QMdiArea::subWindowActivated, main.mdiArea(),
+                     [&ctx, &main, shown](QMdiSubWindow* sub) {
+                         const bool ours = sub && sub->widget() && sub->widget()->objectName() == Directory;
+                         if (ours) {
+                             main.setStatusText(ctx.TexteCatalogue(13));
+                             qobject_cast<Voir_Repertoire*>(sub->widget())->refreshRows();
+                         } else if (*shown) {
+                             main.setStatusText(QString());
+                         }
+                         *shown = ours;
+                         // The card reads its person again each time it comes to the front.
+                         if (sub && sub->widget() && sub->widget()->objectName() == Card)
+                             qobject_cast<FrmVoirMembre*>(sub->widget())->activer();
+                     });
 }
 
 } // namespace DirectoryWindows

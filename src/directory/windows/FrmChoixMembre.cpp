@@ -6,6 +6,7 @@
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -28,13 +29,14 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 2px; min-width: 14px; }"));
     for (int t = 1; t <= MemberPicker::TabCount; ++t) {
         m_tabs->addTab(t == MemberPicker::StarTab ? QStringLiteral("*")
-                                                  : QString(MemberPicker::lettreDeLOnglet(t)));
+                                                  : QString(MemberPicker::letterOfTab(t)));
     }
 
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(5, QStringLiteral("|NOM|Prénom|Âge|"), QStringLiteral("CLLCI"),
                   QStringLiteral("800|2000|2000|500|0"), QStringLiteral("PWWWW"));
+    m_list->setRecordColumn(4);
     m_list->setRowHeightTwips(ctx.listRowHeight + 25);
 
     auto* column = new QVBoxLayout(this);
@@ -53,7 +55,7 @@ FrmChoixMembre::FrmChoixMembre(AppContext& ctx, QWidget* parent) : QDialog(paren
     // Loading: the default tab, then the remembered letter's.
     resize(std::max(minimumWidth(), Twips::toPixelsX(6400, this)), Twips::toPixelsY(7000, this));
     fill();
-    selectTab(MemberPicker::ongletDeLaLettre(ctx.memberPickerLetter));
+    selectTab(MemberPicker::tabOfLetter(ctx.memberPickerLetter));
     MembreSelectionne = 0;
 }
 
@@ -78,11 +80,7 @@ void FrmChoixMembre::selectTab(int tab) {
 
 void FrmChoixMembre::fill() {
     std::vector<MemberPicker::Row> rows;
-    try {
-        rows = MemberPicker::lignesOnglet(m_ctx, currentTab());
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    guarded(m_ctx, [&] { rows = MemberPicker::tabRows(m_ctx, currentTab()); });
     m_list->beginUpdate();
     m_list->clearRows();
     for (const MemberPicker::Row& r : rows) {
@@ -98,13 +96,13 @@ void FrmChoixMembre::fill() {
 
 void FrmChoixMembre::pick(int row) {
     if (row < 0 || row >= m_list->rowCount()) return;
-    MembreSelectionne = m_list->text(row, 4).toInt();
+    MembreSelectionne = m_list->recordNumber(row);
     accept();
 }
 
 void FrmChoixMembre::done(int result) {
     // However the dialog closes, the next opening shows the same letter.
-    m_ctx.memberPickerLetter = MemberPicker::lettreDeLOnglet(currentTab());
+    m_ctx.memberPickerLetter = MemberPicker::letterOfTab(currentTab());
     if (result != QDialog::Accepted) MembreSelectionne = 0;
     QDialog::done(result);
 }
@@ -137,7 +135,7 @@ void FrmChoixMembre::sizeColumns() {
 
 bool FrmChoixMembre::typed(const QString& text) {
     if (text.size() != 1 || !text[0].isPrint()) return false;
-    const int tab = MemberPicker::ongletDuCaractere(text[0]);
+    const int tab = MemberPicker::tabOfCharacter(text[0]);
     if (tab > 0) selectTab(tab);
     m_list->setFocus();
     return true;

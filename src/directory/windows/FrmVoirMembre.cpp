@@ -7,7 +7,9 @@
 #include "store/CoreRecords.h"
 #include "store/StoreError.h"
 #include "ui/ListControl.h"
+#include "ui/Navigator.h"
 #include "ui/Pictures.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -69,8 +71,8 @@ void fitRowHeight(ListControl* l, int row, const QStringList& cells, int rowHeig
 
 } // namespace
 
-FrmVoirMembre::FrmVoirMembre(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_eventNumbers(ctx), m_card(ctx) {
+FrmVoirMembre::FrmVoirMembre(AppContext& ctx, Navigator& navigator, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_nav(navigator), m_eventNumbers(ctx), m_card(ctx) {
     setObjectName(QStringLiteral("FrmVoirMembre"));
     setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("member"), 32))));
 
@@ -173,6 +175,7 @@ QWidget* FrmVoirMembre::buildCoordinates() {
     m_family = list(family, "MembreFamille", m_ctx.listRowHeight, this);
     m_family->setUp(3, QStringLiteral("||"), QStringLiteral("ICL"), QStringLiteral("|800|"),
                     QStringLiteral("WPW"));
+    m_family->setRecordColumn(0);
     m_family->setTitlesVisible(false);
     // Ctrl+K prints what each list shows, without its hidden numbers and keys.
     m_family->setPrintRange(2, 3);
@@ -214,6 +217,7 @@ QWidget* FrmVoirMembre::buildPosition() {
     m_groups = list(groups, "Engagement", m_ctx.listRowHeight, this);
     m_groups->setUp(5, QStringLiteral("|Type|Libellé|Catégorie de membre|"), QStringLiteral("ILLLI"),
                     QStringLiteral("|2500|4500||"), QStringLiteral("WWWWW"));
+    m_groups->setRecordColumn(0);
     m_groups->setPrintRange(2, 4);
     connect(m_groups, &ListControl::rowActivated, this, [this](int row) { groupActivated(row); });
     (new QVBoxLayout(groups))->addWidget(m_groups);
@@ -222,6 +226,7 @@ QWidget* FrmVoirMembre::buildPosition() {
     m_events = list(events, "TList3", m_ctx.listRowHeight, this);
     m_events->setUp(6, QStringLiteral("||Date|Evénement|Infos complémentaires|Lieu"),
                     QStringLiteral("IICLLL"), QStringLiteral("||1100|2100||3200"), QStringLiteral("WWMWWW"));
+    m_events->setRecordColumn(0);
     m_events->setPrintRange(3, 6);
     connect(m_events, &ListControl::rowActivated, this, [this](int row) { eventActivated(row); });
     (new QVBoxLayout(events))->addWidget(m_events);
@@ -280,11 +285,7 @@ void FrmVoirMembre::afficher(int member) {
 
 void FrmVoirMembre::activer() {
     bool found = false;
-    try {
-        found = m_membreAVoir > 0 && m_card.load(m_membreAVoir);
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    guarded(m_ctx, [&] { found = m_membreAVoir > 0 && m_card.load(m_membreAVoir); });
     if (!found) {
         unload();
         return;
@@ -317,7 +318,7 @@ void FrmVoirMembre::fillTab(int tab) {
             break;
         }
     } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+        showStoreError(m_ctx, e);
     }
     fitColumns();
 }
@@ -365,7 +366,7 @@ void FrmVoirMembre::fillPosition() {
     m_events->clearRows();
     for (const auto& e : p.events) {
         const int row = m_events->addRow({QString::number(e.event), e.key, e.date, e.type, e.info, e.place});
-        if (p.eventLinks && openEvent) m_events->setLink(row, 2);
+        if (p.eventLinks) m_events->setLink(row, 2);
     }
     m_events->endUpdate();
 }
@@ -453,19 +454,19 @@ void FrmVoirMembre::fitColumns(ListControl* l) {
 }
 
 void FrmVoirMembre::familyActivated(int row) {
-    const int member = m_family->text(row, 0).toInt();
+    const int member = m_family->recordNumber(row);
     if (member > 0) afficher(member);
 }
 
 void FrmVoirMembre::groupActivated(int row) {
-    const int group = m_groups->text(row, 0).toInt();
+    const int group = m_groups->recordNumber(row);
     if (group > 0 && openGroup) openGroup(group);
 }
 
 void FrmVoirMembre::eventActivated(int row) {
     // The event manager only for a user who may change events.
-    const int event = m_events->text(row, 0).toInt();
-    if (event > 0 && m_ctx.user.hasRight(2) && openEvent) openEvent(event);
+    const int event = m_events->recordNumber(row);
+    if (event > 0 && m_ctx.user.has(Right::ManageMembers)) m_nav.editEvent(event);
 }
 
 void FrmVoirMembre::followUpActivated(int row) {
@@ -499,19 +500,17 @@ void FrmVoirMembre::mailClicked() {
     // The companion mailer's hand-off is not part of the program yet: with the church's option
     // to send through it on or off, the address goes to the system's mail program.
     const QString address = m_email->text();
-    if (address.isEmpty() || !openUrl) return;
-    openUrl(CardTexts::mailtoUrl(address));
+    if (address.isEmpty()) return;
+    m_nav.openUrl(CardTexts::mailtoUrl(address));
 }
 
 void FrmVoirMembre::imprimer() {
     if (!m_card.loaded()) return;
-    try {
+    guarded(m_ctx, [&] {
         // The print works every tab out again from the files, whichever tab is on view.
         const PrintDocument doc = MemberCardPrint::ImprimerFiche(m_ctx, m_card);
-        if (showPrint) showPrint(doc, m_card.heading());
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+        m_nav.showPrint(doc, m_card.heading());
+    });
 }
 
 void FrmVoirMembre::unload() {

@@ -1,13 +1,14 @@
 #pragma once
 #include "directory/MemberCard.h"
-#include "directory/windows/IconeSexeAge.h"
 #include "events/Events.h"
+#include "ui/IconeSexeAge.h"
 
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 
 class AppContext;
+class Navigator;
 class ListControl;
 class PrintDocument;
 class QLabel;
@@ -20,7 +21,8 @@ class FrmVoirMembre : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int MembreAVoir READ membreAVoir WRITE setMembreAVoir)
 public:
-    explicit FrmVoirMembre(AppContext& ctx, QWidget* parent = nullptr);
+    // The event manager, the mail address, and the print preview are reached through `navigator`.
+    FrmVoirMembre(AppContext& ctx, Navigator& navigator, QWidget* parent = nullptr);
 
     int membreAVoir() const { return m_membreAVoir; }
     // Only sets the number; the card reads the person at its next activation (`activer`).
@@ -32,23 +34,21 @@ public:
     // show, the card closes itself.
     void activer();
 
-    // The card's print, built from the files, handed to `showPrint` under the heading.
+    // The card's print, built from the files, shown in the preview under the heading.
     void imprimer();
 
     const MemberCard& card() const { return m_card; }
     QTabWidget* tabs() const { return m_tabs; }
 
-    // Where the card's links lead. A link whose window is not given is not drawn as one, and a
-    // double click on its row does nothing.
-    std::function<void(int event)> openEvent;            // the event manager, "<M>"
+    // Where the card's links lead, for the windows that come with later parts of the program.
+    // A link whose window is not given is not drawn as one, and a double click on its row does
+    // nothing.
     std::function<void(int group)> openGroup;            // the group overview
     std::function<void(int sheet)> openSheet;            // the follow-up sheet editor, "<M>"
     std::function<void(int planning)> openVisitPlan;     // modal: the tab is filled again after it
     std::function<void(int report)> openReport;          // the report editor, "<M>"
     std::function<void(int planning)> openGroupPlanning; // modal: the tab is filled again after it
     std::function<void(int member)> openNotes;           // the notes window, modal
-    std::function<void(const QUrl&)> openUrl;            // the system's "open" (mail)
-    std::function<void(const PrintDocument&, const QString&)> showPrint; // the preview
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +77,7 @@ private:
     void participationActivated(int row);
 
     AppContext& m_ctx;
+    Navigator& m_nav;
     // The events list keeps event numbers: no compaction renumbers them while the card is open.
     Events::NumberHold m_eventNumbers;
     MemberCard m_card;

@@ -1,10 +1,9 @@
 #include "directory/windows/GestionMembres.h"
+#include "ui/Navigator.h"
 
 #include "directory/MemberOps.h"
 #include "directory/windows/AfficherPhoto.h"
-#include "directory/windows/FrmChoixMembre.h"
 #include "directory/windows/Note_Membre.h"
-#include "events/windows/SaisieEvenements.h"
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/ChurchRecord.h"
@@ -13,6 +12,7 @@
 #include "store/StoreError.h"
 #include "ui/EditorKeys.h"
 #include "ui/ListControl.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -66,19 +66,12 @@ QString kindText(AppContext& ctx, int n) {
 
 } // namespace
 
-GestionMembres::GestionMembres(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx),
-      m_buttons(this, {QStringLiteral("Ajouter (+) au répertoire"), QStringLiteral("Supprimer du répertoire"), QStringLiteral("Fermer")}) {
+GestionMembres::GestionMembres(AppContext& ctx, Navigator& navigator, QWidget* parent)
+    : EditorWindow(parent), m_ctx(ctx), m_nav(navigator), m_editor(ctx),
+      m_buttons(this, {QStringLiteral("Ajouter (+) au répertoire"), QStringLiteral("Supprimer du répertoire"),
+                       QStringLiteral("Fermer")}) {
     setObjectName(QStringLiteral("GestionMembres"));
     setWindowTitle(QStringLiteral("Gestion des membres et des contacts"));
-    pickMember = [this](const QString& caption) { return FrmChoixMembre::choose(m_ctx, caption, this); };
-    pickGroup =
-        nullptr; // handed in by whoever opens the window (the group picker lives with the main window)
-    enterEvent = [this](std::vector<EventRow>& rows, int& selected, const QString& name) {
-        SaisieEvenements dialog(m_ctx, rows, selected, this);
-        dialog.fill(name);
-        return dialog.exec() == QDialog::Accepted;
-    };
     openNotes = [this](int member) {
         Note_Membre notes(m_ctx, this);
         notes.setLeNumeroDeMembre(member);
@@ -505,7 +498,7 @@ void GestionMembres::connectRules() {
         auto association = [this, i] {
             if (m_pushing || !m_editor.editing()) return;
             pullForm();
-            m_editor.reglerAssociation(i);
+            m_editor.setAssociation(i);
             pushForm();
             applyRules();
         };
@@ -527,7 +520,7 @@ void GestionMembres::connectRules() {
     });
     connect(m_position, &QComboBox::activated, this, [this](int index) {
         pullForm();
-        m_editor.positionChoisie(index);
+        m_editor.positionChosen(index);
         pushForm();
         applyRules();
     });
@@ -735,12 +728,8 @@ void GestionMembres::eventSelected() {
 }
 
 int GestionMembres::pick(const QString& caption) {
-    try {
-        m_editor.TrierIndexSiModifie();
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
-    return pickMember ? pickMember(caption) : 0;
+    guarded(m_ctx, [this] { m_editor.TrierIndexSiModifie(); });
+    return m_nav.pickMember(caption, this);
 }
 
 void GestionMembres::afterChange() {
@@ -750,42 +739,36 @@ void GestionMembres::afterChange() {
 }
 
 void GestionMembres::addClicked() {
-    try {
+    guarded(m_ctx, [&] {
         const bool started = m_editor.add();
         afterChange();
         if (started) m_sexe->setFocus();
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
 }
 
 void GestionMembres::modifyClicked() {
     if (!m_editor.mayAct()) return;
     const int member = pick(QStringLiteral("Sélectionnez pour modifier"));
     if (member <= 0) return;
-    try {
+    guarded(m_ctx, [&] {
         const bool started = m_editor.modify(member);
         afterChange();
         if (started) m_sexe->setFocus();
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
 }
 
 void GestionMembres::deleteClicked() {
     if (!m_editor.mayAct()) return;
     const int member = pick(QStringLiteral("Sélectionnez pour supprimer"));
     if (member <= 0) return;
-    try {
+    guarded(m_ctx, [&] {
         // The person is shown while the question is asked.
         if (m_editor.showForDeletion(member)) {
             pushForm();
             showState();
             if (m_editor.confirmDeletion()) Q_EMIT membersChanged();
         }
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
     afterChange();
     m_buttons.modify->setFocus();
 }
@@ -795,12 +778,7 @@ void GestionMembres::validateClicked() {
     pullForm();
     bool closeAfter = false;
     MemberEditor::Refusal refusal;
-    try {
-        refusal = m_editor.validate(&closeAfter);
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-        return;
-    }
+    if (!guarded(m_ctx, [&] { refusal = m_editor.validate(&closeAfter); })) return;
     if (refusal.refused) {
         pushForm(); // the dates already rewritten
         applyRules();
@@ -837,7 +815,7 @@ void GestionMembres::pastorClicked() {
 }
 
 void GestionMembres::addGroupClicked() {
-    const int group = pickGroup ? pickGroup(QStringLiteral("Appartenir à un groupe")) : 0;
+    const int group = m_nav.pickGroup(QStringLiteral("Appartenir à un groupe"), this);
     if (group <= 0) return;
     const int row = m_editor.addGroup(group);
     fillGroups();
@@ -856,7 +834,7 @@ void GestionMembres::addEventClicked() {
     pullForm();
     int selected = -1;
     m_events->clearSelection();
-    if (enterEvent && enterEvent(m_editor.eventRows, selected, m_editor.nomPourEvenement())) {
+    if (m_nav.enterEvent(m_editor.eventRows, selected, m_editor.eventPersonName(), this)) {
         m_editor.sortEvents();
         fillEvents();
     }
@@ -866,7 +844,7 @@ void GestionMembres::modifyEventClicked() {
     int selected = m_events->currentRow();
     if (selected < 0) return;
     pullForm();
-    if (enterEvent && enterEvent(m_editor.eventRows, selected, m_editor.nomPourEvenement())) {
+    if (m_nav.enterEvent(m_editor.eventRows, selected, m_editor.eventPersonName(), this)) {
         m_editor.sortEvents();
         fillEvents();
     }
@@ -901,7 +879,7 @@ void GestionMembres::activation() {
     try {
         if (!m_editor.activated()) return;
     } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+        showStoreError(m_ctx, e);
         return;
     }
     afterChange();
@@ -913,32 +891,6 @@ void GestionMembres::closeWindow() {
         sub->close();
     else
         close();
-}
-
-void GestionMembres::closeEvent(QCloseEvent* event) {
-    // Not while an edit is open: Valider or Abandonner first.
-    if (m_editor.editing()) {
-        event->ignore();
-        return;
-    }
-    try {
-        m_editor.closing();
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
-    event->accept();
-}
-
-void GestionMembres::keyPressEvent(QKeyEvent* event) {
-    if (event->text() == QLatin1String("+") && m_buttons.add->isEnabled()) {
-        addClicked();
-        return;
-    }
-    if (handleEditorKeys(event, m_editor.editing(),
-                         {[this] { validateClicked(); }, [this] { addClicked(); },
-                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
-        return;
-    QWidget::keyPressEvent(event);
 }
 
 bool GestionMembres::eventFilter(QObject* watched, QEvent* event) {
@@ -982,7 +934,7 @@ bool GestionMembres::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_civilite->lineEdit() && editing && m_civilite->currentText().isEmpty() &&
             m_civilite->count() > 1) {
             pullForm();
-            m_civilite->setEditText(m_editor.civiliteParDefaut());
+            m_civilite->setEditText(m_editor.defaultCivility());
         }
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
@@ -1017,4 +969,12 @@ bool GestionMembres::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+void GestionMembres::closing() {
+    guarded(m_ctx, [this] { m_editor.closing(); });
+}
+
+bool GestionMembres::plusAdds() const {
+    return m_buttons.add->isEnabled();
 }

@@ -3,11 +3,12 @@
 
 #include "ui/EditorButtonSet.h"
 
-#include <QWidget>
+#include "ui/EditorWindow.h"
 #include <array>
 #include <functional>
 
 class AppContext;
+class Navigator;
 class ListControl;
 class QCheckBox;
 class QComboBox;
@@ -19,16 +20,12 @@ class QTabWidget;
 
 // The member editor, a child window of the main window. It shows the state of `MemberEditor`
 // and forwards the user's actions to it.
-class GestionMembres : public QWidget {
+class GestionMembres : public EditorWindow {
     Q_OBJECT
 public:
-    explicit GestionMembres(AppContext& ctx, QWidget* parent = nullptr);
+    GestionMembres(AppContext& ctx, Navigator& navigator, QWidget* parent = nullptr);
 
-    // What this window opens, replaceable in tests: the member and group pickers (the chosen
-    // number, 0 for none), the event entry dialog (true when it wrote a row) and the notes.
-    std::function<int(const QString& caption)> pickMember;
-    std::function<int(const QString& caption)> pickGroup;
-    std::function<bool(std::vector<EventRow>& rows, int& selected, const QString& name)> enterEvent;
+    // The notes of a person, replaceable in tests.
     std::function<void(int member)> openNotes;
 
     MemberEditor& editor() { return m_editor; }
@@ -41,8 +38,6 @@ Q_SIGNALS:
     void membersChanged();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -63,11 +58,14 @@ private:
     void showPhoto();
     void groupSelected();
     void eventSelected();
-    void addClicked();
+    bool editing() const override { return m_editor.editing(); }
+    bool plusAdds() const override;
+    void closing() override;
+    void addClicked() override;
     void modifyClicked();
     void deleteClicked();
-    void validateClicked();
-    void abandonClicked();
+    void validateClicked() override;
+    void abandonClicked() override;
     void headClicked();
     void pastorClicked();
     void addGroupClicked();
@@ -76,11 +74,12 @@ private:
     void modifyEventClicked();
     void removeEventClicked();
     void photoFileClicked();
-    void closeWindow();
+    void closeWindow() override;
     int pick(const QString& caption);
     void afterChange();
 
     AppContext& m_ctx;
+    Navigator& m_nav;
     MemberEditor m_editor;
     QTabWidget* m_tabs;
     // Tab 0.

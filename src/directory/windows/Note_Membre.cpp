@@ -5,6 +5,7 @@
 #include "directory/Notes.h"
 #include "store/AppContext.h"
 #include "store/StoreError.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -49,17 +50,13 @@ void Note_Membre::setLeNumeroDeMembre(int member) {
     m_member = member;
     if (member != 0) {
         QString name;
-        try {
-            name = NomAffiche(MemberFiles(m_ctx).read(member), NameOrder::SurnameFirst);
-        } catch (const StoreError& e) {
-            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-        }
+        guarded(m_ctx, [&] { name = NomAffiche(MemberFiles(m_ctx).read(member), NameOrder::SurnameFirst); });
         setWindowTitle(QStringLiteral("Notes sur « ") + name + QStringLiteral(" »"));
     } else {
         setWindowTitle(QStringLiteral("Notes sur le nouveau membre"));
     }
-    m_path = Notes::cheminNote(m_ctx, m_ctx.user.number, member);
-    m_text->setPlainText(Notes::lireNote(m_path));
+    m_path = Notes::noteFilePath(m_ctx, m_ctx.user.number, member);
+    m_text->setPlainText(Notes::readNote(m_path));
     m_saved = false;
 }
 
@@ -91,7 +88,7 @@ bool Note_Membre::eventFilter(QObject* watched, QEvent* event) {
 void Note_Membre::done(int result) {
     if (!m_saved) {
         QString error;
-        if (!Notes::enregistrerNote(m_path, m_text->toPlainText(), &error)) {
+        if (!Notes::saveNote(m_path, m_text->toPlainText(), &error)) {
             m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, error);
         }
         m_saved = true;

@@ -1,16 +1,17 @@
 #include "directory/windows/Voir_Repertoire.h"
 
 #include "directory/MemberFiles.h"
-#include "directory/windows/FrmChoixMembre.h"
 #include "events/Events.h"
 #include "groups/Groups.h"
-#include "groups/windows/FrmChoixGroupe.h"
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "store/CoreRecords.h"
+#include "store/Dates.h"
 #include "store/StoreError.h"
 #include "ui/ListControl.h"
+#include "ui/Navigator.h"
 #include "ui/Pictures.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -18,8 +19,8 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,6 @@
 using namespace DirectorySearch;
 
 namespace {
-
 
 const QColor LightYellow(255, 255, 235);
 const QColor LinkBlue(1, 71, 107);
@@ -91,13 +91,15 @@ const CategoryEntry CategoryEntries[] = {
 
 } // namespace
 
-Voir_Repertoire::Voir_Repertoire(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+Voir_Repertoire::Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_nav(navigator) {
     setObjectName(QStringLiteral("Voir_Repertoire"));
     setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("directory"), 32))));
     setMinimumSize(Twips::toPixelsX(12100, this), Twips::toPixelsY(4600, this));
-    const DirectoryRows::Preferences prefs = DirectoryRows::lirePreferences(ctx.optionsText);
+    const DirectoryRows::Preferences prefs = DirectoryRows::readPreferences(ctx.optionsText);
 
-    m_notes = check(this, "Check_RechercheDansNotes", QStringLiteral("Afficher et/ou rechercher dans les notes"));
+    m_notes =
+        check(this, "Check_RechercheDansNotes", QStringLiteral("Afficher et/ou rechercher dans les notes"));
     m_notes->setChecked(prefs.notes);
     m_formers = check(this, "Check_ex_membres", QStringLiteral("Avec les ex-membres ou ex-participants"));
     m_groups = check(this, "Check_AvecAppartenanceGroupe",
@@ -110,26 +112,25 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, QWidget* parent) : QWidget(par
     m_progress->hide();
     m_add = button(this, "Cmd_Ajouter", QStringLiteral("&Ajouter au répertoire (+)"));
     m_modify = button(this, "Cmd_Modifier", QStringLiteral("&Modifier"));
-    // Both hand a request to the member editor (`editMember`, wired by DirectoryWindows::install).
     m_modify->setEnabled(false);
-    connect(m_add, &QPushButton::clicked, this, [this] {
-        if (editMember) editMember(0, QStringLiteral("<A>"));
-    });
+    connect(m_add, &QPushButton::clicked, this, [this] { m_nav.editMember(0, Navigator::Request::Add); });
     connect(m_modify, &QPushButton::clicked, this, [this] {
-        const int row = m_list->currentRow();
-        const int member = row >= 0 ? m_list->text(row, CNumber).toInt() : 0;
-        if (member > 0 && editMember) editMember(member, QStringLiteral("<M>"));
+        const int member = m_list->recordNumber(m_list->currentRow());
+        if (member > 0) m_nav.editMember(member, Navigator::Request::Modify);
     });
     auto* quit = button(this, "Cmd_Quitter", QStringLiteral("Fermer"));
     connect(quit, &QPushButton::clicked, this, [this] {
-        if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
-        else close();
+        if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow"))
+            w->close();
+        else
+            close();
     });
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    const char* tabNames[] = {"Nom -  Adresse...", "&Par type de groupes", "Par objectif atteint / Par événement",
-                              "Par âge et sexe", "Par situation familiale"};
+    const char* tabNames[] = {"Nom -  Adresse...", "&Par type de groupes",
+                              "Par objectif atteint / Par événement", "Par âge et sexe",
+                              "Par situation familiale"};
     for (const char* name : tabNames)
         m_tabs->addTab(new QWidget(m_tabs), QString::fromUtf8(name));
     buildTab0(m_tabs->widget(0));
@@ -145,8 +146,8 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, QWidget* parent) : QWidget(par
     m_selectNone = button(m_frame, "Cmd_ToutDeselectionner", QStringLiteral("Tout &désélectionner"));
     m_print = button(m_frame, "Cmd_Imprimer", QStringLiteral("&Imprimer la sélection"));
     m_print->setToolTip(QStringLiteral("Aperçu avant impression / Impression"));
-    const QString extension = ctx.optionsText.mid(1, 1) == QLatin1String("C") ? QStringLiteral(".csv")
-                                                                               : QStringLiteral(".txt");
+    const QString extension =
+        ctx.optionsText.mid(1, 1) == QLatin1String("C") ? QStringLiteral(".csv") : QStringLiteral(".txt");
     m_export = button(m_frame, "Cmd_exporter", ctx.TexteCatalogue(413, extension));
     m_send = button(m_frame, "Cmd_Envoyer", DirectoryRows::legendeEnvoyer(2));
     m_labels = button(m_frame, "Cmd_Etiquettes", QStringLiteral("Etiquettes"));
@@ -168,20 +169,23 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, QWidget* parent) : QWidget(par
     m_list->setMultiSelection(true);
     m_list->setRowHeightTwips(ctx.listRowHeight);
     m_list->setSearchColumn(CKey);
+    m_list->setRecordColumn(CNumber);
     setUpColumns();
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentRowChanged(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { currentRowChanged(); });
     connect(m_list, &ListControl::rowActivated, this, [this](int row) {
-        const int member = m_list->text(row, CNumber).toInt();
-        if (member > 0 && showCard) showCard(member);
+        const int member = m_list->recordNumber(row);
+        if (member > 0) m_nav.showMemberCard(member);
     });
 
     connect(m_notes, &QCheckBox::clicked, this, [this](bool on) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 1, on);
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 1, on);
         setUpColumns();
     });
     connect(m_groups, &QCheckBox::clicked, this, [this](bool on) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 3, on);
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 3, on);
         setUpColumns();
     });
 
@@ -204,12 +208,6 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, QWidget* parent) : QWidget(par
     column->addWidget(m_progress);
     column->addWidget(m_list, 1);
 
-    pickGroup = [this] {
-        FrmChoixGroupe picker(m_ctx, m_groupPickerType, this);
-        return picker.choose(QStringLiteral("Choisissez le groupe"));
-    };
-    pickManager = [this] { return FrmChoixMembre::choose(m_ctx, QStringLiteral("Sélectionnez le responsable..."), this); };
-
     setWindowTitle(QStringLiteral("Répertoire"));
     resize(Twips::toPixelsX(14000, this), Twips::toPixelsY(8000, this));
     tabChanged(0);
@@ -231,7 +229,7 @@ void Voir_Repertoire::buildTab0(QWidget* tab) {
     auto* categories = button(tab, "Cmd_categories", QStringLiteral("Lister par catégories de membres"));
     connect(categories, &QPushButton::clicked, this, &Voir_Repertoire::showCategoryMenu);
     auto* groups = button(tab, "Cmd_groupe", QStringLiteral("Lister par groupes"));
-    connect(groups, &QPushButton::clicked, this, &Voir_Repertoire::listerParGroupe);
+    connect(groups, &QPushButton::clicked, this, &Voir_Repertoire::listByGroup);
     auto* info = new QLabel(m_ctx.TexteCatalogue(384), tab);
     info->setObjectName(QStringLiteral("Label_Info_Tab0"));
     info->setWordWrap(true);
@@ -252,15 +250,13 @@ void Voir_Repertoire::buildTab0(QWidget* tab) {
 void Voir_Repertoire::buildTab1(QWidget* tab) {
     m_type = combo(tab, "Combo_TypeGroupe");
     m_category = combo(tab, "Combo_CategorieMembre");
-    try {
+    guarded(m_ctx, [&] {
         m_type->addItems(Groups::RemplirTypesGroupe(m_ctx, true));
         m_category->addItems(Groups::RemplirCategories(m_ctx, true, false));
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
     if (m_type->count() > 1) m_type->setCurrentIndex(1);
     auto* go = button(tab, "Cmd_ListerTypeGroupes", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParTypeEtCategorie);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listByTypeAndCategory);
     m_infoTab1 = new QLabel(tab);
     m_infoTab1->setObjectName(QStringLiteral("Label_info_Tab1"));
     m_infoTab1->setWordWrap(true);
@@ -283,12 +279,8 @@ void Voir_Repertoire::buildTab2(QWidget* tab) {
     m_eventInfo = combo(tab, "Combo_LibelleEvenement");
     m_yearMin = combo(tab, "Combo_annee_mini");
     m_yearMax = combo(tab, "Combo_annee_maxi");
-    try {
-        m_eventType->addItems(Events::RemplirTypesEvenement(m_ctx));
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
-    const int thisYear = m_ctx.todayText.mid(6, 4).toInt();
+    guarded(m_ctx, [&] { m_eventType->addItems(Events::RemplirTypesEvenement(m_ctx)); });
+    const int thisYear = Dates::year(m_ctx.todayText);
     for (int y = thisYear - 50; y <= thisYear + 10; ++y) {
         m_yearMin->addItem(QString::number(y));
         m_yearMax->addItem(QString::number(y));
@@ -298,7 +290,7 @@ void Voir_Repertoire::buildTab2(QWidget* tab) {
     connect(m_eventType, &QComboBox::currentIndexChanged, this, &Voir_Repertoire::eventTypeChanged);
     eventTypeChanged();
     auto* go = button(tab, "Cmd_ListerParEvenement", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParEvenement);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listByEvent);
 
     auto* row = new QHBoxLayout(tab);
     row->addWidget(m_eventType, 2);
@@ -311,7 +303,7 @@ void Voir_Repertoire::buildTab2(QWidget* tab) {
 }
 
 void Voir_Repertoire::buildTab3(QWidget* tab) {
-    const DirectoryRows::Preferences prefs = DirectoryRows::lirePreferences(m_ctx.optionsText);
+    const DirectoryRows::Preferences prefs = DirectoryRows::readPreferences(m_ctx.optionsText);
     m_ageMin = combo(tab, "Combo_age_mini");
     m_ageMax = combo(tab, "Combo_age_maxi");
     for (int a = 0; a <= 99; ++a) {
@@ -322,21 +314,21 @@ void Voir_Repertoire::buildTab3(QWidget* tab) {
     m_ageMax->setCurrentIndex(prefs.ageMax);
     auto twoDigits = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
     connect(m_ageMin, &QComboBox::activated, this, [this, twoDigits](int index) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 4, twoDigits(index));
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 4, twoDigits(index));
     });
     connect(m_ageMax, &QComboBox::activated, this, [this, twoDigits](int index) {
-        m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 6, twoDigits(index));
+        m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 6, twoDigits(index));
     });
     m_male = check(tab, "Check_sexe_masculin", QStringLiteral("Sexe masculin"));
     m_female = check(tab, "Check_sexe_feminin", QStringLiteral("Sexe féminin"));
     m_male->setChecked(prefs.male);
     m_female->setChecked(prefs.female);
     connect(m_male, &QCheckBox::clicked, this,
-            [this](bool on) { m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 8, on); });
+            [this](bool on) { m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 8, on); });
     connect(m_female, &QCheckBox::clicked, this,
-            [this](bool on) { m_ctx.optionsText = DirectoryRows::avecOption(m_ctx.optionsText, 9, on); });
+            [this](bool on) { m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 9, on); });
     auto* go = button(tab, "Cmd_ListerParAge", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParAge);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listByAge);
 
     auto* row = new QHBoxLayout(tab);
     row->addWidget(new QLabel(QStringLiteral("Age mini"), tab));
@@ -358,7 +350,7 @@ void Voir_Repertoire::buildTab4(QWidget* tab) {
     }
     m_situation->setCurrentIndex(0);
     auto* go = button(tab, "Cmd_ListerParSituationFamilaale", QStringLiteral("Lister"));
-    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listerParSituation);
+    connect(go, &QPushButton::clicked, this, &Voir_Repertoire::listBySituation);
     auto* row = new QHBoxLayout(tab);
     row->addWidget(new QLabel(QStringLiteral("Situation familiale "), tab));
     row->addWidget(m_situation, 1);
@@ -377,9 +369,12 @@ bool Voir_Repertoire::withFormers() const {
 void Voir_Repertoire::setUpColumns() {
     const DirectoryRows::Options o = displayOptions();
     const QString title10 = DirectoryRows::titreColonne10(m_ctx, o);
-    m_list->setUp(10, QStringLiteral("|||||Nom et prénom|Adresse|Coordonnées familiales|Coordonnées personnelles|") + title10,
-                  o.column10() ? QStringLiteral("IIIILLLLLL") : QStringLiteral("IIIILLLLLI"),
-                  QStringLiteral("||||800|||||"), QStringLiteral("WWWWPWWWWW"));
+    m_list->setUp(
+        10,
+        QStringLiteral("|||||Nom et prénom|Adresse|Coordonnées familiales|Coordonnées personnelles|") +
+            title10,
+        o.column10() ? QStringLiteral("IIIILLLLLL") : QStringLiteral("IIIILLLLLI"),
+        QStringLiteral("||||800|||||"), QStringLiteral("WWWWPWWWWW"));
     m_list->setPrintRange(5, o.column10() ? 10 : 9);
     sizeColumns();
 }
@@ -388,7 +383,9 @@ void Voir_Repertoire::sizeColumns() {
     // Widths follow the window: d = w / 11000, at least 1.
     const int w = Twips::fromPixelsX(width(), this);
     const double d = std::max(1.0, w / 11000.0);
-    auto px = [this](double twips) { return Twips::toPixelsX(static_cast<int>(std::max(300.0, twips)), this); };
+    auto px = [this](double twips) {
+        return Twips::toPixelsX(static_cast<int>(std::max(300.0, twips)), this);
+    };
     m_list->setColumnWidth(CIcon, px(800));
     m_list->setColumnWidth(CName, px(1500 * d));
     if (displayOptions().column10()) {
@@ -410,12 +407,23 @@ void Voir_Repertoire::resizeEvent(QResizeEvent* event) {
 void Voir_Repertoire::tabChanged(int tab) {
     QWidget* first = nullptr;
     switch (tab) {
-    case 0: first = m_search; break;
-    case 1: first = m_type; break;
-    case 2: first = m_eventType; break;
-    case 3: first = m_ageMin; break;
-    case 4: first = m_situation; break;
-    default: break;
+    case 0:
+        first = m_search;
+        break;
+    case 1:
+        first = m_type;
+        break;
+    case 2:
+        first = m_eventType;
+        break;
+    case 3:
+        first = m_ageMin;
+        break;
+    case 4:
+        first = m_situation;
+        break;
+    default:
+        break;
     }
     if (first) first->setFocus();
 }
@@ -435,22 +443,21 @@ void Voir_Repertoire::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void Voir_Repertoire::lister(const QString& caption, const std::function<std::vector<int>(const Scan&)>& find) {
+void Voir_Repertoire::lister(const QString& caption,
+                             const std::function<std::vector<int>(const Scan&)>& find) {
     m_list->beginUpdate();
     m_list->clearRows();
     m_ctx.progress.setBusy(true);
     m_progress->show();
     m_progress->setValue(0);
-    try {
+    guarded(m_ctx, [&] {
         const Scan& scan = m_scans.get(m_ctx);
         m_progress->setValue(50);
         const std::vector<int> members = find(scan);
         const DirectoryRows::RowBuilder builder(scan, displayOptions());
         for (const DirectoryRows::Row& r : builder.rows(members))
             putRow(m_list->addRow(), r);
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
     m_list->sortAscending(CKey);
     m_list->endUpdate();
     setWindowTitle(caption);
@@ -470,7 +477,11 @@ void Voir_Repertoire::putRow(int row, const DirectoryRows::Row& r) {
     const bool child = r.icon == SexAgeIcon::Boy || r.icon == SexAgeIcon::Girl;
     const bool man = r.icon == SexAgeIcon::Man || r.icon == SexAgeIcon::Boy;
     const bool none = r.icon == SexAgeIcon::None;
-    m_icons(m_list, none ? QString() : man ? QStringLiteral("M") : QStringLiteral("F"), CIcon, child ? 10 : 30, row);
+    m_icons(m_list,
+            none  ? QString()
+            : man ? QStringLiteral("M")
+                  : QStringLiteral("F"),
+            CIcon, child ? 10 : 30, row);
     m_list->setText(row, CName, r.name);
     m_list->setText(row, CAddress, shown(r.address));
     m_list->setText(row, CFamily, shown(r.family));
@@ -486,24 +497,24 @@ void Voir_Repertoire::putRow(int row, const DirectoryRows::Row& r) {
 
 void Voir_Repertoire::refreshRows() {
     if (m_list->rowCount() == 0) return;
-    try {
+    guarded(m_ctx, [&] {
         const Scan& scan = m_scans.get(m_ctx);
         const DirectoryRows::RowBuilder builder(scan, displayOptions());
         for (int row = m_list->rowCount() - 1; row >= 0; --row) {
-            const auto r = builder.row(m_list->text(row, CNumber).toInt());
-            if (r) putRow(row, *r);
-            else m_list->removeRow(row); // freed since it was listed
+            const auto r = builder.row(m_list->recordNumber(row));
+            if (r)
+                putRow(row, *r);
+            else
+                m_list->removeRow(row); // freed since it was listed
         }
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
     selectionChanged();
 }
 
 std::vector<int> Voir_Repertoire::selection() const {
     std::vector<int> out;
     for (int row : m_list->selectedRowNumbers()) {
-        const int n = m_list->text(row, CNumber).toInt();
+        const int n = m_list->recordNumber(row);
         if (n > 0) out.push_back(n);
     }
     return out;
@@ -523,7 +534,7 @@ void Voir_Repertoire::selectionChanged() {
 void Voir_Repertoire::currentRowChanged() {
     const int row = m_list->currentRow();
     const bool selected = row >= 0 && m_list->selectedRowNumbers().contains(row);
-    const int member = row >= 0 ? m_list->text(row, CNumber).toInt() : 0;
+    const int member = m_list->recordNumber(row);
     if (selected && member > 0)
         m_modify->setText(QStringLiteral("&Modifier « ") + m_list->text(row, CName) + QStringLiteral(" »"));
     else
@@ -538,16 +549,11 @@ void Voir_Repertoire::rechercher() {
            [&](const Scan& scan) { return DirectorySearch::rechercher(scan, text, formers, notes); });
 }
 
-void Voir_Repertoire::listerParGroupe() {
-    const int group = pickGroup ? pickGroup() : 0;
+void Voir_Repertoire::listByGroup() {
+    const int group = m_nav.pickGroup(QStringLiteral("Choisissez le groupe"), this);
     if (group <= 0) return;
     QString label;
-    try {
-        label = Groups::read(m_ctx, group).Libelle.trimmed();
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-        return;
-    }
+    if (!guarded(m_ctx, [&] { label = Groups::read(m_ctx, group).Libelle.trimmed(); })) return;
     lister(label, [&](const Scan& scan) { return parGroupe(scan, group); });
 }
 
@@ -557,7 +563,8 @@ void Voir_Repertoire::typeOrCategoryChanged() {
     const QString typeText = m_type->currentText().trimmed();
     const QString categoryItem = m_category->currentText().trimmed();
     const QString categoryLabel =
-        category ? CoreRecords::LibelleCategorie(m_ctx, categoryItem.isEmpty() ? QChar() : categoryItem.at(0)) : QString();
+        category ? CoreRecords::LibelleCategorie(m_ctx, categoryItem.isEmpty() ? QChar() : categoryItem.at(0))
+                 : QString();
     QString info, caption;
     if (type && category) {
         info = m_ctx.TexteCatalogue(386, typeText, categoryItem);
@@ -576,7 +583,7 @@ void Voir_Repertoire::typeOrCategoryChanged() {
     setWindowTitle(caption);
 }
 
-void Voir_Repertoire::listerParTypeEtCategorie() {
+void Voir_Repertoire::listByTypeAndCategory() {
     typeOrCategoryChanged();
     const int typeIndex = std::max(0, m_type->currentIndex());
     const QString item = m_category->currentText().trimmed();
@@ -587,21 +594,15 @@ void Voir_Repertoire::listerParTypeEtCategorie() {
 void Voir_Repertoire::eventTypeChanged() {
     m_eventInfo->clear();
     m_eventInfo->addItem(QString());
-    try {
+    guarded(m_ctx, [&] {
         if (!m_eventType->currentText().isEmpty())
             m_eventInfo->addItems(Events::RemplirInfos(m_ctx, m_eventType->currentText()));
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
     m_eventInfo->setCurrentIndex(0);
 }
 
-void Voir_Repertoire::listerParEvenement() {
-    if (!m_ctx.user.hasRight(10)) {
-        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
-                              m_ctx.TexteCatalogue(344, m_ctx.settings.NomDuMaitre.trimmed()));
-        return;
-    }
+void Voir_Repertoire::listByEvent() {
+    if (!requireRight(m_ctx, Right::SeeEvents)) return;
     if (m_yearMax->currentIndex() < m_yearMin->currentIndex()) {
         const int low = m_yearMax->currentIndex();
         m_yearMax->setCurrentIndex(m_yearMin->currentIndex());
@@ -610,12 +611,13 @@ void Voir_Repertoire::listerParEvenement() {
     const QString type = m_eventType->currentText();
     const QString info = m_eventInfo->currentText();
     const int yearMin = m_yearMin->currentText().toInt(), yearMax = m_yearMax->currentText().toInt();
-    const QString caption = type + QStringLiteral(" - ") + (info.isEmpty() ? QString() : info + QStringLiteral(" - ")) +
+    const QString caption = type + QStringLiteral(" - ") +
+                            (info.isEmpty() ? QString() : info + QStringLiteral(" - ")) +
                             m_ctx.TexteCatalogue(390, QString::number(yearMin), QString::number(yearMax));
     lister(caption, [&](const Scan& scan) { return parEvenement(scan, type, info, yearMin, yearMax); });
 }
 
-void Voir_Repertoire::listerParAge() {
+void Voir_Repertoire::listByAge() {
     if (m_ageMax->currentIndex() < m_ageMin->currentIndex()) {
         const int low = m_ageMax->currentIndex();
         m_ageMax->setCurrentIndex(m_ageMin->currentIndex());
@@ -631,7 +633,7 @@ void Voir_Repertoire::listerParAge() {
            [&](const Scan& scan) { return parAgeEtSexe(scan, ageMin, ageMax, male, female, formers); });
 }
 
-void Voir_Repertoire::listerParSituation() {
+void Voir_Repertoire::listBySituation() {
     const int chosen = std::max(0, m_situation->currentIndex());
     const int length = m_situation->count();
     const bool formers = withFormers();
@@ -659,10 +661,10 @@ void Voir_Repertoire::showCategoryMenu() {
         selectionChanged();
         return;
     }
-    listerCategorie(chosen->data().toString(), chosen->text());
+    listCategory(chosen->data().toString(), chosen->text());
 }
 
-void Voir_Repertoire::listerCategorie(const QString& code, const QString& caption) {
+void Voir_Repertoire::listCategory(const QString& code, const QString& caption) {
     static const QHash<QString, Categorie> rules{
         {QStringLiteral("<M1905>"), Categorie::Membres1905},
         {QStringLiteral("<M1901>"), Categorie::Membres1901},
@@ -686,7 +688,7 @@ void Voir_Repertoire::listerCategorie(const QString& code, const QString& captio
         manager = m_ctx.user.associatedMember;
         title = QStringLiteral("Personnes suivis par ") + m_ctx.user.name;
     } else if (code == QLatin1String("<RAUC>")) {
-        manager = pickManager ? pickManager() : 0;
+        manager = m_nav.pickMember(QStringLiteral("Sélectionnez le responsable..."), this);
         if (manager > 0) {
             try {
                 title = QStringLiteral("Personnes suivis par ") +

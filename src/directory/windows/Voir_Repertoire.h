@@ -1,12 +1,13 @@
 #pragma once
 #include "directory/DirectoryRows.h"
 #include "directory/DirectorySearch.h"
-#include "directory/windows/IconeSexeAge.h"
+#include "ui/IconeSexeAge.h"
 
 #include <QWidget>
 #include <functional>
 
 class AppContext;
+class Navigator;
 class ListControl;
 class QCheckBox;
 class QComboBox;
@@ -22,27 +23,21 @@ class QTabWidget;
 class Voir_Repertoire : public QWidget {
     Q_OBJECT
 public:
-    explicit Voir_Repertoire(AppContext& ctx, QWidget* parent = nullptr);
-
-    // Pickers, replaceable in tests: a group (0: none) and a pastoral manager (0: none).
-    std::function<int()> pickGroup;
-    std::function<int()> pickManager;
-    // The member card for a person (double click, Enter or a click on a name).
-    std::function<void(int member)> showCard;
-    // The member editor's requests: "<A>" with 0, "<M>" with the current row's member.
-    std::function<void(int member, const QString& action)> editMember;
+    // A double click, Enter or a click on a name shows the member card; "Ajouter" and "Modifier"
+    // ask the member editor; groups and pastoral managers are chosen in the pickers.
+    Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget* parent = nullptr);
 
     ListControl* list() const { return m_list; }
 
     // The list operations, as their buttons run them.
     void rechercher();
-    void listerParGroupe();
-    void listerParTypeEtCategorie();
-    void listerParEvenement();
-    void listerParAge();
-    void listerParSituation();
+    void listByGroup();
+    void listByTypeAndCategory();
+    void listByEvent();
+    void listByAge();
+    void listBySituation();
     // An entry of the category menu: `code` as "<M1905>", "<RAUC>"…, `caption` the entry's.
-    void listerCategorie(const QString& code, const QString& caption);
+    void listCategory(const QString& code, const QString& caption);
 
     // The member numbers of the ticked rows, in list order.
     std::vector<int> selection() const;
@@ -65,7 +60,8 @@ private:
     void tabChanged(int tab);
 
     // The common frame of every list operation: `find` runs on one scan of the member file.
-    void lister(const QString& caption, const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find);
+    void lister(const QString& caption,
+                const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find);
     void putRow(int row, const DirectoryRows::Row& r);
     void setUpColumns();
     void sizeColumns();
@@ -75,6 +71,7 @@ private:
     bool withFormers() const;
 
     AppContext& m_ctx;
+    Navigator& m_nav;
     DirectorySearch::ScanCache m_scans; // the last scan, kept while the member file is unchanged
     IconeSexeAge m_icons;
     ListControl* m_list = nullptr;
@@ -105,5 +102,4 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_send = nullptr;
     QPushButton* m_labels = nullptr;
-    int m_groupPickerType = 0;
 };

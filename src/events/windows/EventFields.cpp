@@ -4,6 +4,7 @@
 #include "events/Events.h"
 #include "store/AppContext.h"
 #include "store/StoreError.h"
+#include "ui/StoreErrors.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -114,11 +115,7 @@ void EventFields::setType(const QString& text) {
 void EventFields::refillInfos() {
     const QString typed = info->currentText();
     QStringList items;
-    try {
-        items = Events::RemplirInfos(m_ctx, type->currentText());
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    guarded(m_ctx, [&] { items = Events::RemplirInfos(m_ctx, type->currentText()); });
     items.sort(Qt::CaseInsensitive);
     info->clear();
     info->addItems(items);

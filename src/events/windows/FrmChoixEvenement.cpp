@@ -7,6 +7,7 @@
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@ FrmChoixEvenement::FrmChoixEvenement(AppContext& ctx, QWidget* parent) : QDialog
     m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(7, QStringLiteral("||Date||Membre|Information complémentaire"), QStringLiteral("IICCLLI"),
                   QStringLiteral("0|0|1500|800|2000|2000"), QStringLiteral("WWPWWWW"));
+    m_list->setRecordColumn(0);
     m_list->setRowHeightTwips(ctx.listRowHeight + 25);
 
     auto* column = new QVBoxLayout(this);
@@ -51,11 +53,7 @@ void FrmChoixEvenement::prepare(const QString& caption) {
     setWindowTitle(caption);
     EvenementSelectionne = 0;
     QStringList types;
-    try {
-        types = Events::RemplirTypesEvenement(m_ctx);
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    guarded(m_ctx, [&] { types = Events::RemplirTypesEvenement(m_ctx); });
     m_types->blockSignals(true);
     m_types->clear();
     m_types->addItems(types);
@@ -71,12 +69,10 @@ void FrmChoixEvenement::prepare(const QString& caption) {
 
 void FrmChoixEvenement::listType() {
     std::vector<Events::PickerRow> rows;
-    try {
+    guarded(m_ctx, [&] {
         if (m_types->currentIndex() >= 0)
             rows = Events::pickerRows(m_ctx, m_types->currentText(), eventPeople(m_ctx));
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    });
     m_list->beginUpdate();
     m_list->clearRows();
     for (const Events::PickerRow& r : rows) {
@@ -93,7 +89,7 @@ void FrmChoixEvenement::listType() {
 
 void FrmChoixEvenement::chooseRow(int row) {
     if (row < 0 || row >= m_list->rowCount()) return;
-    EvenementSelectionne = m_list->text(row, 0).toInt();
+    EvenementSelectionne = m_list->recordNumber(row);
     accept();
 }
 

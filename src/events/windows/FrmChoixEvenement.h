@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/windows/IconeSexeAge.h"
+#include "ui/IconeSexeAge.h"
 
 #include <QDialog>
 

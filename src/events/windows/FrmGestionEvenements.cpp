@@ -3,13 +3,14 @@
 #include "ui/EditorKeys.h"
 
 #include "directory/EventPeople.h"
-#include "directory/windows/FrmChoixMembre.h"
 #include "events/windows/EventFields.h"
 #include "events/windows/FrmChoixEvenement.h"
 #include "frame/AccessMarkers.h"
 #include "store/AppContext.h"
 #include "store/StoreError.h"
+#include "ui/Navigator.h"
 #include "ui/Pictures.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -25,14 +26,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx, [&ctx](int member) { return eventPeople(ctx)(member); }),
-      m_buttons(this, {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("Fermer")}) {
+FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, Navigator& navigator, QWidget* parent)
+    : EditorWindow(parent), m_ctx(ctx), m_nav(navigator),
+      m_editor(ctx, [&ctx](int member) { return eventPeople(ctx)(member); }),
+      m_buttons(this,
+                {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("Fermer")}) {
     setObjectName(QStringLiteral("FrmGestionEvenements"));
     setWindowTitle(QStringLiteral("Gestion des événements et objectifs"));
     setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("calendar"), 32))));
     pickEvent = [this](const QString& caption) { return FrmChoixEvenement::choose(m_ctx, caption, this); };
-    pickMember = [this](const QString& caption) { return FrmChoixMembre::choose(m_ctx, caption, this); };
     usersAtWork = [this] { return AccessMarkers::usersAtWork(m_ctx.dataFolder()); };
 
     m_fields = new EventFields(ctx, this);
@@ -66,11 +68,7 @@ FrmGestionEvenements::FrmGestionEvenements(AppContext& ctx, QWidget* parent)
     connect(m_findMember, &QToolButton::clicked, this, &FrmGestionEvenements::findMember);
     connect(m_fields->inChurch, &QPushButton::clicked, this, [this] {
         readFields();
-        try {
-            m_editor.placeInChurch();
-        } catch (const StoreError& e) {
-            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-        }
+        guarded(m_ctx, [&] { m_editor.placeInChurch(); });
         m_fields->place->setText(m_editor.place);
     });
     auto* plus =
@@ -128,18 +126,14 @@ void FrmGestionEvenements::deleteClicked() {
     if (m_editor.editing() || !m_editor.mayAct()) return;
     const int event = pickEvent ? pickEvent(QStringLiteral("Choisissez l'événement à supprimer")) : 0;
     if (event <= 0) return;
-    try {
-        m_editor.remove(event);
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    guarded(m_ctx, [&] { m_editor.remove(event); });
     showState();
 }
 
 void FrmGestionEvenements::findMember() {
-    if (!m_editor.editing() || !pickMember) return;
+    if (!m_editor.editing()) return;
     readFields();
-    if (m_editor.choosePerson(pickMember(QStringLiteral("Sélectionnez le membre concerné")))) {
+    if (m_editor.choosePerson(m_nav.pickMember(QStringLiteral("Sélectionnez le membre concerné"), this))) {
         m_fields->person->setText(m_editor.personName);
         m_spouse->setText(m_editor.spouseLine);
     }
@@ -149,12 +143,7 @@ void FrmGestionEvenements::validateClicked() {
     readFields();
     bool closeAfter = false;
     EventEditor::Refusal refusal = EventEditor::Refusal::None;
-    try {
-        refusal = m_editor.validate(&closeAfter);
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-        return;
-    }
+    if (!guarded(m_ctx, [&] { refusal = m_editor.validate(&closeAfter); })) return;
     switch (refusal) {
     case EventEditor::Refusal::NoPerson:
         m_findMember->setFocus();
@@ -187,8 +176,7 @@ void FrmGestionEvenements::closeWindow() {
 }
 
 void FrmGestionEvenements::request(const QString& action, int event) {
-    m_editor.ActionImportee = action;
-    m_editor.EvenementAModifier = event;
+    m_editor.request(event, action);
     if (isVisible()) applyRequest();
 }
 
@@ -204,32 +192,14 @@ void FrmGestionEvenements::showEvent(QShowEvent* event) {
     applyRequest();
 }
 
-void FrmGestionEvenements::closeEvent(QCloseEvent* event) {
-    // Not while an edit is open: Valider or Abandonner first.
-    if (m_editor.editing()) {
-        event->ignore();
-        return;
-    }
-    try {
-        m_editor.close(usersAtWork ? usersAtWork() : 100);
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
-    event->accept();
-}
-
-void FrmGestionEvenements::keyPressEvent(QKeyEvent* event) {
-    const bool editing = m_editor.editing();
-    if (handleEditorKeys(event, editing, {[this] { validateClicked(); }, [this] { addClicked(); },
-                                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
-        return;
-    QWidget::keyPressEvent(event);
-}
-
 bool FrmGestionEvenements::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_fields->person && event->type() == QEvent::MouseButtonDblClick && m_editor.editing()) {
         findMember();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FrmGestionEvenements::closing() {
+    guarded(m_ctx, [this] { m_editor.close(usersAtWork ? usersAtWork() : 100); });
 }

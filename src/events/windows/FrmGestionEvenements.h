@@ -3,10 +3,11 @@
 
 #include "ui/EditorButtonSet.h"
 
-#include <QWidget>
+#include "ui/EditorWindow.h"
 #include <functional>
 
 class AppContext;
+class Navigator;
 class EventFields;
 class QLabel;
 class QPushButton;
@@ -14,14 +15,13 @@ class QToolButton;
 
 // The event manager, a child window of the main window. It shows the state of `EventEditor` and
 // forwards the user's actions to it.
-class FrmGestionEvenements : public QWidget {
+class FrmGestionEvenements : public EditorWindow {
     Q_OBJECT
 public:
-    explicit FrmGestionEvenements(AppContext& ctx, QWidget* parent = nullptr);
+    FrmGestionEvenements(AppContext& ctx, Navigator& navigator, QWidget* parent = nullptr);
 
-    // The pickers this window opens (the real ones unless a test hands in others).
+    // The event picker (the real one unless a test hands in another).
     std::function<int(const QString& caption)> pickEvent;
-    std::function<int(const QString& caption)> pickMember;
     // The users at work in the data folder, counted when the window closes.
     std::function<int()> usersAtWork;
 
@@ -33,23 +33,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showState();
     void readFields();
-    void addClicked();
+    bool editing() const override { return m_editor.editing(); }
+    void closing() override;
+    void addClicked() override;
     void modifyClicked();
     void deleteClicked();
     void findMember();
-    void validateClicked();
-    void abandonClicked();
-    void closeWindow();
+    void validateClicked() override;
+    void abandonClicked() override;
+    void closeWindow() override;
     void applyRequest();
 
     AppContext& m_ctx;
+    Navigator& m_nav;
     EventEditor m_editor;
     EventFields* m_fields;
     QToolButton* m_findMember;

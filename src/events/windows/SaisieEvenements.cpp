@@ -5,6 +5,7 @@
 #include "store/AppContext.h"
 #include "store/StoreError.h"
 #include "ui/Placement.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
@@ -44,20 +45,14 @@ SaisieEvenements::SaisieEvenements(AppContext& ctx, std::vector<EventRow>& rows,
     connect(m_validate, &QPushButton::clicked, this, &SaisieEvenements::validateClicked);
     connect(m_abandon, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_fields->inChurch, &QPushButton::clicked, this, [this] {
-        try {
+        guarded(m_ctx, [&] {
             const QString church = Events::churchPlace(m_ctx);
             if (!church.isEmpty()) m_fields->place->setText(church);
-        } catch (const StoreError& e) {
-            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-        }
+        });
     });
 
     // Loading: the types offered and today's date.
-    try {
-        m_fields->setTypes(Events::RemplirTypesEvenement(ctx));
-    } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
-    }
+    guarded(m_ctx, [&] { m_fields->setTypes(Events::RemplirTypesEvenement(ctx)); });
     m_fields->date->setText(ctx.todayText);
 }
 

@@ -18,6 +18,7 @@ FrmChoixUtilisateur2::FrmChoixUtilisateur2(AppContext& ctx, QWidget* parent) : Q
     m_list->setObjectName(QStringLiteral("TListUtilisateur"));
     m_list->setUp(3, QStringLiteral("|Nom|N°"), QStringLiteral("LLI"), QStringLiteral("500|3500|0"),
                   QString());
+    m_list->setRecordColumn(2);
     m_list->setRowHeightTwips(ctx.listRowHeight);
     m_list->horizontalHeader()->setStretchLastSection(true);
     auto* column = new QVBoxLayout(this);
@@ -55,7 +56,7 @@ void FrmChoixUtilisateur2::fill() {
 
 void FrmChoixUtilisateur2::pick(int row) {
     if (row < 0 || row >= m_list->rowCount()) return;
-    UtilisateurSelectionne = m_list->text(row, 2).toInt();
+    UtilisateurSelectionne = m_list->recordNumber(row);
     accept();
 }
 

@@ -1,4 +1,5 @@
 #include "frame/windows/FrmGestionUtilisateur.h"
+#include "ui/Navigator.h"
 
 #include "ui/EditorKeys.h"
 
@@ -34,12 +35,14 @@ const char* const kRights[10] = {
 };
 } // namespace
 
-FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx),
-      m_buttons(this, {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("&Fermer")}) {
+FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, Navigator& navigator, QWidget* parent)
+    : EditorWindow(parent), m_ctx(ctx), m_nav(navigator), m_editor(ctx),
+      m_buttons(this,
+                {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("&Fermer")}) {
     setObjectName(QStringLiteral("FrmGestionUtilisateur"));
     setWindowTitle(QStringLiteral("Gérer les utilisateurs"));
     pickUser = [this](const QString& caption) { return FrmChoixUtilisateur2::choose(m_ctx, caption, this); };
+    m_editor.groupLabel = [this](int group) { return m_nav.groupLabel(group); };
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Pseudo"));
@@ -72,7 +75,10 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
         m_boxes[i]->setObjectName(QStringLiteral("CheckAcces(%1)").arg(i));
         rg->addWidget(m_boxes[i]);
         connect(m_boxes[i], &QCheckBox::clicked, this, [this, i](bool on) {
-            m_editor.toggled(i, on, pickGroup);
+            m_editor.toggled(i, on, [this] {
+                const int group = m_nav.pickGroup(QStringLiteral("Choisissez le groupe"), this);
+                return UserEditor::Group{group, m_nav.groupLabel(group)};
+            });
             showState();
         });
     }
@@ -112,8 +118,7 @@ FrmGestionUtilisateur::FrmGestionUtilisateur(AppContext& ctx, QWidget* parent)
     connect(m_password[1], &QLineEdit::textEdited, this,
             [this](const QString& t) { m_editor.confirmation = t; });
     connect(m_findMember, &QToolButton::clicked, this, [this] {
-        if (!pickMember) return;
-        const int member = pickMember();
+        const int member = m_nav.pickMember(QStringLiteral("Sélectionnez le membre"), this);
         if (member > 0) m_editor.associatedMember = member;
         showState();
     });
@@ -132,11 +137,9 @@ void FrmGestionUtilisateur::showState() {
     m_name->setText(m_editor.name);
     m_name->setEnabled(editing && m_editor.nameEnabled);
     const int member = m_editor.associatedMember;
-    m_member->setText(member == 0  ? QString()
-                      : memberName ? memberName(member)
-                                   : QStringLiteral("Membre n° %1").arg(member));
+    m_member->setText(member == 0 ? QString() : m_nav.memberName(member));
     m_member->setEnabled(editing);
-    m_findMember->setEnabled(editing && static_cast<bool>(pickMember));
+    m_findMember->setEnabled(editing);
     m_password[0]->setText(m_editor.password);
     m_password[1]->setText(m_editor.confirmation);
     for (QLineEdit* p : m_password)
@@ -144,7 +147,6 @@ void FrmGestionUtilisateur::showState() {
     for (int i = 0; i < UserEditor::Boxes; ++i) {
         m_boxes[i]->setChecked(m_editor.checked[i]);
         bool on = m_editor.enabled[i];
-        if (i == 10 && !pickGroup && !m_editor.checked[i]) on = false; // no group to choose from yet
         m_boxes[i]->setEnabled(editing && on);
     }
     m_boxes[10]->setText(m_editor.restrictionCaption());
@@ -204,22 +206,6 @@ void FrmGestionUtilisateur::closeWindow() {
         sub->close();
     else
         close();
-}
-
-void FrmGestionUtilisateur::closeEvent(QCloseEvent* event) {
-    // Not while an edit is open: Valider or Abandonner first.
-    if (m_editor.editing())
-        event->ignore();
-    else
-        event->accept();
-}
-
-void FrmGestionUtilisateur::keyPressEvent(QKeyEvent* event) {
-    const bool editing = m_editor.editing();
-    if (handleEditorKeys(event, editing, {[this] { validateClicked(); }, [this] { addClicked(); },
-                                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
-        return;
-    QWidget::keyPressEvent(event);
 }
 
 bool FrmGestionUtilisateur::eventFilter(QObject* watched, QEvent* event) {

@@ -3,10 +3,11 @@
 
 #include "ui/EditorButtonSet.h"
 
-#include <QWidget>
+#include "ui/EditorWindow.h"
 #include <functional>
 
 class AppContext;
+class Navigator;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -16,35 +17,32 @@ class QToolButton;
 
 // The user manager, a child window of the main window. It shows the state of `UserEditor` and
 // forwards the user's actions to it.
-class FrmGestionUtilisateur : public QWidget {
+class FrmGestionUtilisateur : public EditorWindow {
     Q_OBJECT
 public:
-    explicit FrmGestionUtilisateur(AppContext& ctx, QWidget* parent = nullptr);
+    // The member and group pickers and their labels are reached through `navigator`.
+    FrmGestionUtilisateur(AppContext& ctx, Navigator& navigator, QWidget* parent = nullptr);
 
-    // The pickers this window opens. The user picker is ours; the member and group pickers come
-    // with the directory and the groups: without them their controls stay disabled.
+    // The user picker (ours; replaceable in tests).
     std::function<int(const QString& caption)> pickUser;
-    std::function<int()> pickMember;
-    std::function<UserEditor::Group()> pickGroup;
-    std::function<QString(int member)> memberName;
 
     UserEditor& editor() { return m_editor; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showState();
-    void addClicked();
+    bool editing() const override { return m_editor.editing(); }
+    void addClicked() override;
     void modifyClicked();
     void deleteClicked();
-    void validateClicked();
-    void abandonClicked();
-    void closeWindow();
+    void validateClicked() override;
+    void abandonClicked() override;
+    void closeWindow() override;
 
     AppContext& m_ctx;
+    Navigator& m_nav;
     UserEditor m_editor;
     QLineEdit* m_name;
     QLabel* m_member;

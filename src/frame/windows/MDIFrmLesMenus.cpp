@@ -1,8 +1,5 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
-#include "printing/windows/PrintPreviewMDI.h"
-#include "ui/ListControl.h"
-
 #include "frame/MainRules.h"
 #include "frame/Startup.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
@@ -12,8 +9,10 @@
 #include "store/AppContext.h"
 #include "store/StoreError.h"
 #include "ui/ListControl.h"
+#include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QActionGroup>
@@ -41,8 +40,8 @@ const QColor kLinkColour(1, 71, 107);
 const char* const kHelpPage = "https://www.velmar.example/ovilia/aide";
 } // namespace
 
-MDIFrmLesMenus::MDIFrmLesMenus(AppContext& ctx, Startup& startup, QWidget* parent)
-    : QMainWindow(parent), m_ctx(ctx), m_startup(startup), m_session(ctx) {
+MDIFrmLesMenus::MDIFrmLesMenus(AppContext& ctx, Startup& startup, Navigator& navigator, QWidget* parent)
+    : QMainWindow(parent), m_ctx(ctx), m_startup(startup), m_nav(navigator), m_session(ctx) {
     setObjectName(QStringLiteral("MDIFrmLesMenus"));
     setWindowTitle(ctx.programTitle);
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -346,19 +345,8 @@ void MDIFrmLesMenus::closeEveryChild() {
 }
 
 void MDIFrmLesMenus::openUserManager() {
-    openChild(QStringLiteral("FrmGestionUtilisateur"), [this] {
-        auto* w = new FrmGestionUtilisateur(m_ctx);
-        if (memberPicker) w->pickMember = memberPicker;
-        if (memberName) w->memberName = memberName;
-        if (groupLabel) w->editor().groupLabel = groupLabel;
-        if (groupPicker) {
-            w->pickGroup = [this] {
-                const int group = groupPicker();
-                return UserEditor::Group{group, group > 0 && groupLabel ? groupLabel(group) : QString()};
-            };
-        }
-        return w;
-    });
+    openChild(QStringLiteral("FrmGestionUtilisateur"),
+              [this] { return new FrmGestionUtilisateur(m_ctx, m_nav); });
 }
 
 void MDIFrmLesMenus::openAbout() {
@@ -375,7 +363,7 @@ void MDIFrmLesMenus::openAbout() {
 }
 
 bool MDIFrmLesMenus::runLogin() {
-    m_ctx.user.rights = QStringLiteral("NNNNNNNNNN");
+    m_ctx.user.suspendRights();
     bool go = true;
     if (loginWindow) {
         go = loginWindow();
@@ -448,7 +436,7 @@ bool MDIFrmLesMenus::firstActivation() {
         }
         m_session.recordConnection();
     } catch (const StoreError& e) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+        showStoreError(m_ctx, e);
         return false;
     }
     setStructureCaptions();
@@ -555,5 +543,9 @@ bool MDIFrmLesMenus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MDIFrmLesMenus::printList(ListControl& list) {
-    PrintPreviewMDI::ImprimerListe(m_ctx, m_mdi, list.snapshot(), list.printFirst(), list.printLast(), list.printTitle());
+    m_nav.printList(list);
+}
+
+void MDIFrmLesMenus::onRefresh(QObject* receiver, std::function<void()> reload) {
+    connect(this, &MDIFrmLesMenus::refreshRequested, receiver, [reload = std::move(reload)] { reload(); });
 }

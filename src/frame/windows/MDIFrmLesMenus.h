@@ -1,6 +1,6 @@
 #pragma once
 #include "frame/Session.h"
-#include "ui/ListPrintHost.h"
+#include "ui/WindowHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -18,13 +18,16 @@ class QAction;
 class QToolButton;
 class QProgressBar;
 class FrmGestionUtilisateur;
+class Navigator;
 
 // The frame of the whole program: menus, side menu, top strip, status bar, and every other window
 // opened inside it as a child window.
-class MDIFrmLesMenus : public QMainWindow, public ListPrintHost {
+class MDIFrmLesMenus : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
-    MDIFrmLesMenus(AppContext& ctx, Startup& startup, QWidget* parent = nullptr);
+    // Windows of the other libraries are reached through `navigator` (the user manager's pickers,
+    // the print preview).
+    MDIFrmLesMenus(AppContext& ctx, Startup& startup, Navigator& navigator, QWidget* parent = nullptr);
 
     // The first activation: computer set-up, data folder, data initialisation, then the login.
     // Returns false when the program must end.
@@ -34,7 +37,8 @@ public:
     void endWithoutAsking();
     bool ended() const { return m_ended; }
 
-    QMdiArea* mdiArea() const { return m_mdi; }
+    QWidget* hostWidget() override { return this; }
+    QMdiArea* mdiArea() const override { return m_mdi; }
 
     // Ctrl+K on a list of a child window: the list into the preview.
     void printList(ListControl& list) override;
@@ -42,18 +46,19 @@ public:
     Session& session() { return m_session; }
 
     // Status bar panel 2, written by the windows of the directory.
-    void setStatusText(const QString& text);
+    void setStatusText(const QString& text) override;
 
-    // A menu item whose window comes with its own module: the module hands its action here and
-    // the item (and its side-menu entry) becomes available. Rights, login and the open-editor
-    // flags are checked before `action` runs, and children are closed first where the item asks.
-    void provide(const QString& itemName, std::function<void()> action);
+    // A menu item whose window comes with its own library: until it is provided, the item (and
+    // its side-menu entry) stays visible and disabled. Rights, login and the open-editor flags are
+    // checked before `action` runs, and children are closed first where the item asks.
+    void provide(const QString& itemName, std::function<void()> action) override;
     // Runs a menu item (or side-menu entry) as a click on it would.
     void trigger(const QString& itemName);
 
     // Opens a child window, or brings it to the front when one of that name is open.
-    QMdiSubWindow* openChild(const QString& name, const std::function<QWidget*()>& make);
-    QMdiSubWindow* findChildWindow(const QString& name) const;
+    QMdiSubWindow* openChild(const QString& name, const std::function<QWidget*()>& make) override;
+    QMdiSubWindow* findChildWindow(const QString& name) const override;
+    void onRefresh(QObject* receiver, std::function<void()> reload) override;
     // Unloads every child window, unless an edit is in progress.
     void closeEveryChild();
 
@@ -67,21 +72,10 @@ public:
     // The menus follow the logged-in state.
     void updateMenus();
 
-    // Web addresses and mail go through here (tests replace it).
+    // The system's "open" for web and mail addresses (tests replace it).
     std::function<void(const QUrl&)> openUrl;
     // The login window, replaceable in tests; returns false when the program must stop.
     std::function<bool()> loginWindow;
-    // Pickers the user manager needs, handed in by the directory and group modules.
-    std::function<int()> memberPicker;
-    // Opens (or brings forward) the member editor on a request: "<A>" adds, "<M>" modifies `member`.
-    std::function<void(int member, const QString& action)> editMember;
-    std::function<QString(int)> memberName;
-    std::function<QString(int)> groupLabel;
-    std::function<int()> groupPicker; // the chosen group, 0 for none
-    // The member card brought forward for a person (every list of persons), handed in by the
-    // directory; the event manager on an event ("<M>"), handed in by the events.
-    std::function<void(int member)> showMemberCard;
-    std::function<void(int event)> editEvent;
 
 Q_SIGNALS:
     void programEnded();
@@ -89,7 +83,7 @@ Q_SIGNALS:
     void refreshRequested();
 
 public Q_SLOTS:
-    void requestRefresh() { Q_EMIT refreshRequested(); }
+    void requestRefresh() override { Q_EMIT refreshRequested(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +107,7 @@ private:
 
     AppContext& m_ctx;
     Startup& m_startup;
+    Navigator& m_nav;
     Session m_session;
     QMdiArea* m_mdi = nullptr;
     QWidget* m_side = nullptr;

@@ -23,7 +23,9 @@ FrmChoixGroupe::FrmChoixGroupe(AppContext& ctx, int& rememberedType, QWidget* pa
     label->setBuddy(m_types);
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
-    m_list->setUp(3, QStringLiteral("||"), QStringLiteral("CLI"), QStringLiteral("800||"), QStringLiteral("WWW"));
+    m_list->setUp(3, QStringLiteral("||"), QStringLiteral("CLI"), QStringLiteral("800||"),
+                  QStringLiteral("WWW"));
+    m_list->setRecordColumn(2);
     m_list->setTitlesVisible(false);
     m_list->setSearchColumn(1);
     m_list->setPointerColumn(-1);
@@ -70,7 +72,7 @@ void FrmChoixGroupe::listType(int index) {
 
 void FrmChoixGroupe::chooseRow(int row) {
     if (row < 0 || row >= m_list->rowCount()) return;
-    GroupeSelectionne = m_list->text(row, 2).toInt();
+    GroupeSelectionne = m_list->recordNumber(row);
     accept();
 }
 

@@ -6,14 +6,13 @@
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
 #include "directory/MemberOps.h"
-#include "directory/windows/FrmChoixMembre.h"
 #include "groups/Groups.h"
-#include "groups/windows/FrmChoixGroupe.h"
 #include "store/AppContext.h"
 #include "store/CoreRecords.h"
 #include "store/Cp1252.h"
 #include "store/RecordLayout.h"
 #include "ui/ListControl.h"
+#include "ui/Navigator.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -36,16 +35,12 @@ enum Column { Icon = 0, Name = 1, Label = 2, Code = 3, Number = 4 };
 
 } // namespace
 
-FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_editor(ctx),
-      m_buttons(this, {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("Fermer")}) {
+FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWidget* parent)
+    : EditorWindow(parent), m_ctx(ctx), m_nav(navigator), m_editor(ctx),
+      m_buttons(this,
+                {QStringLiteral("Ajouter (+)"), QStringLiteral("Supprimer"), QStringLiteral("Fermer")}) {
     setObjectName(QStringLiteral("FrmGestionGroupes"));
     setWindowTitle(ctx.TexteCatalogue(382, CoreRecords::DesignationGroupes(ctx)));
-    pickGroup = [this](const QString& caption) {
-        FrmChoixGroupe picker(m_ctx, m_rememberedType, this);
-        return picker.choose(caption);
-    };
-    pickMember = [this](const QString& caption) { return FrmChoixMembre::choose(m_ctx, caption, this); };
     m_editor.memberName = [this](int member) {
         return NomAffiche(MemberFiles(m_ctx).read(member), NameOrder::SurnameFirst);
     };
@@ -99,6 +94,7 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
     m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(5, QStringLiteral("||||"), QStringLiteral("CLLII"), QStringLiteral("800|1800|||"),
                   QStringLiteral("PWWWW"));
+    m_list->setRecordColumn(Number);
     m_list->setTitlesVisible(false);
     m_list->setRowHeightTwips(325);
     m_list->setSearchColumn(Name);
@@ -179,7 +175,7 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
         if (m_editor.placeFromChurch()) pushFields();
     });
     connect(m_atMember, &QPushButton::clicked, this, [this] {
-        const int member = pickMember ? pickMember(QStringLiteral("Sélectionnez le membre")) : 0;
+        const int member = m_nav.pickMember(QStringLiteral("Sélectionnez le membre"), this);
         if (member <= 0) return;
         pullFields();
         m_editor.setPlace(placeOfMember(m_ctx, member));
@@ -196,7 +192,7 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, QWidget* parent)
         const int row = m_list->currentRow();
         if (row < 0 || index < 0) return;
         const QChar code = m_categories->itemText(index).at(0);
-        m_editor.setCode(m_list->text(row, Number).toInt(), code);
+        m_editor.setCode(m_list->recordNumber(row), code);
         m_list->setText(row, Code, QString(code));
         lookOfRow(row);
         refreshCount();
@@ -334,7 +330,7 @@ void FrmGestionGroupes::addClicked() {
 
 void FrmGestionGroupes::modifyClicked() {
     if (!m_editor.mayAct()) return;
-    const int group = pickGroup ? pickGroup(QStringLiteral("Choisissez le groupe à modifier")) : 0;
+    const int group = m_nav.pickGroup(QStringLiteral("Choisissez le groupe à modifier"), this);
     if (group <= 0) return;
     const bool started = m_editor.modify(group);
     pushFields();
@@ -346,7 +342,7 @@ void FrmGestionGroupes::modifyClicked() {
 
 void FrmGestionGroupes::deleteClicked() {
     if (!m_editor.mayAct()) return;
-    const int group = pickGroup ? pickGroup(QStringLiteral("Choisissez le groupe à supprimer")) : 0;
+    const int group = m_nav.pickGroup(QStringLiteral("Choisissez le groupe à supprimer"), this);
     if (group <= 0) return;
     // The group is shown while the question is asked.
     if (m_editor.showForDeletion(group)) {
@@ -387,7 +383,7 @@ void FrmGestionGroupes::abandonClicked() {
 }
 
 void FrmGestionGroupes::addMemberClicked() {
-    const int member = pickMember ? pickMember(QStringLiteral("Sélectionnez pour ajouter au groupe")) : 0;
+    const int member = m_nav.pickMember(QStringLiteral("Sélectionnez pour ajouter au groupe"), this);
     if (member <= 0) return;
     const auto added = m_editor.addMember(member, QLatin1Char('O'));
     if (added == GroupEditor::Added::Appended) {
@@ -405,7 +401,7 @@ void FrmGestionGroupes::addMemberClicked() {
 void FrmGestionGroupes::removeMemberClicked() {
     const int row = m_list->currentRow();
     if (row < 0 || !m_editor.editing()) return;
-    m_editor.removeMember(m_list->text(row, Number).toInt());
+    m_editor.removeMember(m_list->recordNumber(row));
     m_list->removeRow(row);
     m_removeMember->setEnabled(false);
     m_list->selectRow(std::min(row, m_list->rowCount() - 1));
@@ -427,28 +423,6 @@ void FrmGestionGroupes::closeWindow() {
         sub->close();
     else
         close();
-}
-
-void FrmGestionGroupes::closeEvent(QCloseEvent* event) {
-    // Not while an edit is open: Valider or Abandonner first.
-    if (m_editor.editing()) {
-        event->ignore();
-        return;
-    }
-    m_editor.closing();
-    event->accept();
-}
-
-void FrmGestionGroupes::keyPressEvent(QKeyEvent* event) {
-    const bool editing = m_editor.editing();
-    if (event->text() == QLatin1String("+") && m_buttons.add->isEnabled()) {
-        addClicked();
-        return;
-    }
-    if (handleEditorKeys(event, editing, {[this] { validateClicked(); }, [this] { addClicked(); },
-                                          [this] { abandonClicked(); }, [this] { closeWindow(); }}))
-        return;
-    QWidget::keyPressEvent(event);
 }
 
 bool FrmGestionGroupes::eventFilter(QObject* watched, QEvent* event) {
@@ -490,4 +464,12 @@ void FrmGestionGroupes::resizeEvent(QResizeEvent* event) {
 void FrmGestionGroupes::sizeColumns() {
     // The label column takes what the picture and name columns leave.
     m_list->setColumnWidth(Label, std::max(0, m_list->width() - Twips::toPixelsX(2950, this)));
+}
+
+void FrmGestionGroupes::closing() {
+    m_editor.closing();
+}
+
+bool FrmGestionGroupes::plusAdds() const {
+    return m_buttons.add->isEnabled();
 }

@@ -1,10 +1,10 @@
 #pragma once
-#include "directory/windows/IconeSexeAge.h"
 #include "groups/GroupEditor.h"
+#include "ui/IconeSexeAge.h"
 
 #include "ui/EditorButtonSet.h"
 
-#include <QWidget>
+#include "ui/EditorWindow.h"
 #include <functional>
 
 class AppContext;
@@ -12,19 +12,15 @@ class ListControl;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class Navigator;
 class QPushButton;
 
 // The group manager, a child window of the main window. It shows the state of `GroupEditor` and
 // forwards the user's actions to it.
-class FrmGestionGroupes : public QWidget {
+class FrmGestionGroupes : public EditorWindow {
     Q_OBJECT
 public:
-    explicit FrmGestionGroupes(AppContext& ctx, QWidget* parent = nullptr);
-
-    // The pickers this window opens, given a caption; they answer the chosen number (0: none).
-    // Tests replace them.
-    std::function<int(const QString& caption)> pickGroup;
-    std::function<int(const QString& caption)> pickMember;
+    FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWidget* parent = nullptr);
 
     GroupEditor& editor() { return m_editor; }
     // Requests of other windows, read at the next activation.
@@ -37,8 +33,6 @@ public:
     static MeetingPlace placeOfMember(AppContext& ctx, int member);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -53,21 +47,24 @@ private:
     int listRowOf(int member) const;
     void refreshCount();
     void rowSelected();
-    void addClicked();
+    bool editing() const override { return m_editor.editing(); }
+    bool plusAdds() const override;
+    void closing() override;
+    void addClicked() override;
     void modifyClicked();
     void deleteClicked();
-    void validateClicked();
-    void abandonClicked();
+    void validateClicked() override;
+    void abandonClicked() override;
     void addMemberClicked();
     void removeMemberClicked();
-    void closeWindow();
+    void closeWindow() override;
     void sizeColumns();
     void scheduleActivation();
 
     AppContext& m_ctx;
+    Navigator& m_nav;
     GroupEditor m_editor;
     IconeSexeAge m_icons;
-    int m_rememberedType = 0;
     QComboBox* m_types;
     QLabel* m_typeLabel;
     QLineEdit* m_label;

@@ -1,52 +1,39 @@
 #include "groups/windows/GroupWindows.h"
 
-#include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/Groups.h"
 #include "groups/windows/FrmChoixGroupe.h"
 #include "groups/windows/FrmGestionGroupes.h"
 #include "store/AppContext.h"
+#include "ui/WindowHost.h"
 
 #include <QMdiSubWindow>
-#include <QVariant>
 
 namespace GroupWindows {
 
-namespace {
-// The picker's remembered type lives with the main window, for the whole run.
-const char* const kMemory = "GroupPickerType";
-} // namespace
-
-int chooseGroup(AppContext& ctx, MDIFrmLesMenus& main, const QString& caption) {
-    int type = main.property(kMemory).toInt();
-    FrmChoixGroupe picker(ctx, type, &main);
-    const int group = picker.choose(caption);
-    main.setProperty(kMemory, type);
-    return group;
+int chooseGroup(AppContext& ctx, int& rememberedType, const QString& caption, QWidget* parent) {
+    FrmChoixGroupe picker(ctx, rememberedType, parent);
+    return picker.choose(caption);
 }
 
-FrmGestionGroupes* openManager(AppContext& ctx, MDIFrmLesMenus& main, int group, const QString& action) {
-    QMdiSubWindow* sub = main.openChild(QStringLiteral("FrmGestionGroupes"), [&] {
-        auto* w = new FrmGestionGroupes(ctx);
-        w->pickGroup = [&ctx, &main](const QString& caption) { return chooseGroup(ctx, main, caption); };
-        return w;
-    });
+QString groupLabel(AppContext& ctx, int group) {
+    if (group < 1 || group > Groups::count(ctx)) return QString();
+    return Groups::read(ctx, group).Libelle.trimmed();
+}
+
+FrmGestionGroupes* openManager(AppContext& ctx, WindowHost& host, Navigator& nav, int group,
+                               const char* action) {
+    QMdiSubWindow* sub = host.openChild(QStringLiteral("FrmGestionGroupes"),
+                                        [&ctx, &nav] { return new FrmGestionGroupes(ctx, nav); });
     auto* manager = sub ? qobject_cast<FrmGestionGroupes*>(sub->widget()) : nullptr;
-    if (manager && !action.isEmpty()) {
-        manager->request(group, action);
+    if (manager && action) {
+        manager->request(group, QString::fromLatin1(action));
         manager->activation();
     }
     return manager;
 }
 
-void install(AppContext& ctx, MDIFrmLesMenus& main) {
-    main.provide(QStringLiteral("Frm_gestion_groupes"), [&ctx, &main] { openManager(ctx, main); });
-    main.groupPicker = [&ctx, &main] {
-        return chooseGroup(ctx, main, QStringLiteral("Choisissez le groupe"));
-    };
-    main.groupLabel = [&ctx](int group) {
-        if (group < 1 || group > Groups::count(ctx)) return QString();
-        return Groups::read(ctx, group).Libelle.trimmed();
-    };
+void install(AppContext& ctx, WindowHost& host, Navigator& nav) {
+    host.provide(QStringLiteral("Frm_gestion_groupes"), [&ctx, &host, &nav] { openManager(ctx, host, nav); });
 }
 
 } // namespace GroupWindows

@@ -3,22 +3,26 @@
 
 class AppContext;
 class FrmGestionGroupes;
-class MDIFrmLesMenus;
+class Navigator;
+class QWidget;
+class WindowHost;
 
-// What the group windows bring to the main window.
+// The group windows as the rest of the program reaches them.
 namespace GroupWindows {
 
-// The group manager behind its menu item and side-menu entry, and the group picker and group
-// labels the user manager asks for.
-void install(AppContext& ctx, MDIFrmLesMenus& main);
+// The group manager behind its menu item and side-menu entry.
+void install(AppContext& ctx, WindowHost& host, Navigator& nav);
 
 // Opens the group manager, or brings it to the front, with an optional request: "<M>" and the
 // group to modify, or "<A>" to add one. The request is read when the window becomes active.
-FrmGestionGroupes* openManager(AppContext& ctx, MDIFrmLesMenus& main, int group = 0,
-                               const QString& action = {});
+FrmGestionGroupes* openManager(AppContext& ctx, WindowHost& host, Navigator& nav, int group = 0,
+                               const char* action = nullptr);
 
-// The group picker with that caption; the type chosen last is remembered while the main window
-// lives. Answers the chosen group, 0 for none.
-int chooseGroup(AppContext& ctx, MDIFrmLesMenus& main, const QString& caption);
+// The group picker with that caption, opened on `rememberedType` (the type chosen last, kept by
+// the caller for the run). Answers the chosen group, 0 for none.
+int chooseGroup(AppContext& ctx, int& rememberedType, const QString& caption, QWidget* parent);
+
+// A group's label; empty for a group that is not in the file.
+QString groupLabel(AppContext& ctx, int group);
 
 } // namespace GroupWindows

@@ -1,4 +1,4 @@
-#include "directory/windows/IconeSexeAge.h"
+#include "ui/IconeSexeAge.h"
 
 #include "ui/ListControl.h"
 #include "ui/Twips.h"

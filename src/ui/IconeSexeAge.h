@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/MemberOps.h"
+#include "store/SexAgeIcon.h"
 
 #include <QImage>
 #include <array>

@@ -1,4 +1,4 @@
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
@@ -14,8 +14,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -438,7 +438,7 @@ private:
 };
 
 const std::vector<QString> kMeetingTimes = {
-    "Chaque premier mardi du mois, 20 h",  "Le jeudi à 20 h 15, hors vacances scolaires",
+    "Chaque premier mardi du mois, 20 h",   "Le jeudi à 20 h 15, hors vacances scolaires",
     "Le dimanche à 10 h, pendant le culte", "Un samedi sur deux, 14 h",
     "Le mercredi de 17 h à 18 h 30",        "Le troisième vendredi du mois, 19 h 30"};
 
@@ -489,17 +489,6 @@ void demoGroups(AppContext& ctx, const std::vector<MemberRecord>& records, Rando
     }
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2")
-                         .arg(QFileInfo(path).fileName(), f.errorString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options, Summary* summary,
@@ -524,7 +513,8 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     for (const MemberRecord& r : gen.records)
         bytes += encodeRecord(r);
     ctx.files.close(Slot::Members);
-    if (!writeFile(ctx.dataPath(QStringLiteral("Membre_5.OVL")), bytes, error)) return Result::Failed;
+    if (!FileOps::replaceWholeFile(ctx.dataPath(QStringLiteral("Membre_5.OVL")), bytes, error))
+        return Result::Failed;
     try {
         members.ReconstruireCodes();
     } catch (const StoreError& e) {
@@ -540,8 +530,8 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     std::vector<Notes::PackEntry> notes;
     for (int n = 1; n <= static_cast<int>(gen.records.size()); ++n) {
         if (!gen.records[n - 1].inUse()) continue;
-        if (gen.summary.photos < 400 && rnd.chance(4)) {
-            if (!writeFile(photos + nomPhoto(n), pictures[rnd.below(pictures.size())], error))
+        if (gen.summary.photos < 400 && !pictures.isEmpty() && rnd.chance(4)) {
+            if (!FileOps::replaceWholeFile(photos + nomPhoto(n), pictures[rnd.below(pictures.size())], error))
                 return Result::Failed;
             ++gen.summary.photos;
         }
@@ -555,9 +545,9 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
             notes.emplace_back(nomNote(1, n), text);
         }
     }
-    const QString pack = Notes::cheminPaquet(ctx, 1);
+    const QString pack = Notes::packFilePath(ctx, 1);
     if (!notes.empty() && !FileOps::FichierExiste(pack)) {
-        if (!writeFile(pack, Notes::ecrirePaquet(notes), error)) return Result::Failed;
+        if (!FileOps::replaceWholeFile(pack, Notes::writePack(notes), error)) return Result::Failed;
         gen.summary.notes = static_cast<int>(notes.size());
     }
     try {
@@ -568,4 +558,15 @@ DemoParish::Result DemoParish::generate(AppContext& ctx, const Options& options,
     }
     if (summary) *summary = gen.summary;
     return Result::Made;
+}
+
+QList<QByteArray> DemoParish::portraits() {
+    // The pictures are a resource of this static library: registered by hand before their use.
+    Q_INIT_RESOURCE(DemoPhotos);
+    QList<QByteArray> out;
+    for (int i = 0; i < 6; ++i) {
+        QFile f(QStringLiteral(":/demo/portrait%1.jpg").arg(i));
+        if (f.open(QIODevice::ReadOnly)) out << f.readAll();
+    }
+    return out;
 }

@@ -1,4 +1,4 @@
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/MemberFixture.h"
 #include "directory/Notes.h"
 #include "groups/Groups.h"
@@ -24,7 +24,7 @@ private Q_SLOTS:
 
         MemberFiles files(ctx);
         QCOMPARE(files.count(), 800);
-        QCOMPARE(files.lireCodes(), files.codesCalcules());
+        QCOMPARE(files.readCodes(), files.computedCodes());
         std::vector<MemberRecord> all;
         for (int n = 1; n <= 800; ++n)
             all.push_back(files.read(n));
@@ -67,6 +67,9 @@ private Q_SLOTS:
         // The photos are readable pictures; the notes unpack for user 1.
         const QStringList photos = QDir(folder.dataFile("Photos")).entryList(QDir::Files);
         QCOMPARE(photos.size(), s.photos);
+        const QList<QByteArray> portraits = DemoParish::portraits();
+        for (const QString& photo : photos)
+            QVERIFY(portraits.contains(folder.readData("Photos/" + photo)));
         ctx.user.number = 1;
         QVERIFY(Notes::DepaqueterNotes(ctx));
         QCOMPARE(QDir(folder.dataFile("Notes")).entryList(QDir::Files).size(), s.notes);
@@ -97,6 +100,15 @@ private Q_SLOTS:
         QCOMPARE(folder.readData("Membre_5.OVL"), before);
     }
 
+    void theSixPortraitsComeFromTheResource() {
+        QList<qsizetype> sizes;
+        for (const QByteArray& p : DemoParish::portraits()) {
+            QVERIFY(p.startsWith("\xff\xd8") && p.endsWith("\xff\xd9")); // whole JPEG files
+            sizes << p.size();
+        }
+        QCOMPARE(sizes, (QList<qsizetype>{2199, 2360, 2104, 2545, 2416, 2461}));
+    }
+
     void theSeedDecides() {
         QByteArray bytes[3];
         const quint64 seeds[3] = {7, 7, 8};
@@ -124,7 +136,8 @@ private Q_SLOTS:
         };
         QString out;
         QCOMPARE(run({"demo", "--members", "150", "--seed", "3"}, &out), 0);
-        QVERIFY2(out.contains("Paroisse de démonstration") && out.contains(" groupes comptant "), qPrintable(out));
+        QVERIFY2(out.contains("Paroisse de démonstration") && out.contains(" groupes comptant "),
+                 qPrintable(out));
         QCOMPARE(QFileInfo(folder.dataFile("Membre_5.OVL")).size(), 150 * 673);
         QCOMPARE(run({"check"}), 0);
         QCOMPARE(run({"demo"}, &out), 3);

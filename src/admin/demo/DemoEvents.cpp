@@ -1,4 +1,4 @@
-#include "directory/DemoEvents.h"
+#include "admin/demo/DemoEvents.h"
 
 #include "directory/MemberFiles.h"
 #include "events/EventEntry.h"

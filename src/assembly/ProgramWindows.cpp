@@ -1,0 +1,88 @@
+#include "assembly/ProgramWindows.h"
+
+#include "directory/MemberFiles.h"
+#include "directory/MemberOps.h"
+#include "directory/windows/DirectoryWindows.h"
+#include "events/windows/EventWindows.h"
+#include "frame/windows/MDIFrmLesMenus.h"
+#include "groups/windows/GroupWindows.h"
+#include "printing/windows/PrintPreviewMDI.h"
+#include "store/AppContext.h"
+#include "ui/ListControl.h"
+
+#include <QUrl>
+
+namespace {
+const char* requestCode(Navigator::Request request) {
+    return request == Navigator::Request::Add ? "<A>" : "<M>";
+}
+} // namespace
+
+ProgramWindows::ProgramWindows(AppContext& ctx) : m_ctx(ctx) {}
+
+void ProgramWindows::install(MDIFrmLesMenus& main) {
+    m_main = &main;
+    DirectoryWindows::install(m_ctx, main, *this);
+    GroupWindows::install(m_ctx, main, *this);
+    EventWindows::install(m_ctx, main, *this);
+}
+
+MDIFrmLesMenus& ProgramWindows::main() {
+    Q_ASSERT(m_main);
+    return *m_main;
+}
+
+int ProgramWindows::pickMember(const QString& caption, QWidget* parent) {
+    return DirectoryWindows::pickMember(m_ctx, caption, parent);
+}
+
+int ProgramWindows::pickGroup(const QString& caption, QWidget* parent) {
+    return GroupWindows::chooseGroup(m_ctx, m_groupPickerType, caption, parent);
+}
+
+bool ProgramWindows::enterEvent(std::vector<EventRow>& rows, int& selected, const QString& personName,
+                                QWidget* parent) {
+    return EventWindows::enterEvent(m_ctx, rows, selected, personName, parent);
+}
+
+void ProgramWindows::showMemberCard(int member) {
+    DirectoryWindows::showCard(m_ctx, main(), *this, member);
+}
+
+void ProgramWindows::editMember(int member, Request request) {
+    // The checks of the menu item: an open edit silences the request, right 2 is needed.
+    if (m_ctx.editInProgress()) return;
+    if (!requireRight(m_ctx, Right::ManageMembers)) return;
+    DirectoryWindows::openEditor(m_ctx, main(), *this, member, requestCode(request));
+}
+
+void ProgramWindows::editGroup(int group, Request request) {
+    GroupWindows::openManager(m_ctx, main(), *this, group, requestCode(request));
+}
+
+void ProgramWindows::editEvent(int event) {
+    EventWindows::editEvent(m_ctx, main(), *this, event);
+}
+
+void ProgramWindows::showPrint(const PrintDocument& document, const QString& caption) {
+    PrintPreviewMDI::ouvrir(m_ctx, main().mdiArea())->afficher(document, caption);
+}
+
+void ProgramWindows::printList(ListControl& list) {
+    PrintPreviewMDI::ImprimerListe(m_ctx, main().mdiArea(), list.snapshot(), list.printFirst(),
+                                   list.printLast(), list.printTitle());
+}
+
+void ProgramWindows::openUrl(const QUrl& url) {
+    if (main().openUrl) main().openUrl(url);
+}
+
+QString ProgramWindows::memberName(int member) {
+    MemberFiles members(m_ctx);
+    if (member <= 0 || member > members.count()) return QString();
+    return NomAffiche(members.read(member), NameOrder::SurnameFirst);
+}
+
+QString ProgramWindows::groupLabel(int group) {
+    return GroupWindows::groupLabel(m_ctx, group);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "ui/Navigator.h"
+
+class AppContext;
+class MDIFrmLesMenus;
+
+// The program put together: the one implementation of `Navigator`, above every window library,
+// so that none of them needs another. `install` hands each library its menu items in the main
+// window; the program, `make run` and the window tests build the same assembly.
+class ProgramWindows : public Navigator {
+public:
+    explicit ProgramWindows(AppContext& ctx);
+
+    void install(MDIFrmLesMenus& main);
+
+    int pickMember(const QString& caption, QWidget* parent) override;
+    int pickGroup(const QString& caption, QWidget* parent) override;
+    bool enterEvent(std::vector<EventRow>& rows, int& selected, const QString& personName,
+                    QWidget* parent) override;
+
+    void showMemberCard(int member) override;
+    void editMember(int member, Request request) override;
+    void editGroup(int group, Request request) override;
+    void editEvent(int event) override;
+
+    void showPrint(const PrintDocument& document, const QString& caption) override;
+    void printList(ListControl& list) override;
+    void openUrl(const QUrl& url) override;
+
+    QString memberName(int member) override;
+    QString groupLabel(int group) override;
+
+private:
+    MDIFrmLesMenus& main();
+
+    AppContext& m_ctx;
+    MDIFrmLesMenus* m_main = nullptr;
+    // The type the group picker showed last, for the whole run.
+    int m_groupPickerType = 0;
+};

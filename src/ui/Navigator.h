@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+class ListControl;
+class PrintDocument;
+class QUrl;
+class QWidget;
+struct EventRow;
+
+// How one window asks for another. A window library sees only this interface, never another
+// window library: the program's assembly (src/assembly) implements it once above them all, and
+// tests script it (tests/support/ScriptedNavigator).
+//
+// Adding a window that others open: one method here, its body in `ProgramNavigator`, and the
+// callers use it.
+class Navigator {
+public:
+    // What an editor opened by another window is asked to do (the editors' "<A>" and "<M>").
+    enum class Request { Add, Modify };
+
+    virtual ~Navigator() = default;
+
+    // Modal pickers over `parent`: the chosen number, 0 for none.
+    virtual int pickMember(const QString& caption, QWidget* parent) = 0;
+    // The group picker remembers the type chosen last for the whole run.
+    virtual int pickGroup(const QString& caption, QWidget* parent) = 0;
+    // The event entry dialog on the member editor's rows: appends a row (`selected` below 0) or
+    // rewrites the selected one. True when the user validated.
+    virtual bool enterEvent(std::vector<EventRow>& rows, int& selected, const QString& personName,
+                            QWidget* parent) = 0;
+
+    // Child windows, opened or brought forward. Requests are acted on once, when the window
+    // becomes active; the checks of the matching menu item (open edits, rights) come first.
+    virtual void showMemberCard(int member) = 0;
+    virtual void editMember(int member, Request request) = 0;
+    virtual void editGroup(int group, Request request) = 0;
+    virtual void editEvent(int event) = 0;
+
+    // The print preview with a document, or with the visible columns of a list (Ctrl+K).
+    virtual void showPrint(const PrintDocument& document, const QString& caption) = 0;
+    virtual void printList(ListControl& list) = 0;
+    // The system's "open" on a web or mail address.
+    virtual void openUrl(const QUrl& url) = 0;
+
+    // Labels that belong to other subsystems: a member's name (surname first) and a group's label;
+    // empty for nobody or a record that is not there.
+    virtual QString memberName(int member) = 0;
+    virtual QString groupLabel(int group) = 0;
+};

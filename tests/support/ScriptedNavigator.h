@@ -1,0 +1,65 @@
+#pragma once
+#include "ui/Navigator.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+// The navigation of a window under test: pickers answer from scripted lists (0 once a list is
+// empty), and every request to open another window is written to `calls` as one line
+// ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "print CAPTION", "url",
+// "list"), so that a test checks what its window asked for without opening it.
+class ScriptedNavigator : public Navigator {
+public:
+    QList<int> members;   // answers of the member picker, in order
+    QList<int> groups;    // answers of the group picker, in order
+    QStringList captions; // the captions the pickers were opened with
+    QStringList calls;
+    QList<QUrl> urls; // the addresses handed to the system's "open"
+    // The event entry dialog; without it, nothing is entered.
+    std::function<bool(std::vector<EventRow>&, int&, const QString&)> eventEntry;
+    // The last document handed to the preview.
+    std::function<void(const PrintDocument&, const QString&)> printed;
+
+    int pickMember(const QString& caption, QWidget*) override {
+        captions << caption;
+        return members.isEmpty() ? 0 : members.takeFirst();
+    }
+    int pickGroup(const QString& caption, QWidget*) override {
+        captions << caption;
+        return groups.isEmpty() ? 0 : groups.takeFirst();
+    }
+    bool enterEvent(std::vector<EventRow>& rows, int& selected, const QString& name, QWidget*) override {
+        return eventEntry ? eventEntry(rows, selected, name) : false;
+    }
+    void showMemberCard(int member) override { calls << QStringLiteral("card %1").arg(member); }
+    void editMember(int member, Request r) override {
+        calls << QStringLiteral("editMember %1 %2").arg(member).arg(code(r));
+    }
+    void editGroup(int group, Request r) override {
+        calls << QStringLiteral("editGroup %1 %2").arg(group).arg(code(r));
+    }
+    void editEvent(int event) override { calls << QStringLiteral("event %1").arg(event); }
+    void showPrint(const PrintDocument& doc, const QString& caption) override {
+        calls << QStringLiteral("print ") + caption;
+        if (printed) printed(doc, caption);
+    }
+    void printList(ListControl&) override { calls << QStringLiteral("list"); }
+    void openUrl(const QUrl& url) override {
+        calls << QStringLiteral("url");
+        urls << url;
+    }
+    QString memberName(int member) override {
+        return member > 0 ? QStringLiteral("MEMBRE %1").arg(member) : QString();
+    }
+    QString groupLabel(int group) override {
+        return group > 0 ? QStringLiteral("GROUPE %1").arg(group) : QString();
+    }
+
+private:
+    static QString code(Request r) {
+        return r == Request::Add ? QStringLiteral("add") : QStringLiteral("modify");
+    }
+};
