@@ -45,10 +45,14 @@ QString Startup::folderLabel() const {
 bool Startup::openDataFolder() {
     m_ctx.dataParent = Paths::withSlash(m_ctx.dataParent);
     QDir::setCurrent(m_ctx.dataParent); // errors ignored
+    return makeDataFolders(m_ctx.dataParent);
+}
+
+bool Startup::makeDataFolders(const QString& dataParent) {
     // Folders made on Windows may differ by case: the folder of another case is the one.
     for (const char* relative : {"Velmar_Data", "Velmar_Data/Ovilia.OVL", "Velmar_Data/Ovilia.OVL/Notes",
                                  "Velmar_Data/Ovilia.OVL/Photos"}) {
-        const QString folder = Paths::resolvePath(m_ctx.dataParent, QString::fromLatin1(relative));
+        const QString folder = Paths::resolvePath(Paths::withSlash(dataParent), QString::fromLatin1(relative));
         if (QFileInfo(folder).isDir()) continue;
         if (!QDir().mkpath(folder)) return false;
     }

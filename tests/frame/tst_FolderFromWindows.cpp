@@ -1,4 +1,4 @@
-#include "directory/DemoParish.h"
+#include "admin/demo/DemoParish.h"
 #include "directory/MemberFiles.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
@@ -65,16 +65,16 @@ private Q_SLOTS:
         QCOMPARE(after, names);
         MemberFiles members(ctx);
         QCOMPARE(members.count(), 300);
-        QCOMPARE(members.lireCodes(), members.codesCalcules());
+        QCOMPARE(members.readCodes(), members.computedCodes());
         QCOMPARE(fileBytes(ctx.dataPath("Membre_5.OVL")), fileBytes(original + "Membre_5.OVL"));
 
         // Photos, notes and per-user files are found whatever their case; "\" reads as a separator.
         int photos = 0;
         for (int n = 1; n <= 300; ++n)
-            photos += QFileInfo::exists(Photos::cheminPhoto(ctx, n));
+            photos += QFileInfo::exists(Photos::photoPath(ctx, n));
         QCOMPARE(photos, QDir(original + "Photos").entryList(QDir::Files).size());
         Session(ctx).loginWindowClosed(); // the notes unpacked into the notes folder of its case
-        QVERIFY(!Notes::membresAvecNote(ctx, 1).empty());
+        QVERIFY(!Notes::membersWithNotes(ctx, 1).empty());
         QCOMPARE(QDir(ctx.dataFolder()).entryList({"notes"}, QDir::Dirs).size(), 1);
         QCOMPARE(QFileInfo(ctx.dataPath("Notes\\")).isDir(), true);
         const QString photo = QDir(original + "Photos").entryList(QDir::Files).value(0);

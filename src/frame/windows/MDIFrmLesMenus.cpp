@@ -3,7 +3,12 @@
 #include "frame/MainRules.h"
 #include "frame/Startup.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
+#include "frame/windows/Choix_EmplacementDossiers.h"
 #include "frame/windows/FrmCopyright.h"
+#include "frame/windows/FrmRestauration.h"
+#include "frame/windows/FrmSauvegarde.h"
+#include "frame/FolderChoice.h"
+#include "frame/Restore.h"
 #include "frame/windows/FrmGestionUtilisateur.h"
 #include "platform/Programs.h"
 #include "store/AppContext.h"
@@ -206,6 +211,9 @@ void MDIFrmLesMenus::buildWindowsMenu() {
 
 void MDIFrmLesMenus::installOwnActions() {
     provide(QStringLiteral("Mnu_changer_utilisateur"), [this] { changeUser(); });
+    provide(QStringLiteral("Mnu_Autre_Dossier"), [this] { changeDataFolder(); });
+    provide(QStringLiteral("Mnu_sauvegarde"), [this] { openBackup(); });
+    provide(QStringLiteral("Mnu_restauration"), [this] { openRestore(); });
     provide(QStringLiteral("mnu_gerer_utilisateurs"), [this] { openUserManager(); });
     provide(QStringLiteral("Mnu_quitter"), [this] { close(); });
     provide(QStringLiteral("Mnu_cascade"), [this] { m_mdi->cascadeSubWindows(); });
@@ -388,6 +396,106 @@ void MDIFrmLesMenus::changeUser() {
     m_session.recordConnection();
     setStructureCaptions();
     ChargementDesMenus();
+}
+
+void MDIFrmLesMenus::openBackup() {
+    FrmSauvegarde window(m_ctx, this);
+    if (backupMailer) window.setMailer(backupMailer);
+    Placement::centreOver(&window, this);
+    window.exec();
+    m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle, m_ctx.TexteCatalogue(18));
+    if (afterBackup) afterBackup();
+}
+
+void MDIFrmLesMenus::openRestore() {
+    FrmRestauration window(m_ctx, [this](bool common) { reopenAfterRestore(common); }, this);
+    Placement::centreOver(&window, this);
+    window.exec();
+    if (m_ended) return;
+    if (afterRestore) afterRestore();
+}
+
+bool MDIFrmLesMenus::initialiseFolder(bool login) {
+    try {
+        m_startup.initialiseData();
+    } catch (const StoreError& e) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+    }
+    m_drive->setText(m_startup.folderLabel());
+    setWindowTitle(m_startup.mainCaption());
+    setStructureCaptions();
+    ChargementDesMenus();
+    if (login) {
+        if (!runLogin()) {
+            endWithoutAsking();
+            return false;
+        }
+        m_session.recordConnection();
+        setStructureCaptions();
+        ChargementDesMenus();
+    }
+    updateMenus();
+    requestRefresh();
+    return true;
+}
+
+void MDIFrmLesMenus::reopenAfterRestore(bool commonRestored) {
+    // The initialisation of Restore::reopen, then what the window shows of the folder.
+    if (commonRestored) {
+        try {
+            Restore::reopen(m_ctx, m_startup, true);
+        } catch (const StoreError& e) {
+            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+        }
+    }
+    initialiseFolder(commonRestored);
+}
+
+QString MDIFrmLesMenus::browseForDataParent(QString candidate) {
+    for (;;) {
+        const QString initial = FolderChoice::pickerFolder(m_ctx, candidate, FolderChoice::volumeRoots());
+        const QString picked =
+            m_ctx.dialogs.chooseFolder(QStringLiteral("Sélectionnez l'emplacement de votre dossier :"), initial);
+        if (picked.isEmpty()) return {};
+        candidate = FolderChoice::dataParentOfPicked(picked);
+        if (Startup::makeDataFolders(candidate)) return candidate;
+        const auto again = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                                  m_ctx.TexteCatalogue(92, candidate), true);
+        if (again != Dialogs::Answer::Yes) return {};
+    }
+}
+
+void MDIFrmLesMenus::changeDataFolder() {
+    m_ctx.AfficherMessage(132);
+    Choix_EmplacementDossiers window(m_ctx, this);
+    Placement::centreOver(&window, this);
+    window.exec();
+
+    // A location of the list (or the folder itself, when the window was closed) is tried first;
+    // one that cannot be opened leads to the folder picker, as "Nouveau" does.
+    QString candidate = window.answer() == Choix_EmplacementDossiers::Answer::Chosen ? window.chosen()
+                                                                                     : m_ctx.dataParent;
+    const bool browse = window.answer() == Choix_EmplacementDossiers::Answer::NewLocation;
+    if (browse || !Startup::makeDataFolders(candidate)) {
+        if (!browse) {
+            const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                                       m_ctx.TexteCatalogue(92, candidate), true);
+            if (answer != Dialogs::Answer::Yes) return;
+        }
+        candidate = browseForDataParent(browse ? m_ctx.dataParent : candidate);
+        if (candidate.isEmpty()) return; // the current folder and the login stay
+    }
+
+    // The candidate opens: the session ends in the current folder, then the other one opens.
+    m_session.recordEndOfConnection();
+    m_session.logOut();
+    m_ctx.files.FermerTousLesFichiers();
+    m_ctx.dataParent = candidate;
+    if (!m_startup.openDataFolder()) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, m_ctx.TexteCatalogue(92, candidate));
+        return;
+    }
+    initialiseFolder(true);
 }
 
 void MDIFrmLesMenus::applyPlacement() {

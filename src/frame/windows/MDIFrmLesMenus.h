@@ -76,6 +76,13 @@ public:
     std::function<void(const QUrl&)> openUrl;
     // The login window, replaceable in tests; returns false when the program must stop.
     std::function<bool()> loginWindow;
+    // Mails a common backup to the other users (the mail hand-off); unset, the backup window does
+    // not offer it.
+    std::function<void(const QString& archive)> backupMailer;
+    // The export windows of follow-up sheets and reports after a backup, their import windows
+    // after a restore (the transfers).
+    std::function<void()> afterBackup;
+    std::function<void()> afterRestore;
 
 Q_SIGNALS:
     void programEnded();
@@ -100,6 +107,16 @@ private:
     bool openDataFolderAsking();
     bool finish();
     void changeUser();
+    void openBackup();
+    void openRestore();
+    // After a restore: the data initialisation again; after a common restore, a login as well.
+    void reopenAfterRestore(bool commonRestored);
+    // The change of data folder: the candidate folder is worked on until it opens; the current
+    // folder, its marker and the login stay as they were when the choice is cancelled or fails.
+    void changeDataFolder();
+    QString browseForDataParent(QString candidate);
+    // The data initialisation, captions and menus of the folder now open; a login when asked.
+    bool initialiseFolder(bool login);
     void openUserManager();
     void openAbout();
     void sideClicked(int row);

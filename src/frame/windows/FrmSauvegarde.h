@@ -1,0 +1,35 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+class AppContext;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The backup window: the common archive, then the personal archive of the logged-in user, each
+// saved where the user chooses. Modal, without a close box.
+class FrmSauvegarde : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSauvegarde(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Mails a common archive to the other users. Without one, `Check_envoi` stays unticked and
+    // disabled; with one, it is ticked and enabled for user 1 only.
+    void setMailer(std::function<void(const QString& archive)> mailer);
+
+    // `OK`: both archives in order, then the window closes.
+    void save();
+
+private:
+    // One archive: the save dialog, then the archive. True when it was written.
+    bool saveArchive(bool common, QString* archive);
+
+    AppContext& m_ctx;
+    std::function<void(const QString&)> m_mailer;
+    QLabel* m_info;
+    QCheckBox* m_photos;
+    QCheckBox* m_mail;
+    QProgressBar* m_progress;
+};
