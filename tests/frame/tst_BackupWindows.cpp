@@ -2,6 +2,7 @@
 #include "frame/Backup.h"
 #include "frame/BackupFixture.h"
 #include "frame/FolderChoice.h"
+#include "frame/Restore.h"
 #include "frame/Startup.h"
 #include "frame/windows/Choix_EmplacementDossiers.h"
 #include "frame/windows/FrmRestauration.h"
