@@ -1,6 +1,7 @@
 #include "frame/AccessMarkers.h"
 #include "frame/BackupFixture.h"
 #include "frame/ZipArchive.h"
+#include "store/SettingsRecord.h"
 #include "support/MarkerHolder.h"
 
 namespace {
@@ -40,6 +41,15 @@ QMap<QString, QByteArray> dataFiles(TestFolder& t) {
     return all;
 }
 
+// The settings record with its start of the last connection blanked.
+QByteArray withoutConnectionStart(QByteArray record) {
+    for (const FieldDef& f : layoutOf<SettingsRecord>().fields()) {
+        if (f.name == QLatin1String("DebutDerniereConnexion"))
+            record.replace(f.offset, f.width, QByteArray(f.width, 0));
+    }
+    return record;
+}
+
 } // namespace
 
 // `ovilia-cli backup` and `restore`: the same code as the windows, for scheduled backups; a
@@ -53,17 +63,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said"); // the archive's first entry, or a part of the error line
 
-        QTest::newRow("common") << QStringList{"--user", "MAÎTRE", "backup", "--out", "commun.zip"} << false << 0
-                                << "Appartenance 001.OVL";
+        QTest::newRow("common") << QStringList{"--user", "MAÎTRE", "backup", "--out", "commun.zip"} << false
+                                << 0 << "Appartenance 001.OVL";
         QTest::newRow("personal of user 2")
-            << QStringList{"--user", "Utilisateur 2", "backup", "--personal", "--out", "perso.zip"} << false << 0
-            << "02-TachesMsg/Message0000.txt";
+            << QStringList{"--user", "Utilisateur 2", "backup", "--personal", "--out", "perso.zip"} << false
+            << 0 << "02-TachesMsg/Message0000.txt";
         QTest::newRow("no file named") << QStringList{"--user", "MAÎTRE", "backup"} << false << 2 << "--out";
         QTest::newRow("nobody") << QStringList{"backup", "--out", "x.zip"} << false << 2 << "--user";
-        QTest::newRow("another copy at work")
-            << QStringList{"--user", "MAÎTRE", "backup", "--out", "x.zip"} << true << 2 << "d'autres utilisateurs";
+        QTest::newRow("another copy at work") << QStringList{"--user", "MAÎTRE", "backup", "--out", "x.zip"}
+                                              << true << 2 << "d'autres utilisateurs";
         QTest::newRow("missing folder")
-            << QStringList{"--user", "MAÎTRE", "backup", "--out", "nulle/part/x.zip"} << false << 2 << "introuvable";
+            << QStringList{"--user", "MAÎTRE", "backup", "--out", "nulle/part/x.zip"} << false << 2
+            << "introuvable";
     }
     void backup() {
         QFETCH(QStringList, args);
@@ -98,7 +109,7 @@ private Q_SLOTS:
         TestFolder t;
         fillParish(t, 3);
         QCOMPARE(cli(t.root(), {"--user", "MAÎTRE", "backup", "--out", "commun.zip"}).status, 0);
-        const auto before = dataFiles(t);
+        auto before = dataFiles(t);
         t.writeData("Membre_5.OVL", QByteArray(673, 'x'));
         t.writeData("Appartenance 003.OVL", "XYZ");
 
@@ -108,19 +119,26 @@ private Q_SLOTS:
         QVERIFY(run.out.contains("remplacé : Membre_5.OVL\n"));
         QVERIFY(run.out.contains("remplacé : Appartenance 002.OVL\n"));
         QVERIFY(run.out.contains("supprimé : Appartenance 003.OVL\n"));
-        QVERIFY(dataFiles(t) == before);
+        // The restore records the start of a connection for nobody; every other byte is the backup's.
+        auto after = dataFiles(t);
+        QVERIFY(after.value("Donnees.OVL") != before.value("Donnees.OVL"));
+        for (auto* files : {&before, &after})
+            (*files)["Donnees.OVL"] = withoutConnectionStart(files->value("Donnees.OVL"));
+        QVERIFY(after == before);
     }
 
     void restoreRefused_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("said");
-        QTest::newRow("user without right 1") << QStringList{"--user", "Utilisateur 2", "restore", "commun.zip"}
-                                              << "droit";
-        QTest::newRow("not a backup") << QStringList{"--user", "MAÎTRE", "restore", "autre.zip"}
-                                      << "pas une sauvegarde";
+        QTest::newRow("user without right 1")
+            << QStringList{"--user", "Utilisateur 2", "restore", "commun.zip"} << "droit";
+        QTest::newRow("not a backup")
+            << QStringList{"--user", "MAÎTRE", "restore", "autre.zip"} << "pas une sauvegarde";
         QTest::newRow("personal archive of another user")
-            << QStringList{"--user", "MAÎTRE", "restore", "--personal", "perso2.zip"} << "Repertoire perso 5 001.OVL";
-        QTest::newRow("missing archive") << QStringList{"--user", "MAÎTRE", "restore", "rien.zip"} << "rien.zip";
+            << QStringList{"--user", "MAÎTRE", "restore", "--personal", "perso2.zip"}
+            << "Repertoire perso 5 001.OVL";
+        QTest::newRow("missing archive")
+            << QStringList{"--user", "MAÎTRE", "restore", "rien.zip"} << "rien.zip";
     }
     void restoreRefused() {
         QFETCH(QStringList, args);

@@ -50,9 +50,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("common"); // the answer of the first save dialog (empty: cancelled)
         QTest::addColumn<QString>("personal");
         QTest::newRow("both archives, the master mails")
-            << 1 << "commun.zip" << "perso"; // ".zip" added to a name without extension
-        QTest::newRow("common dialog cancelled, personal still offered") << 1 << "" << "perso.zip";
-        QTest::newRow("user 2 cannot mail") << 2 << "commun.zip" << "";
+            << 1 << "commun.zip"
+            << "perso"; // ".zip" added to a name without extension
+        QTest::newRow("common dialog cancelled, personal still offered") << 1 << ""
+                                                                         << "perso.zip";
+        QTest::newRow("user 2 cannot mail") << 2 << "commun.zip"
+                                            << "";
     }
     void backupWindow() {
         QFETCH(int, user);
@@ -84,7 +87,8 @@ private Q_SLOTS:
         control<QPushButton>(&window, "OK")->click();
         QVERIFY2(d.problems().isEmpty(), qPrintable(d.problems().join('\n')));
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QCOMPARE(d.asked().first().text, ctx.outputFolder + Backup::defaultName(ctx, Backup::Kind::Common, ctx.clock.now()));
+        QCOMPARE(d.asked().first().text,
+                 ctx.outputFolder + Backup::defaultName(ctx, Backup::Kind::Common, ctx.clock.now()));
 
         if (!common.isEmpty()) QCOMPARE(unzipTest(out + common), 0);
         if (!personal.isEmpty()) QCOMPARE(unzipTest(out + QStringLiteral("perso.zip")), 0);
@@ -99,7 +103,8 @@ private Q_SLOTS:
         QTest::newRow("a backup") << "backup" << false << "restaurées" << QList<bool>{true};
         QTest::newRow("not a backup") << "other" << false << "pas une sauvegarde" << QList<bool>{false};
         QTest::newRow("cancelled") << "" << false << "" << QList<bool>{false};
-        QTest::newRow("then the personal archive") << "backup" << true << "restaurées" << QList<bool>{true, false};
+        QTest::newRow("then the personal archive")
+            << "backup" << true << "restaurées" << QList<bool>{true, false};
     }
     void restoreWindow() {
         QFETCH(QString, archive);
@@ -114,7 +119,8 @@ private Q_SLOTS:
         QVERIFY(Backup::write(ctx, Backup::Kind::Personal, t.root() + "perso.zip", true));
         makeZip(t.root() + "other.zip", {{"Lisezmoi.txt", "x"}});
         t.writeData("Membre_5.OVL", "changed");
-        t.writeData("Repertoire perso 5 001.OVL", "changed");
+        const QByteArray changed(454, 'x'); // one whole record: a shorter file goes at the next start
+        t.writeData("Repertoire perso 5 001.OVL", changed);
 
         QList<bool> calls;
         FrmRestauration window(ctx, [&](bool common) {
@@ -135,7 +141,7 @@ private Q_SLOTS:
         QVERIFY2(d.problems().isEmpty(), qPrintable(d.problems().join('\n')));
         QCOMPARE(calls, reopened);
         QCOMPARE(t.readData("Membre_5.OVL") == "changed", archive != QLatin1String("backup"));
-        QCOMPARE(t.readData("Repertoire perso 5 001.OVL") == "changed", !alsoPersonal);
+        QCOMPARE(t.readData("Repertoire perso 5 001.OVL") == changed, !alsoPersonal);
     }
 
     void locationWindow() {
@@ -170,7 +176,8 @@ private Q_SLOTS:
     }
 
     void changeOfDataFolder_data() {
-        QTest::addColumn<QString>("how");   // list: a row of the list; new: the picker; cancel: picker cancelled
+        QTest::addColumn<QString>(
+            "how"); // list: a row of the list; new: the picker; cancel: picker cancelled
         QTest::addColumn<bool>("moved");
         QTest::newRow("a location of the list") << "list" << true;
         QTest::newRow("a folder inside another Velmar_Data") << "new" << true;
@@ -201,7 +208,8 @@ private Q_SLOTS:
 
         ScriptedDialogs& d = t.dialogs();
         d.expectMessage(QStringLiteral("changer de dossier"));
-        if (how == QLatin1String("new")) d.expectFolder(other + QStringLiteral("Velmar_Data/Ovilia.OVL/Photos"));
+        if (how == QLatin1String("new"))
+            d.expectFolder(other + QStringLiteral("Velmar_Data/Ovilia.OVL/Photos"));
         if (how == QLatin1String("cancel")) d.expectFolder(QString());
         whenModal([how, other](QWidget* modal) {
             auto* list = modal->findChild<ListControl*>(QStringLiteral("TList1"));
@@ -209,7 +217,8 @@ private Q_SLOTS:
                 for (int row = 0; row < list->rowCount(); ++row) {
                     if (list->text(row, 0) == other) Q_EMIT list->rowActivated(row);
                 }
-            } else modal->findChild<QPushButton*>(QStringLiteral("Cmd_Nouveau"))->click();
+            } else
+                modal->findChild<QPushButton*>(QStringLiteral("Cmd_Nouveau"))->click();
         });
         window.trigger(QStringLiteral("Mnu_Autre_Dossier"));
         QVERIFY2(d.problems().isEmpty(), qPrintable(d.problems().join('\n')));
