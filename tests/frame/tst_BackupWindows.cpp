@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -79,6 +80,12 @@ private Q_SLOTS:
         QCOMPARE(mail->isEnabled(), user == 1);
         QCOMPARE(mail->isChecked(), user == 1);
 
+        // The bar follows the archiving, and is hidden before and after.
+        auto* bar = control<QProgressBar>(&window, "ProgressBar1");
+        QVERIFY(bar->isHidden());
+        int highest = 0;
+        connect(bar, &QProgressBar::valueChanged, bar, [&](int v) { highest = std::max(highest, v); });
+
         ScriptedDialogs& d = t.dialogs();
         d.expectSaveFile(common.isEmpty() ? QString() : out + common);
         if (!common.isEmpty()) d.expectMessage(ctx.TexteCatalogue(16));
@@ -92,6 +99,8 @@ private Q_SLOTS:
 
         if (!common.isEmpty()) QCOMPARE(unzipTest(out + common), 0);
         if (!personal.isEmpty()) QCOMPARE(unzipTest(out + QStringLiteral("perso.zip")), 0);
+        QCOMPARE(highest, 100);
+        QVERIFY(bar->isHidden());
         QCOMPARE(mailed, user == 1 && !common.isEmpty() ? QStringList{out + common} : QStringList{});
     }
 
@@ -176,12 +185,16 @@ private Q_SLOTS:
     }
 
     void changeOfDataFolder_data() {
-        QTest::addColumn<QString>(
-            "how"); // list: a row of the list; new: the picker; cancel: picker cancelled
+        // list: a row of the list; new: the picker; cancel: the picker cancelled; broken: a row whose
+        // folders cannot be made, then text 92 answered Yes (the picker) or No (stay); closed: "Fermer".
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("moved");
         QTest::newRow("a location of the list") << "list" << true;
         QTest::newRow("a folder inside another Velmar_Data") << "new" << true;
         QTest::newRow("picker cancelled") << "cancel" << false;
+        QTest::newRow("a broken location, another picked") << "broken-yes" << true;
+        QTest::newRow("a broken location, staying") << "broken-no" << false;
+        QTest::newRow("closed: the same folder, a new login") << "closed" << false;
     }
     void changeOfDataFolder() {
         QFETCH(QString, how);
@@ -203,29 +216,40 @@ private Q_SLOTS:
         window.updateMenus();
         const QString before = ctx.dataParent;
         const QString other = t.root() + QStringLiteral("autre/");
+        const QString broken = t.root() + QStringLiteral("un fichier/"); // a file: no folder under it
+        putFile(t.root() + QStringLiteral("un fichier"), "x");
         QDir().mkpath(ctx.computerFolder());
-        QVERIFY(TextFile::writeLines(FolderChoice::listFilePath(ctx), {other}));
+        QVERIFY(TextFile::writeLines(FolderChoice::listFilePath(ctx), {other, broken}));
+        const QString row = how.startsWith(QLatin1String("broken")) ? broken : other;
 
         ScriptedDialogs& d = t.dialogs();
         d.expectMessage(QStringLiteral("changer de dossier"));
-        if (how == QLatin1String("new"))
+        if (how.startsWith(QLatin1String("broken")))
+            d.expectQuestion(QStringLiteral("rester dans le dossier actuel"),
+                             how == QLatin1String("broken-yes") ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        if (how == QLatin1String("new") || how == QLatin1String("broken-yes"))
             d.expectFolder(other + QStringLiteral("Velmar_Data/Ovilia.OVL/Photos"));
         if (how == QLatin1String("cancel")) d.expectFolder(QString());
-        whenModal([how, other](QWidget* modal) {
+        whenModal([how, row](QWidget* modal) {
             auto* list = modal->findChild<ListControl*>(QStringLiteral("TList1"));
-            if (how == QLatin1String("list")) {
-                for (int row = 0; row < list->rowCount(); ++row) {
-                    if (list->text(row, 0) == other) Q_EMIT list->rowActivated(row);
-                }
-            } else
+            if (how == QLatin1String("closed")) {
+                modal->findChild<QPushButton*>(QStringLiteral("Quitter"))->click();
+                return;
+            }
+            if (how == QLatin1String("new") || how == QLatin1String("cancel")) {
                 modal->findChild<QPushButton*>(QStringLiteral("Cmd_Nouveau"))->click();
+                return;
+            }
+            for (int r = 0; r < list->rowCount(); ++r) {
+                if (list->text(r, 0) == row) Q_EMIT list->rowActivated(r);
+            }
         });
         window.trigger(QStringLiteral("Mnu_Autre_Dossier"));
         QVERIFY2(d.problems().isEmpty(), qPrintable(d.problems().join('\n')));
 
         QCOMPARE(ctx.dataParent, moved ? other : before);
         QVERIFY(ctx.user.loggedIn());
-        QCOMPARE(logins, moved ? 2 : 1);
+        QCOMPARE(logins, moved || how == QLatin1String("closed") ? 2 : 1);
         QVERIFY(QFileInfo(other + "Velmar_Data/Ovilia.OVL/Utilisat11.OVL").isFile() == moved);
         // The marker held is the one of the folder at work.
         QCOMPARE(AccessMarkers::usersAtWork(t.root() + "Velmar_Data/Ovilia.OVL/"), moved ? 0 : 1);

@@ -21,7 +21,8 @@ Choix_EmplacementDossiers::Choix_EmplacementDossiers(AppContext& ctx, QWidget* p
     : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("Choix_EmplacementDossiers"));
     setWindowTitle(ctx.TexteCatalogue(106));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     m_list = new ListControl(this);
@@ -48,7 +49,8 @@ Choix_EmplacementDossiers::Choix_EmplacementDossiers(AppContext& ctx, QWidget* p
     browse->setObjectName(QStringLiteral("Cmd_Nouveau"));
     auto* quit = new QPushButton(QStringLiteral("Fermer"), frame);
     quit->setObjectName(QStringLiteral("Quitter"));
-    for (QPushButton* b : {m_add, m_remove, browse, quit}) b->setAutoDefault(false);
+    for (QPushButton* b : {m_add, m_remove, browse, quit})
+        b->setAutoDefault(false);
     auto* side = new QVBoxLayout(frame);
     side->addWidget(new QLabel(QStringLiteral("Emplacement :"), frame));
     side->addWidget(icon, 0, Qt::AlignHCenter);
@@ -92,7 +94,8 @@ Choix_EmplacementDossiers::Choix_EmplacementDossiers(AppContext& ctx, QWidget* p
 void Choix_EmplacementDossiers::fill(const QString& selected) {
     m_rows.sort();
     m_list->clearRows();
-    for (const QString& location : m_rows) m_list->addRow({location});
+    for (const QString& location : m_rows)
+        m_list->addRow({location});
     const qsizetype at = m_rows.indexOf(selected);
     if (at >= 0) m_list->selectRow(static_cast<int>(at));
     updateButtons();

@@ -1,16 +1,13 @@
 #pragma once
-#include <QDialog>
+#include "frame/windows/ArchiveWindow.h"
+
 #include <functional>
 
-class AppContext;
 class QCheckBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 // The backup window: the common archive, then the personal archive of the logged-in user, each
-// saved where the user chooses. Modal, without a close box.
-class FrmSauvegarde : public QDialog {
+// saved where the user chooses.
+class FrmSauvegarde : public ArchiveWindow {
     Q_OBJECT
 public:
     explicit FrmSauvegarde(AppContext& ctx, QWidget* parent = nullptr);
@@ -26,10 +23,7 @@ private:
     // One archive: the save dialog, then the archive. True when it was written.
     bool saveArchive(bool common, QString* archive);
 
-    AppContext& m_ctx;
     std::function<void(const QString&)> m_mailer;
-    QLabel* m_info;
     QCheckBox* m_photos;
     QCheckBox* m_mail;
-    QProgressBar* m_progress;
 };

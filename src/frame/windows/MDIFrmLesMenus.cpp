@@ -1,15 +1,15 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
+#include "frame/FolderChoice.h"
 #include "frame/MainRules.h"
+#include "frame/Restore.h"
 #include "frame/Startup.h"
-#include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/Choix_EmplacementDossiers.h"
+#include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmCopyright.h"
+#include "frame/windows/FrmGestionUtilisateur.h"
 #include "frame/windows/FrmRestauration.h"
 #include "frame/windows/FrmSauvegarde.h"
-#include "frame/FolderChoice.h"
-#include "frame/Restore.h"
-#include "frame/windows/FrmGestionUtilisateur.h"
 #include "platform/Programs.h"
 #include "store/AppContext.h"
 #include "store/StoreError.h"
@@ -408,7 +408,8 @@ void MDIFrmLesMenus::openBackup() {
 }
 
 void MDIFrmLesMenus::openRestore() {
-    FrmRestauration window(m_ctx, [this](bool common) { reopenAfterRestore(common); }, this);
+    FrmRestauration window(
+        m_ctx, [this](bool common) { reopenAfterRestore(common); }, this);
     Placement::centreOver(&window, this);
     window.exec();
     if (m_ended) return;
@@ -451,48 +452,53 @@ void MDIFrmLesMenus::reopenAfterRestore(bool commonRestored) {
     initialiseFolder(commonRestored);
 }
 
-QString MDIFrmLesMenus::browseForDataParent(QString candidate) {
+bool MDIFrmLesMenus::askAnotherLocation(const QString& dataParent, const QString& onNo) {
+    return m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                  m_ctx.TexteCatalogue(92, dataParent, onNo), true) == Dialogs::Answer::Yes;
+}
+
+QString MDIFrmLesMenus::chooseDataParent(const QString& onNo, bool* refused) {
+    *refused = false;
+    Choix_EmplacementDossiers window(m_ctx, this);
+    Placement::centreOver(&window, this);
+    window.exec();
+
+    // A location of the list (or the folder at work, when the window was closed) is tried first;
+    // one whose folders cannot be made leads to the folder picker, as "Nouveau" does.
+    bool browse = window.answer() == Choix_EmplacementDossiers::Answer::NewLocation;
+    QString candidate =
+        window.answer() == Choix_EmplacementDossiers::Answer::Chosen ? window.chosen() : m_ctx.dataParent;
     for (;;) {
-        const QString initial = FolderChoice::pickerFolder(m_ctx, candidate, FolderChoice::volumeRoots());
-        const QString picked =
-            m_ctx.dialogs.chooseFolder(QStringLiteral("Sélectionnez l'emplacement de votre dossier :"), initial);
-        if (picked.isEmpty()) return {};
-        candidate = FolderChoice::dataParentOfPicked(picked);
+        if (browse) {
+            const QString picked = m_ctx.dialogs.chooseFolder(
+                QStringLiteral("Sélectionnez l'emplacement de votre dossier :"),
+                FolderChoice::pickerFolder(m_ctx, candidate, FolderChoice::volumeRoots()));
+            if (picked.isEmpty()) return {};
+            candidate = FolderChoice::dataParentOfPicked(picked);
+        }
         if (Startup::makeDataFolders(candidate)) return candidate;
-        const auto again = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
-                                                  m_ctx.TexteCatalogue(92, candidate), true);
-        if (again != Dialogs::Answer::Yes) return {};
+        if (!askAnotherLocation(candidate, onNo)) {
+            *refused = true;
+            return {};
+        }
+        browse = true;
     }
 }
 
 void MDIFrmLesMenus::changeDataFolder() {
     m_ctx.AfficherMessage(132);
-    Choix_EmplacementDossiers window(m_ctx, this);
-    Placement::centreOver(&window, this);
-    window.exec();
-
-    // A location of the list (or the folder itself, when the window was closed) is tried first;
-    // one that cannot be opened leads to the folder picker, as "Nouveau" does.
-    QString candidate = window.answer() == Choix_EmplacementDossiers::Answer::Chosen ? window.chosen()
-                                                                                     : m_ctx.dataParent;
-    const bool browse = window.answer() == Choix_EmplacementDossiers::Answer::NewLocation;
-    if (browse || !Startup::makeDataFolders(candidate)) {
-        if (!browse) {
-            const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
-                                                       m_ctx.TexteCatalogue(92, candidate), true);
-            if (answer != Dialogs::Answer::Yes) return;
-        }
-        candidate = browseForDataParent(browse ? m_ctx.dataParent : candidate);
-        if (candidate.isEmpty()) return; // the current folder and the login stay
-    }
+    bool refused = false;
+    const QString candidate =
+        chooseDataParent(QStringLiteral("(Répondez Non pour rester dans le dossier actuel.)"), &refused);
+    if (candidate.isEmpty()) return; // the current folder and the login stay
 
     // The candidate opens: the session ends in the current folder, then the other one opens.
     m_session.recordEndOfConnection();
     m_session.logOut();
     m_ctx.files.FermerTousLesFichiers();
     m_ctx.dataParent = candidate;
-    if (!m_startup.openDataFolder()) {
-        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, m_ctx.TexteCatalogue(92, candidate));
+    if (!openDataFolderAsking()) {
+        endWithoutAsking();
         return;
     }
     initialiseFolder(true);
@@ -512,14 +518,13 @@ void MDIFrmLesMenus::applyPlacement() {
 }
 
 bool MDIFrmLesMenus::openDataFolderAsking() {
+    const QString onNo = QStringLiteral("(Répondez Non pour quitter le programme.)");
     while (!m_startup.openDataFolder()) {
-        const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
-                                                   m_ctx.TexteCatalogue(92, m_ctx.dataParent), true);
-        if (answer != Dialogs::Answer::Yes) return false;
-        const QString chosen =
-            m_ctx.dialogs.chooseFolder(QStringLiteral("Emplacement du dossier de données"), m_ctx.systemRoot);
-        if (chosen.isEmpty()) return false;
-        m_ctx.dataParent = chosen;
+        if (!askAnotherLocation(m_ctx.dataParent, onNo)) return false;
+        bool refused = false;
+        const QString chosen = chooseDataParent(onNo, &refused);
+        if (refused) return false;
+        if (!chosen.isEmpty()) m_ctx.dataParent = chosen;
     }
     m_drive->setText(m_startup.folderLabel());
     return true;

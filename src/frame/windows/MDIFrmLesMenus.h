@@ -114,7 +114,13 @@ private:
     // The change of data folder: the candidate folder is worked on until it opens; the current
     // folder, its marker and the login stay as they were when the choice is cancelled or fails.
     void changeDataFolder();
-    QString browseForDataParent(QString candidate);
+    // Text 92 about a data parent whose folders cannot be made; true when the user will choose
+    // another. `onNo` tells what No does.
+    bool askAnotherLocation(const QString& dataParent, const QString& onNo);
+    // The location window, then the folder picker when asked or when the location's folders
+    // cannot be made: a data parent whose folders exist, or empty when the picker was cancelled or
+    // text 92 answered No (`refused`).
+    QString chooseDataParent(const QString& onNo, bool* refused);
     // The data initialisation, captions and menus of the folder now open; a login when asked.
     bool initialiseFolder(bool login);
     void openUserManager();
