@@ -9,12 +9,17 @@
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
 #include "directory/MemberPicker.h"
+#include "frame/Backup.h"
+#include "frame/Restore.h"
+#include "frame/Session.h"
 #include "frame/Startup.h"
 #include "store/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -179,7 +184,8 @@ void MaskedScan(benchmark::State& state) {
 
 // The directory as its window fills it: one scan of the masked member file, the list's rule, then
 // the rows (with groups and notes shown, as the preferences are by default).
-void DirectoryList(benchmark::State& state, const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find) {
+void DirectoryList(benchmark::State& state,
+                   const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find) {
     AppContext& ctx = *g_parish->ctx;
     ctx.user = {1, QStringLiteral("MAÎTRE"), QStringLiteral("OOOOOOOOOO"), 0, 0};
     const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL")}); });
@@ -209,6 +215,83 @@ void DirectoryFilterChange(benchmark::State& state) {
     DirectoryList(state, [](const DirectorySearch::Scan& scan) {
         return DirectorySearch::parAgeEtSexe(scan, 0, 17, true, true, false);
     });
+}
+
+// Runs a program of the system, the reference for the backups; its time in seconds, or -1.
+Seconds timeOfProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                      const QByteArray& input = {}) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    const Seconds t = timeOf([&] {
+        p.start(program, arguments);
+        p.waitForStarted();
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+    });
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? t : -1;
+}
+
+// The common backup with the photos against Info-ZIP's `zip -9` of the same files, from the same
+// folder, in the same run (zip_ms); sizes in bytes and their ratio.
+void CommonBackup(benchmark::State& state) {
+    AppContext& ctx = *g_parish->ctx;
+    const QString archive = g_parish->dir.path() + QStringLiteral("/commun.zip");
+    const QString reference = g_parish->dir.path() + QStringLiteral("/reference.zip");
+    const QStringList entries = Backup::entries(ctx, Backup::Kind::Common, true);
+    Seconds zipTime = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QFile::remove(reference);
+        zipTime = std::min(zipTime,
+                           timeOfProgram(QStringLiteral("zip"),
+                                         {QStringLiteral("-9q"), reference, QStringLiteral("-@")},
+                                         ctx.dataFolder(), entries.join(QLatin1Char('\n')).toUtf8() + '\n'));
+    }
+    Seconds total = 0;
+    for (auto _ : state) {
+        QString error;
+        bool ok = false;
+        const Seconds t =
+            timeOf([&] { ok = Backup::write(ctx, Backup::Kind::Common, archive, true, &error); });
+        if (!ok) state.SkipWithError(qPrintable(error));
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["zip_ms"] = zipTime * 1e3;
+    state.counters["ratio"] = mean / zipTime;
+    state.counters["bytes"] = static_cast<double>(QFileInfo(archive).size());
+    state.counters["zip_bytes"] = static_cast<double>(QFileInfo(reference).size());
+    state.counters["size_ratio"] = double(QFileInfo(archive).size()) / double(QFileInfo(reference).size());
+}
+
+// The common restore of that archive (checked whole, staged, then replaced) against `unzip` of
+// the same archive into an empty folder (unzip_ms).
+void CommonRestore(benchmark::State& state) {
+    AppContext& ctx = *g_parish->ctx;
+    const QString archive = g_parish->dir.path() + QStringLiteral("/commun.zip");
+    if (!QFileInfo::exists(archive)) Backup::write(ctx, Backup::Kind::Common, archive, true);
+    Seconds unzipTime = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QTemporaryDir out(g_parish->dir.path() + QStringLiteral("/unzip-XXXXXX"));
+        unzipTime = std::min(unzipTime,
+                             timeOfProgram(QStringLiteral("unzip"),
+                                           {QStringLiteral("-qo"), archive, QStringLiteral("-d"), out.path()},
+                                           g_parish->dir.path()));
+    }
+    Seconds total = 0;
+    for (auto _ : state) {
+        // A restore logs the user out: each round logs in again first, outside the time.
+        Session(ctx).logIn(1, QString());
+        Restore::Result r;
+        const Seconds t = timeOf([&] { r = Restore::restore(ctx, Backup::Kind::Common, archive); });
+        if (!r.done()) state.SkipWithError(qPrintable(r.error));
+        state.SetIterationTime(t);
+        total += t;
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["unzip_ms"] = unzipTime * 1e3;
+    state.counters["ratio"] = mean / unzipTime;
 }
 
 } // namespace
@@ -259,6 +342,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DirectoryFilterChange", DirectoryFilterChange)
         ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CommonBackup", CommonBackup)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CommonRestore", CommonRestore)
+        ->UseManualTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
