@@ -3,7 +3,6 @@
 #include "frame/FolderChoice.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
-#include "ui/Pictures.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -14,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,12 +37,13 @@ Choix_EmplacementDossiers::Choix_EmplacementDossiers(AppContext& ctx, QWidget* p
     m_name->setObjectName(QStringLiteral("NomEmplacement"));
     m_add = new QPushButton(QStringLiteral("+"), this);
     m_add->setObjectName(QStringLiteral("Cmd_Ajouter"));
+    m_add->setFixedWidth(m_add->sizeHint().height() * 2);
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* icon = new QLabel(frame);
     icon->setObjectName(QStringLiteral("IconeDossier"));
-    icon->setPixmap(QPixmap::fromImage(Pictures::get(QStringLiteral("directory"), 32)));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32));
     m_remove = new QPushButton(QStringLiteral("Supprimer"), frame);
     m_remove->setObjectName(QStringLiteral("Cmd_Supprimer"));
     auto* browse = new QPushButton(QStringLiteral("Nouveau"), frame);
