@@ -232,6 +232,21 @@ Seconds timeOfProgram(const QString& program, const QStringList& arguments, cons
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? t : -1;
 }
 
+// Runs `op` as the measured step (after `before`, outside the time) against a program's best time
+// in the same run; the ratio compares best with best, as the machine is shared.
+void measureAgainst(benchmark::State& state, const char* referenceName, Seconds reference,
+                    const std::function<void()>& op, const std::function<void()>& before = {}) {
+    Seconds best = 1e9;
+    for (auto _ : state) {
+        if (before) before();
+        const Seconds t = timeOf(op);
+        state.SetIterationTime(t);
+        best = std::min(best, t);
+    }
+    state.counters[referenceName] = reference * 1e3;
+    state.counters["ratio"] = best / reference;
+}
+
 // The common backup with the photos against Info-ZIP's `zip -9` of the same files, from the same
 // folder, in the same run (zip_ms); sizes in bytes and their ratio.
 void CommonBackup(benchmark::State& state) {
@@ -247,19 +262,11 @@ void CommonBackup(benchmark::State& state) {
                                          {QStringLiteral("-9q"), reference, QStringLiteral("-@")},
                                          ctx.dataFolder(), entries.join(QLatin1Char('\n')).toUtf8() + '\n'));
     }
-    Seconds total = 0;
-    for (auto _ : state) {
+    measureAgainst(state, "zip_ms", zipTime, [&] {
         QString error;
-        bool ok = false;
-        const Seconds t =
-            timeOf([&] { ok = Backup::write(ctx, Backup::Kind::Common, archive, true, &error); });
-        if (!ok) state.SkipWithError(qPrintable(error));
-        state.SetIterationTime(t);
-        total += t;
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["zip_ms"] = zipTime * 1e3;
-    state.counters["ratio"] = mean / zipTime;
+        if (!Backup::write(ctx, Backup::Kind::Common, archive, true, &error))
+            state.SkipWithError(qPrintable(error));
+    });
     state.counters["bytes"] = static_cast<double>(QFileInfo(archive).size());
     state.counters["zip_bytes"] = static_cast<double>(QFileInfo(reference).size());
     state.counters["size_ratio"] = double(QFileInfo(archive).size()) / double(QFileInfo(reference).size());
@@ -279,19 +286,14 @@ void CommonRestore(benchmark::State& state) {
                                            {QStringLiteral("-qo"), archive, QStringLiteral("-d"), out.path()},
                                            g_parish->dir.path()));
     }
-    Seconds total = 0;
-    for (auto _ : state) {
-        // A restore logs the user out: each round logs in again first, outside the time.
-        Session(ctx).logIn(1, QString());
-        Restore::Result r;
-        const Seconds t = timeOf([&] { r = Restore::restore(ctx, Backup::Kind::Common, archive); });
-        if (!r.done()) state.SkipWithError(qPrintable(r.error));
-        state.SetIterationTime(t);
-        total += t;
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["unzip_ms"] = unzipTime * 1e3;
-    state.counters["ratio"] = mean / unzipTime;
+    // A restore logs the user out: each round logs in again first, outside the time.
+    measureAgainst(
+        state, "unzip_ms", unzipTime,
+        [&] {
+            const Restore::Result r = Restore::restore(ctx, Backup::Kind::Common, archive);
+            if (!r.done()) state.SkipWithError(qPrintable(r.error));
+        },
+        [&] { Session(ctx).logIn(1, QString()); });
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Paths {
 
@@ -93,6 +95,14 @@ QString userName() {
 
 QString hostName() {
     return QSysInfo::machineHostName();
+}
+
+bool syncFileSystem(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool done = ::syncfs(fd) == 0;
+    ::close(fd);
+    return done;
 }
 
 } // namespace Paths

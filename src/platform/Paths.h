@@ -43,6 +43,10 @@ struct FileStamp {
 FileStamp stamp(const QString& path);
 
 // The login name and the computer name.
+// Writes to disk every file written so far on the file system that holds `folder`: one wait for
+// many new files, where a sync of each would wait once per file. False when it could not.
+bool syncFileSystem(const QString& folder);
+
 QString userName();
 QString hostName();
 
