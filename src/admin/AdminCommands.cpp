@@ -2,12 +2,12 @@
 
 #include "admin/Assembly.h"
 #include "admin/CliCommands.h"
+#include "common/StoreError.h"
 #include "frame/Session.h"
 #include "frame/Startup.h"
 #include "frame/Users.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>

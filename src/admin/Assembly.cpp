@@ -1,5 +1,6 @@
 #include "admin/Assembly.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberRecord.h"
 #include "directory/MemberUpgrade.h"
@@ -17,7 +18,6 @@
 #include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
-#include "store/StoreError.h"
 
 namespace Assembly {
 

@@ -6,6 +6,9 @@
 #include "events/windows/EventWindows.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/windows/GroupWindows.h"
+#include "mail/BackupMail.h"
+#include "mail/MailHandOff.h"
+#include "mail/handoff/MailOutlets.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
@@ -25,6 +28,10 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     DirectoryWindows::install(m_ctx, main, *this);
     GroupWindows::install(m_ctx, main, *this);
     EventWindows::install(m_ctx, main, *this);
+    // Maris Mails alone, to configure it or send what waits.
+    main.provide(QStringLiteral("Mnu_MARISMails"),
+                 [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
+    main.backupMailer = [this](const QString& archive) { BackupMail::send(m_ctx, archive, mailOutlets()); };
 }
 
 MDIFrmLesMenus& ProgramWindows::main() {
@@ -75,6 +82,12 @@ void ProgramWindows::printList(ListControl& list) {
 
 void ProgramWindows::openUrl(const QUrl& url) {
     if (main().openUrl) main().openUrl(url);
+}
+
+MailOutlets ProgramWindows::mailOutlets() {
+    MailOutlets outlets = MailOutlets::system();
+    outlets.openUrl = [this](const QUrl& url) { openUrl(url); };
+    return outlets;
 }
 
 QString ProgramWindows::memberName(int member) {

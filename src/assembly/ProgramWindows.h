@@ -26,6 +26,7 @@ public:
     void showPrint(const PrintDocument& document, const QString& caption) override;
     void printList(ListControl& list) override;
     void openUrl(const QUrl& url) override;
+    MailOutlets mailOutlets() override;
 
     QString memberName(int member) override;
     QString groupLabel(int group) override;

@@ -1,11 +1,11 @@
 #include "directory/DirectoryRows.h"
 
+#include "common/Cp1252.h"
 #include "directory/Notes.h"
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 
 #include <algorithm>
 

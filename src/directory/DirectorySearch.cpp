@@ -1,12 +1,12 @@
 #include "directory/DirectorySearch.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "events/Events.h"
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 #include "store/Like.h"
 
@@ -115,9 +115,7 @@ void Scan::derive() const {
         const MaskedMember& m = members[i];
         if (!m.inUse()) continue;
         m_folded[i] = folded(texteRecherche(m));
-        m_ages[i] = m.Date_de_naissance.trimmed().isEmpty()
-                        ? qint16(NoAge)
-                        : static_cast<qint16>(AgeEnAnnees(m.Date_de_naissance, ctx.todayText));
+        m_ages[i] = static_cast<qint16>(Dates::age(m.Date_de_naissance, ctx.todayText).value_or(NoAge));
         m_formers[i] = EstAncien(m);
     }
 }

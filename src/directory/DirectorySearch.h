@@ -33,7 +33,7 @@ struct Scan {
 
     // What the searches test, worked out once per scan on first use, so that a keystroke or a
     // filter change only compares: the name search's text folded to capitals without accents,
-    // the age in years (NoAge without a birth date) and the former-member mark.
+    // the age in years (NoAge without a birth date or with one after today) and the former-member mark.
     static constexpr int NoAge = -32768;
     const QString& foldedSearchText(int n) const;
     int age(int n) const;
@@ -79,16 +79,30 @@ std::vector<int> parGroupe(AppContext& ctx, int group);
 // Members of the groups of a type (type index 0: every type) with a category (' ': any).
 std::vector<int> parTypeEtCategorie(AppContext& ctx, int typeIndex, QChar category);
 // Persons with an event of a type (and information, when not empty) between two years.
-std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QString& info, int yearMin, int yearMax);
+std::vector<int> parEvenement(AppContext& ctx, const QString& type, const QString& info, int yearMin,
+                              int yearMax);
 // Persons of an age between min and max (swapped when reversed), of the ticked sexes (both when none).
-std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male, bool female, bool withFormers);
+std::vector<int> parAgeEtSexe(AppContext& ctx, int ageMin, int ageMax, bool male, bool female,
+                              bool withFormers);
 // Persons of a family situation: item `chosen` of a list of `listLength` items (99 is the last
 // item; codes beyond the list count as the first).
 std::vector<int> parSituation(AppContext& ctx, int chosen, int listLength, bool withFormers);
 
 // The fixed categories of the directory's category menu.
-enum class Categorie { Membres1905, Membres1901, ParticipantsNonMembres, Contacts, ChefsDeFoyer, Dirigeants1905,
-                       Dirigeants1901, Baptises, BaptisesDansEglise, NonBaptises, SuivisPar, SansResponsable };
+enum class Categorie {
+    Membres1905,
+    Membres1901,
+    ParticipantsNonMembres,
+    Contacts,
+    ChefsDeFoyer,
+    Dirigeants1905,
+    Dirigeants1901,
+    Baptises,
+    BaptisesDansEglise,
+    NonBaptises,
+    SuivisPar,
+    SansResponsable
+};
 // `manager`: the pastoral manager for `SuivisPar`.
 std::vector<int> parCategorie(AppContext& ctx, Categorie categorie, bool withFormers, int manager = 0);
 
@@ -99,8 +113,10 @@ bool EstContact(const Scan& scan, int member, bool mayReadConfidential);
 std::vector<int> rechercher(const Scan& scan, const QString& search, bool withFormers, bool inNotes);
 std::vector<int> parGroupe(const Scan& scan, int group);
 std::vector<int> parTypeEtCategorie(const Scan& scan, int typeIndex, QChar category);
-std::vector<int> parEvenement(const Scan& scan, const QString& type, const QString& info, int yearMin, int yearMax);
-std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool male, bool female, bool withFormers);
+std::vector<int> parEvenement(const Scan& scan, const QString& type, const QString& info, int yearMin,
+                              int yearMax);
+std::vector<int> parAgeEtSexe(const Scan& scan, int ageMin, int ageMax, bool male, bool female,
+                              bool withFormers);
 std::vector<int> parSituation(const Scan& scan, int chosen, int listLength, bool withFormers);
 std::vector<int> parCategorie(const Scan& scan, Categorie categorie, bool withFormers, int manager = 0);
 

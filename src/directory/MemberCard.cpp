@@ -1,5 +1,6 @@
 #include "directory/MemberCard.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "events/Events.h"
@@ -13,7 +14,6 @@
 #include "store/Catalogue.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 #include "store/UserRecord.h"
 
@@ -57,17 +57,17 @@ QString shortMonthYear(const QString& date) {
     return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
 }
 
-QUrl mailtoUrl(const QString& address) {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    // The whole address is the path: QUrl escapes what would start a query or a fragment.
-    url.setPath(address.trimmed(), QUrl::DecodedMode);
-    return url;
-}
-
 } // namespace CardTexts
 
 using CardTexts::moisAnnee;
+
+namespace {
+// The age shown on the card: of a real date only, and never of one after today.
+std::optional<int> ageOf(const QString& birth, const QString& today) {
+    if (!Dates::fromStored(birth).isValid()) return std::nullopt;
+    return Dates::age(birth, today);
+}
+} // namespace
 
 MemberCard::MemberCard(AppContext& ctx) : m_ctx(ctx) {}
 
@@ -104,10 +104,9 @@ QString MemberCard::birthText(const MemberFields& m, const QString& today) {
     if (blank(m.Date_de_naissance)) return {};
     QString text = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
     if (!blank(m.Lieu_de_naissance)) text += QStringLiteral(" à ") + rt(m.Lieu_de_naissance);
-    // An age is only worked out from a real date; anything else is shown as stored.
-    if (Dates::fromStored(m.Date_de_naissance).isValid())
-        text += QStringLiteral(" (") + QString::number(AgeEnAnnees(m.Date_de_naissance, today)) +
-                QStringLiteral(" ans)");
+    // An age is only worked out from a real date not after today; anything else is shown as stored.
+    if (const std::optional<int> age = ageOf(m.Date_de_naissance, today))
+        text += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
     return text;
 }
 
@@ -198,16 +197,15 @@ MemberCard::Coordinates MemberCard::coordinates() const {
         FamilyRow row;
         row.member = r.number();
         row.sex = r.Sexe;
-        if (Dates::fromStored(r.Date_de_naissance).isValid())
-            row.age = AgeEnAnnees(r.Date_de_naissance, m_ctx.todayText);
+        const std::optional<int> age = ageOf(r.Date_de_naissance, m_ctx.todayText);
+        row.age = age.value_or(0);
         // Relatives of the same surname go by their first name.
         if (rt(r.Nom) != rt(p.Nom)) row.name = rt(r.Nom) + QLatin1Char(' ');
         row.name += rt(r.Prenom);
-        if (!blank(r.Date_de_naissance)) {
-            row.name += Dates::fromStored(r.Date_de_naissance).isValid()
-                            ? QStringLiteral(" (") + QString::number(row.age) + QStringLiteral(" ans)")
-                            : QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
-        }
+        if (age)
+            row.name += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
+        else if (!blank(r.Date_de_naissance) && !Dates::fromStored(r.Date_de_naissance).isValid())
+            row.name += QStringLiteral(" (") + rt(r.Date_de_naissance) + QLatin1Char(')');
         c.family.push_back(row);
     };
     if (p.ChefDuFoyer != 0) {

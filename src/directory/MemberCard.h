@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QUrl>
 #include <map>
 #include <optional>
 #include <vector>
@@ -20,7 +19,7 @@ public:
     struct FamilyRow {
         int member = 0;
         QString sex;
-        int age = 0; // 0 when the birth date is hidden, blank or not a date
+        int age = 0; // 0 when the birth date is hidden, blank, not a date or after today
         QString name;
     };
     // A group the person belongs to.
@@ -120,9 +119,5 @@ namespace CardTexts {
 QString moisAnnee(const QString& date);
 // The same with the month shortened as French calendars write it ("janv. 2005", "mai 2005").
 QString shortMonthYear(const QString& date);
-
-// The "mailto:" address of an e-mail: the address is only ever the recipient, so "?", "&" or
-// "#" in it cannot add a subject, headers, copies or attachments.
-QUrl mailtoUrl(const QString& address);
 
 } // namespace CardTexts

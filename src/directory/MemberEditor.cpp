@@ -1,5 +1,7 @@
 #include "directory/MemberEditor.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "directory/MemberDeletion.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -12,9 +14,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
-#include "store/FileOps.h"
 #include "store/MemberCategoryRecord.h"
 
 #include <QDir>
@@ -560,6 +560,15 @@ MemberEditor::Refusal MemberEditor::checkDates() {
             return {true, f.tab, f.name};
         }
         *f.value = stored;
+    }
+    // Nobody is born after today: such a date is a typing error that would show a negative age.
+    if (!form.Date_de_naissance.isEmpty() &&
+        Dates::CleDate(form.Date_de_naissance) > Dates::CleDate(m_ctx.todayText)) {
+        refuseTo(QStringLiteral("La date de naissance %1 est postérieure à la date du jour (%2).\n"
+                                "Corrigez la date de naissance avant de valider.")
+                     .arg(form.Date_de_naissance, m_ctx.todayText),
+                 true);
+        return {true, 0, QStringLiteral("Date_de_naissance")};
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "directory/MemberFiles.h"
 
+#include "common/FileOps.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
@@ -7,7 +8,6 @@
 #include "store/AppContext.h"
 #include "store/Dates.h"
 
-#include "store/FileOps.h"
 #include <QtEndian>
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "directory/MemberOps.h"
 
+#include "common/Cp1252.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Catalogue.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 
 #include <array>
@@ -62,7 +62,7 @@ void AppliquerMarqueAncien(MemberFields& m) {
 }
 
 int AgeEnAnnees(const QString& date, const QString& today) {
-    return Dates::age(date, today);
+    return Dates::age(date, today).value_or(0);
 }
 
 QString NomAffiche(const MemberFields& m, NameOrder order) {

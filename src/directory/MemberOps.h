@@ -24,7 +24,8 @@ bool EstAncien(const MemberFields& m);
 // The "*" of a former member in front of `Nom`, put or removed to agree with `EstAncien`.
 void AppliquerMarqueAncien(MemberFields& m);
 
-// Whole years from a "dd/mm/yyyy" date to today ("dd/mm/yyyy"); 0 for a blank date.
+// Whole years from a "dd/mm/yyyy" date to today (`Dates::age`); 0 for a blank date or one later
+// than today, which lists show as no age.
 int AgeEnAnnees(const QString& date, const QString& today);
 
 QString NomAffiche(const MemberFields& m, NameOrder order);

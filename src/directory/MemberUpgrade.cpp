@@ -1,9 +1,9 @@
 #include "directory/MemberUpgrade.h"
 
+#include "common/FileOps.h"
+#include "common/StoreError.h"
 #include "directory/MemberRecord.h"
 #include "store/AppContext.h"
-#include "store/FileOps.h"
-#include "store/StoreError.h"
 
 #include <QFile>
 

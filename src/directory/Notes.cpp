@@ -1,11 +1,11 @@
 #include "directory/Notes.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "directory/MemberOps.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
-#include "store/FileOps.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "directory/Photos.h"
 
+#include "common/FileOps.h"
 #include "directory/MemberOps.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/FileOps.h"
 
 #include <QDir>
 #include <QRegularExpression>

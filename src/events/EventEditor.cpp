@@ -70,9 +70,16 @@ void EventEditor::setPerson(int m) {
     spouseLine = p.spouse.isEmpty() ? QString() : QStringLiteral("Marié(e) avec ") + p.spouse;
 }
 
-bool EventEditor::remove(int number) {
+bool EventEditor::showForDeletion(int number) {
     if (m_session.editing() || number <= 0) return false;
+    goIdle();
     load(number);
+    return m_number == number;
+}
+
+bool EventEditor::confirmDeletion() {
+    const int number = m_number;
+    if (m_session.editing() || number <= 0) return false;
     const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
                                                m_ctx.TexteCatalogue(65, date, personName), true);
     bool removed = false;

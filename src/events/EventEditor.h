@@ -42,8 +42,13 @@ public:
     bool add();
     // The event chosen in the picker (0: none); checks are made by the caller before the picker.
     bool modify(int number);
-    // Loads the event chosen for display and asks text 65; Yes marks it deleted. Idle afterwards.
-    bool remove(int number);
+    // Deletion in two steps, so that the window shows the chosen event behind the question (two
+    // events of one person on one day differ only by what is shown): `showForDeletion` loads it
+    // for display and stays idle; `confirmDeletion` asks text 65, Yes marks it deleted, and goes
+    // back to the empty idle state. `remove` does both.
+    bool showForDeletion(int number);
+    bool confirmDeletion();
+    bool remove(int number) { return showForDeletion(number) && confirmDeletion(); }
     // The person chosen in the member picker (0: none). A person the user may not see is refused
     // with text 342. Returns whether the person was taken.
     bool choosePerson(int member);

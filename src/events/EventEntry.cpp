@@ -1,9 +1,9 @@
 #include "events/EventEntry.h"
 
+#include "common/Cp1252.h"
 #include "events/Events.h"
 #include "store/AppContext.h"
 #include "store/ChurchRecord.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
 
 namespace Events {

@@ -1,10 +1,10 @@
 #include "events/Events.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
+#include "common/StoreError.h"
 #include "store/AppContext.h"
-#include "store/Cp1252.h"
 #include "store/Dates.h"
-#include "store/FileOps.h"
-#include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "export/ExportFile.h"
 
-#include "store/Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QIODevice>
 

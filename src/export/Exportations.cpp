@@ -1,5 +1,6 @@
 #include "export/Exportations.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -14,7 +15,6 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/UserRecord.h"
 
 #include <QDir>

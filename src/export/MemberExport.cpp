@@ -1,11 +1,11 @@
 #include "export/MemberExport.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "export/ExportFile.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "frame/FolderChoice.h"
 
+#include "common/TextFile.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
-#include "store/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,9 @@
 
 namespace FolderChoice {
 
-QString listFilePath(AppContext& ctx) { return Paths::resolvePath(ctx.computerFolder(), QStringLiteral("Lst_empl.txt")); }
+QString listFilePath(AppContext& ctx) {
+    return Paths::resolvePath(ctx.computerFolder(), QStringLiteral("Lst_empl.txt"));
+}
 
 QStringList locations(AppContext& ctx) {
     const QString path = listFilePath(ctx);
@@ -32,9 +34,11 @@ bool saveLocations(AppContext& ctx, const QStringList& rows, QString* error) {
 
 QString typedLocation(const QString& text) {
     QString location = text;
-    while (location.endsWith(QLatin1Char(' '))) location.chop(1);
+    while (location.endsWith(QLatin1Char(' ')))
+        location.chop(1);
     if (location.trimmed().isEmpty()) return {};
-    if (!location.endsWith(QLatin1Char('/')) && !location.endsWith(QLatin1Char('\\'))) location += QLatin1Char('/');
+    if (!location.endsWith(QLatin1Char('/')) && !location.endsWith(QLatin1Char('\\')))
+        location += QLatin1Char('/');
     if (location.size() > 1 && location.at(1) == QLatin1Char(':')) location[0] = location.at(0).toUpper();
     return location;
 }

@@ -1,11 +1,11 @@
 #include "frame/Session.h"
 
+#include "common/Cp1252.h"
 #include "frame/AccessMarkers.h"
 #include "frame/Users.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 
 #include <QDir>
 #include <QFileInfo>

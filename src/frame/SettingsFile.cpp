@@ -1,7 +1,8 @@
 #include "frame/SettingsFile.h"
 
+#include "common/TextFile.h"
+#include "platform/Paths.h"
 #include "store/Basic.h"
-#include "store/TextFile.h"
 
 namespace {
 bool readInt(const QStringList& lines, int index, int& out) {
@@ -20,7 +21,9 @@ bool SettingsFile::read(const QString& path, int screenWidth, int screenHeight) 
     auto line = [&](int i, QString& out) {
         if (i < lines.size()) out = lines[i];
     };
-    line(0, dataParent);
+    // A parent that is not an absolute path (a damaged file) would put the data folder under
+    // whatever folder the program was started from: the default stays instead.
+    if (!lines.isEmpty() && Paths::isAbsoluteFolder(lines[0])) dataParent = lines[0];
     line(1, optionsText);
     optionsText = Basic::fitted(optionsText, 10);
     line(2, reserved3);

@@ -22,9 +22,9 @@ struct SettingsFile {
     QString reserved11;
 
     // Reads the file line by line over the current values (a line that cannot be read keeps its
-    // value) and applies the normalisations: options cut or padded to 10, a minimised or empty
-    // state maximised, a normal window's position kept on a screen of the given size (twips).
-    // Returns false when the file does not exist.
+    // value, and so does a data parent that is not an absolute path) and applies the normalisations: options
+    // cut or padded to 10, a minimised or empty state maximised, a normal window's position kept on a screen
+    // of the given size (twips). Returns false when the file does not exist.
     bool read(const QString& path, int screenWidth, int screenHeight);
     bool write(const QString& path, QString* error = nullptr) const;
 };

@@ -1,8 +1,8 @@
 #include "frame/StagedReplace.h"
 
+#include "common/FileOps.h"
 #include "platform/LockedFile.h"
 #include "platform/Paths.h"
-#include "store/FileOps.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "frame/Startup.h"
 
+#include "common/FileOps.h"
+#include "common/StoreError.h"
 #include "frame/Session.h"
 #include "frame/StagedReplace.h"
 #include "platform/Paths.h"
@@ -8,9 +10,7 @@
 #include "store/Basic.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/FileOps.h"
 #include "store/FormatUpgrades.h"
-#include "store/StoreError.h"
 
 #include <QDir>
 #include <QFileInfo>

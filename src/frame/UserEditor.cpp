@@ -1,9 +1,9 @@
 #include "frame/UserEditor.h"
 
+#include "common/Cp1252.h"
 #include "frame/Users.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 
 namespace {
 // Boxes that right 2 (directory and events) brings along: addresses, telephones, confidential

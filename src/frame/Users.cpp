@@ -1,9 +1,9 @@
 #include "frame/Users.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
-#include "store/FileOps.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "frame/ZipArchive.h"
 
-#include "store/Progress.h"
+#include "common/Progress.h"
 
 #include <QDir>
 #include <QFile>

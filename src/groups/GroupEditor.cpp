@@ -1,10 +1,10 @@
 #include "groups/GroupEditor.h"
 
+#include "common/Cp1252.h"
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/ChurchRecord.h"
-#include "store/Cp1252.h"
 #include "store/MemberCategoryRecord.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "groups/Groups.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
-#include "store/FileOps.h"
 #include "store/GroupTypeRecord.h"
 #include "store/MemberCategoryRecord.h"
 

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,12 @@
 #include <unistd.h>
 
 namespace Paths {
+
+bool isAbsoluteFolder(const QString& folder) {
+    if (!folder.startsWith(QLatin1Char('/'))) return false;
+    return std::none_of(folder.cbegin(), folder.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 
 QString withSlash(const QString& folder) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
@@ -30,14 +38,22 @@ QString documentsFolder() {
     return withSlash(docs);
 }
 
-QString programFolder() {
+QString programFolder(const QString& catalogue) {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (exeDir.isEmpty()) return QString();
-    if (QFileInfo::exists(exeDir + QStringLiteral("/Messages.OVL"))) return withSlash(exeDir);
+    if (QFileInfo::exists(exeDir + QLatin1Char('/') + catalogue)) return withSlash(exeDir);
     const QString shared = QDir::cleanPath(exeDir + QStringLiteral("/../share/ovilia"));
-    if (QFileInfo::exists(shared + QStringLiteral("/Messages.OVL"))) return withSlash(shared);
+    if (QFileInfo::exists(shared + QLatin1Char('/') + catalogue)) return withSlash(shared);
     return withSlash(exeDir);
 }
+
+QString userConfigFolder() {
+    const QString root = qEnvironmentVariable("OVILIA_ROOT");
+    if (!root.isEmpty()) return withSlash(QDir::cleanPath(root)) + QStringLiteral(".config/");
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString executableFolder() { return withSlash(QCoreApplication::applicationDirPath()); }
 
 QString resolve(const QString& folder, const QString& name) {
     const QString exact = withSlash(folder) + name;

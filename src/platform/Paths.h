@@ -12,8 +12,18 @@ QString systemRoot();
 QString documentsFolder();
 
 // The folder of the running program (catalogues, companion programs): the executable's folder
-// when it holds the catalogue, else ../share/ovilia beside it. Ends with '/'.
-QString programFolder();
+// when it holds the catalogue file, else ../share/ovilia beside it. Ends with '/'.
+QString programFolder(const QString& catalogue = QStringLiteral("Messages.OVL"));
+
+// The user's own configuration folder: $OVILIA_ROOT/.config when the root is set (tests), else
+// the desktop's (~/.config). Ends with '/'.
+QString userConfigFolder();
+
+// The folder of the running executable, where the companion programs sit. Ends with '/'.
+QString executableFolder();
+
+// Whether a folder read from a file names an absolute path ("/…" without control characters).
+bool isAbsoluteFolder(const QString& folder);
 
 // Adds a final '/' when missing.
 QString withSlash(const QString& folder);

@@ -1,8 +1,8 @@
 #include "printing/ListPrint.h"
 
+#include "common/Cp1252.h"
 #include "printing/Distance.h"
 #include "store/AppContext.h"
-#include "store/Cp1252.h"
 
 #include <QClipboard>
 #include <QDir>

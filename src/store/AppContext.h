@@ -1,11 +1,11 @@
 #pragma once
+#include "common/Dialogs.h"
+#include "common/Progress.h"
 #include "platform/LockedFile.h"
 #include "store/Catalogue.h"
 #include "store/Clock.h"
 #include "store/ConfigOvl.h"
-#include "store/Dialogs.h"
 #include "store/FileTable.h"
-#include "store/Progress.h"
 #include "store/Rights.h"
 #include "store/SettingsRecord.h"
 #include "store/UserRecord.h"

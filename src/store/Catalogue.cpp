@@ -1,6 +1,6 @@
 #include "store/Catalogue.h"
 
-#include "store/Cp1252.h"
+#include "common/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,19 +12,6 @@ Catalogue::Catalogue(QString programFolder, Dialogs& dialogs, QString programTit
 
 QString Catalogue::textsPath() const { return m_folder + QStringLiteral("Messages.OV2"); }
 QString Catalogue::messagesPath() const { return m_folder + QStringLiteral("Messages.OVL"); }
-
-std::optional<QString> Catalogue::lookUp(const QString& path, int number) const {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray key = QByteArray::number(number) + '=';
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine();
-        if (!line.startsWith(key)) continue;
-        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-        return Cp1252::decode(line.mid(key.size()));
-    }
-    return std::nullopt;
-}
 
 QString Catalogue::applyPlaceholders(QString s, const QString& p1, const QString& p2,
                                      const QString& p3) const {
@@ -44,13 +31,13 @@ QString Catalogue::TexteCatalogue(int number, const QString& p1, const QString& 
             AfficherMessage(129);
             return QString();
         }
-        cached = lookUp(textsPath(), number);
+        cached = TextFile::numberedLine(textsPath(), number);
     }
     return cached ? applyPlaceholders(*cached, p1, p2, p3) : QString();
 }
 
 std::optional<Catalogue::Message> Catalogue::readMessage(int number) const {
-    const auto content = lookUp(messagesPath(), number);
+    const auto content = TextFile::numberedLine(messagesPath(), number);
     if (!content) return std::nullopt;
     QString line = *content;
     line.replace(QStringLiteral("<App.Title>"), m_title);

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QString>
 #include <array>
@@ -34,7 +34,6 @@ public:
 
 private:
     QString applyPlaceholders(QString content, const QString& p1, const QString& p2, const QString& p3) const;
-    std::optional<QString> lookUp(const QString& path, int number) const;
 
     QString m_folder;
     Dialogs& m_dialogs;

@@ -1,7 +1,7 @@
 #include "store/Compaction.h"
 
+#include "common/FileOps.h"
 #include "store/AppContext.h"
-#include "store/FileOps.h"
 
 FamilyInfo familyInfo(Family family) {
     switch (family) {

@@ -1,7 +1,7 @@
 #include "store/ConfigOvl.h"
 
+#include "common/TextFile.h"
 #include "store/Basic.h"
-#include "store/TextFile.h"
 
 bool ConfigOvl::read(const QString& path) {
     QStringList lines;

@@ -1,9 +1,9 @@
 #include "store/CoreRecords.h"
 
+#include "common/Cp1252.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/ChurchRecord.h"
-#include "store/Cp1252.h"
 #include "store/GroupTypeRecord.h"
 #include "store/MemberCategoryRecord.h"
 #include "store/UserRecord.h"

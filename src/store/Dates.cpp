@@ -28,10 +28,11 @@ int year(const QString& date) {
     return static_cast<int>(Basic::val(tenOf(date).mid(6, 4)));
 }
 
-int age(const QString& date, const QString& today) {
-    if (date.trimmed().isEmpty()) return 0;
+std::optional<int> age(const QString& date, const QString& today) {
+    if (date.trimmed().isEmpty()) return std::nullopt;
     const QString d = tenOf(date);
     const QString t = tenOf(today);
+    if (CleDate(d) > CleDate(t)) return std::nullopt;
     const int years = year(t) - year(d) - 1;
     // Month and day compared as texts, as they always were.
     const QString dateMonthDay = d.mid(3, 2) + d.mid(0, 2);
@@ -57,7 +58,8 @@ int fullYear(const QString& y) {
 
 QDate parse(const QString& typed) {
     const QString t = typed.trimmed();
-    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2})[/\\-. ]+(\\d{1,2})[/\\-. ]+(\\d{4}|\\d{2})$"));
+    static const QRegularExpression separated(
+        QStringLiteral("^(\\d{1,2})[/\\-. ]+(\\d{1,2})[/\\-. ]+(\\d{4}|\\d{2})$"));
     static const QRegularExpression compact(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})$"));
     QRegularExpressionMatch m = separated.match(t);
     if (!m.hasMatch()) m = compact.match(t);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // Dates as the records keep them: "dd/mm/yyyy" texts.
 namespace Dates {
@@ -16,8 +17,9 @@ int month(const QString& date);
 int year(const QString& date);
 
 // Whole years from a stored date to `today` (stored too): the difference of the years, less one
-// while the month and day of `today` come before those of `date`. 0 for a blank date.
-int age(const QString& date, const QString& today);
+// while the month and day of `today` come before those of `date`. None for a blank date or one
+// later than today (a wrong entry, never a negative age). The one place that works an age out.
+std::optional<int> age(const QString& date, const QString& today);
 
 // A stored date as a calendar date; null unless day, month and year are all digits and make a
 // real date.
@@ -29,7 +31,9 @@ QDate fromStored(const QString& date);
 QDate parse(const QString& typed);
 
 // Whether a typed date is a real date.
-inline bool DateValide(const QString& typed) { return parse(typed).isValid(); }
+inline bool DateValide(const QString& typed) {
+    return parse(typed).isValid();
+}
 
 // The stored form "dd/mm/yyyy" of a typed date; empty when it is not a date.
 QString stored(const QString& typed);

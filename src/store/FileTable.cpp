@@ -1,10 +1,10 @@
 #include "store/FileTable.h"
 
+#include "common/FileOps.h"
+#include "common/StoreError.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/FileOps.h"
 #include "store/MemberCategoryRecord.h"
-#include "store/StoreError.h"
 
 #include <QFileInfo>
 

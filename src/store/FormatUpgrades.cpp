@@ -1,9 +1,9 @@
 #include "store/FormatUpgrades.h"
 
+#include "common/FileOps.h"
+#include "common/StoreError.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/FileOps.h"
-#include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "store/RecordLayout.h"
 
+#include "common/Cp1252.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/Progress.h"
+#include "common/Progress.h"
 
 #include <QPointer>
 #include <QProgressBar>

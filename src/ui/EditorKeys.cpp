@@ -1,6 +1,6 @@
 #include "ui/EditorKeys.h"
 
-#include "store/Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -40,7 +40,8 @@ void IconeSexeAge::operator()(ListControl* list, const QString& sex, int column,
     if (row < 0) return;
     list->setColumnWidth(column, Twips::toPixelsX(800, list));
     list->setText(row, column, QString());
-    const int size = std::max(12, list->rowHeight(row) - 4);
+    // One size for every row and every opening, whatever height a row has at that moment.
+    const int size = Twips::toPixelsY(PictureTwips, list);
     if (size != m_size) {
         m_size = size;
         for (int i = 0; i < 5; ++i)

@@ -13,6 +13,9 @@ QImage imageSexeAge(SexAgeIcon icon, int size);
 // the same four pictures (and the list one look per picture).
 class IconeSexeAge {
 public:
+    // The pictures' size: 16 pixels at 96 dots per inch, within the lowest list row (300 twips).
+    static constexpr int PictureTwips = 240;
+
     // Row -1: the last row. The column becomes 800 twips wide, the cell text is emptied, and the
     // picture follows the sex and the age (none for an unknown sex).
     void operator()(ListControl* list, const QString& sex, int column, int age, int row);

@@ -7,10 +7,12 @@
 
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new ListModel(this)) {
     setModel(m_model);
@@ -247,7 +249,23 @@ void ListControl::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex i = indexAt(event->position().toPoint());
     if (!i.isValid()) return;
     Q_EMIT cellClicked(i.row(), i.column());
-    if (format(i.row(), i.column()).link) Q_EMIT rowActivated(i.row());
+    if (!format(i.row(), i.column()).link) return;
+    Q_EMIT rowActivated(i.row());
+    // A link closes a picker at the first click of what is often a double click: the second
+    // click must not reach the window underneath (and clear or change its selection there).
+    if (!isVisible()) swallowClicksFor(QApplication::doubleClickInterval());
+}
+
+void ListControl::swallowClicksFor(int milliseconds) {
+    struct Swallow : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                   e->type() == QEvent::MouseButtonDblClick;
+        }
+    };
+    auto* swallow = new Swallow;
+    qApp->installEventFilter(swallow);
+    QTimer::singleShot(milliseconds, swallow, [swallow] { swallow->deleteLater(); });
 }
 
 void ListControl::mouseDoubleClickEvent(QMouseEvent* event) {

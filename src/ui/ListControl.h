@@ -103,6 +103,8 @@ protected:
 
 private:
     void applyRowHeight();
+    // Mouse clicks anywhere in the program are dropped for that long.
+    static void swallowClicksFor(int milliseconds);
 
     ListModel* m_model;
     int m_rowHeightTwips = 300;

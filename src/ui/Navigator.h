@@ -4,6 +4,7 @@
 
 class ListControl;
 class PrintDocument;
+struct MailOutlets;
 class QUrl;
 class QWidget;
 struct EventRow;
@@ -42,6 +43,9 @@ public:
     virtual void printList(ListControl& list) = 0;
     // The system's "open" on a web or mail address.
     virtual void openUrl(const QUrl& url) = 0;
+    // Where mail leaves the program (mail/handoff/MailOutlets.h): mailto: links through `openUrl`,
+    // Maris Mails beside the program, the system's mail hand-off.
+    virtual MailOutlets mailOutlets() = 0;
 
     // Labels that belong to other subsystems: a member's name (surname first) and a group's label;
     // empty for nobody or a record that is not there.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
@@ -110,6 +111,13 @@ QImage get(const QString& name, int size) {
         return {};
     }
     return img;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(get(QStringLiteral("church"), size)));
+    return icon;
 }
 
 } // namespace Pictures

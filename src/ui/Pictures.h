@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -7,4 +8,8 @@
 // An unknown name gives an empty picture.
 namespace Pictures {
 QImage get(const QString& name, int size = 24);
-}
+
+// The program's own icon (the church), for the main window and, through it, every child window
+// and box that has none of its own.
+QIcon programIcon();
+} // namespace Pictures

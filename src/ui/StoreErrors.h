@@ -1,5 +1,5 @@
 #pragma once
-#include "store/StoreError.h"
+#include "common/StoreError.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "admin/Assembly.h"
+#include "common/Cp1252.h"
 #include "export/ExportFile.h"
 #include "export/Exportations.h"
 #include "frame/Users.h"
 #include "store/AppContext.h"
-#include "store/Cp1252.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QBuffer>

@@ -4,8 +4,8 @@
 #include <QtTest>
 
 // The arrows of the house, read from the libraries as CMake links them: no cycle; a core never
-// reaches Qt Widgets; a window library links the ui kit and cores, never another window library
-// (only the assembly, above them all, knows them).
+// reaches Qt Widgets; a window library links the kits (ui, common dialogs) and cores, never another
+// window library (only the assembly, above them all, knows them).
 class TestLibraryGraph : public QObject {
     Q_OBJECT
 
@@ -64,7 +64,8 @@ private Q_SLOTS:
                 continue;
             for (const QString& lib : links.value(it.key())) {
                 if (kind.value(lib) != QLatin1String("windows")) continue;
-                QVERIFY2(lib == QLatin1String("ovilia_ui"),
+                // The two kits: ovilia's widgets, and the dialogs both programs show.
+                QVERIFY2(lib == QLatin1String("ovilia_ui") || lib == QLatin1String("ovilia_common_windows"),
                          qPrintable(it.key() + QStringLiteral(" -> ") + lib));
             }
         }

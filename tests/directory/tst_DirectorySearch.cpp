@@ -34,12 +34,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("search");
         QTest::addColumn<bool>("found");
-        const QString dupont = QStringLiteral("DUPONT Jean\tJean DUPONT\tDUPONT\t\tJean\t3 rue Hélène Boucher");
+        const QString dupont =
+            QStringLiteral("DUPONT Jean\tJean DUPONT\tDUPONT\t\tJean\t3 rue Hélène Boucher");
         QTest::newRow("surname then first name") << dupont << "DUP JE" << true;
         QTest::newRow("first name then surname") << dupont << "jean dup" << true;
         QTest::newRow("E finds É") << QStringLiteral("ÉMILE") << "emile" << true;
         QTest::newRow("E finds È and Ê") << QStringLiteral("HÈLÊNE") << "HELENE" << true;
-        QTest::newRow("accents typed are folded too") << QStringLiteral("HELENE") << QStringLiteral("Hélène") << true;
+        QTest::newRow("accents typed are folded too")
+            << QStringLiteral("HELENE") << QStringLiteral("Hélène") << true;
         QTest::newRow("A and O") << QStringLiteral("À CÔTÉ") << "A COTE" << true;
         QTest::newRow("not there") << dupont << "MARTIN" << false;
         QTest::newRow("empty search finds everyone") << dupont << "  " << true;
@@ -87,10 +89,14 @@ private Q_SLOTS:
         TestFolder t; // today: 13/12/2026
         t.initialise();
         loginAs(t.ctx(), QStringLiteral("OOOOOOOOOO"));
-        addPeople(t.ctx(), {person("BEBE", "Léa", "F", "01/06/2026"), person("SANS", "Date", "M"),
-                            person("ADO", "Tom", "M", "13/12/2010"), person("ADULTE", "Eve", "F", "01/01/1980")});
+        addPeople(t.ctx(),
+                  {person("BEBE", "Léa", "F", "01/06/2026"), person("SANS", "Date", "M"),
+                   person("ADO", "Tom", "M", "13/12/2010"), person("ADULTE", "Eve", "F", "01/01/1980"),
+                   person("FUTUR", "Max", "M", "01/02/2027")});
+        // A birth date after today is no age at all, not an age of 0 or below.
         QCOMPARE(parAgeEtSexe(t.ctx(), 0, 0, true, true, false), (std::vector<int>{1}));
-        QCOMPARE(parAgeEtSexe(t.ctx(), 18, 0, false, false, false), (std::vector<int>{1, 3})); // swapped; both sexes
+        QCOMPARE(parAgeEtSexe(t.ctx(), 18, 0, false, false, false),
+                 (std::vector<int>{1, 3})); // swapped; both sexes
         QCOMPARE(parAgeEtSexe(t.ctx(), 16, 99, true, false, false), (std::vector<int>{3}));
     }
 
@@ -131,7 +137,8 @@ private Q_SLOTS:
         Events::save(t.ctx(), 0, ev(3, "MARIAGE", "01/05/2010"));
         Events::save(t.ctx(), 0, ev(2, "MARIAGE", "01/05/2002"));
         QCOMPARE(parEvenement(t.ctx(), QStringLiteral("MARIAGE"), {}, 2010, 1995), (std::vector<int>{2, 3}));
-        QCOMPARE(parEvenement(t.ctx(), QStringLiteral("MARIAGE"), QStringLiteral("civil"), 1900, 2100), (std::vector<int>{2}));
+        QCOMPARE(parEvenement(t.ctx(), QStringLiteral("MARIAGE"), QStringLiteral("civil"), 1900, 2100),
+                 (std::vector<int>{2}));
         // A user restricted to a group finds only its members.
         const QList<QPair<int, QChar>> members{{3, 'O'}};
         Groups::save(t.ctx(), 0, GroupRecord{}, &members);

@@ -193,6 +193,14 @@ private Q_SLOTS:
         QCOMPARE(nav.urls.size(), 1);
         QVERIFY(!nav.urls[0].hasQuery());
         QCOMPARE(nav.urls[0].path(), QStringLiteral("paul@example.org?attach=/etc/passwd"));
+        // Through Maris Mails: one message file to the person, then the mailer.
+        ctx.settings.EnvoiParMARISMails = true;
+        QTest::mouseClick(w.findChild<QLabel*>("EMail"), Qt::LeftButton);
+        const QString task = ctx.dataFolder() + QStringLiteral("01-TachesMsg/");
+        QCOMPARE(bytesOf(task + QStringLiteral("Message0000.txt")),
+                 QByteArray("Paul MARTIN\tpaul@example.org?attach=/etc/passwd\t\t\t\t\r\n"));
+        QCOMPARE(nav.calls.last(), QStringLiteral("marismails Version 9.0.0|") + task);
+        QCOMPARE(nav.urls.size(), 1);
 
         QList<int> notes;
         w.openNotes = [&](int member) { notes << member; };

@@ -235,6 +235,9 @@ private Q_SLOTS:
         QTest::newRow("tomorrow") << "14/12/2000"
                                   << ""
                                   << "Né(e) le 14/12/2000 (25 ans)";
+        QTest::newRow("after today: no age") << "14/12/2026"
+                                             << "COLMAR"
+                                             << "Né(e) le 14/12/2026 à COLMAR";
         QTest::newRow("blank") << ""
                                << "COLMAR"
                                << "";
@@ -249,26 +252,6 @@ private Q_SLOTS:
         MemberRecord m = person("MARTIN", "Paul", "M", date);
         m.Lieu_de_naissance = place;
         QCOMPARE(MemberCard::birthText(m, "13/12/2026"), text);
-    }
-
-    void mailto_data() {
-        QTest::addColumn<QString>("address");
-        QTest::newRow("plain") << "paul.martin@example.org";
-        QTest::newRow("headers") << "a@example.org?cc=b@example.org&subject=x";
-        QTest::newRow("attachment") << "a@example.org?attach=/home/u/.ssh/id_rsa";
-        QTest::newRow("fragment and escapes") << "a@example.org#x%3Fbody=y";
-    }
-    void mailto() {
-        QFETCH(QString, address);
-        const QUrl url = CardTexts::mailtoUrl(" " + address + " ");
-        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
-        QVERIFY(!url.hasQuery());
-        QVERIFY(!url.hasFragment());
-        QCOMPARE(url.path(QUrl::FullyDecoded), address);
-        // Read back from its text, the address is still only a recipient.
-        const QUrl again(url.toString(QUrl::FullyEncoded));
-        QVERIFY(!again.hasQuery());
-        QCOMPARE(again.path(QUrl::FullyDecoded), address);
     }
 
     void coordinatesAndHousehold() {
@@ -300,6 +283,16 @@ private Q_SLOTS:
         c = card.coordinates();
         QVERIFY(c.headOfHousehold);
         QCOMPARE(names(c.family), (QStringList{"LEROY Anne", "Léo (11 ans)", "Marie (41 ans)"}));
+
+        // A relative stored with a birth date after today shows no age, and the adult picture.
+        MemberRecord leo = MemberFiles(folder.ctx()).read(Leo);
+        leo.Date_de_naissance = QStringLiteral("10/10/2035");
+        bool sorted = false;
+        MemberFiles(folder.ctx()).EnregistrerMembre(Leo, leo, sorted);
+        QVERIFY(card.load(Pierre));
+        c = card.coordinates();
+        QCOMPARE(names(c.family), (QStringList{"LEROY Anne", "Léo", "Marie (41 ans)"}));
+        QCOMPARE(c.family[1].age, 0);
     }
 
     void masking() {

@@ -195,41 +195,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("joining");
         QTest::addColumn<QString>("refusedField"); // empty: accepted
         QTest::addColumn<QString>("storedBirth");
+        QTest::addColumn<QString>("message"); // a part of the refusal
         QTest::newRow("stored form") << "05/03/1984"
                                      << ""
                                      << ""
-                                     << "05/03/1984";
+                                     << "05/03/1984"
+                                     << "";
         QTest::newRow("one-digit day and month") << "5/3/1984"
                                                  << "1.9.2001"
                                                  << ""
-                                                 << "05/03/1984";
+                                                 << "05/03/1984"
+                                                 << "";
         QTest::newRow("two-digit year and dashes") << "05-03-84"
                                                    << ""
                                                    << ""
-                                                   << "05/03/1984";
+                                                   << "05/03/1984"
+                                                   << "";
         QTest::newRow("compact") << "05031984"
                                  << ""
                                  << ""
-                                 << "05/03/1984";
+                                 << "05/03/1984"
+                                 << "";
         QTest::newRow("no such day") << "31/02/1984"
                                      << ""
                                      << "Date_de_naissance"
-                                     << "31/02/1984";
+                                     << "31/02/1984"
+                                     << "La valeur saisie n'est pas valide";
         QTest::newRow("words") << "hier"
                                << ""
                                << "Date_de_naissance"
-                               << "hier";
+                               << "hier"
+                               << "La valeur saisie n'est pas valide";
         // The birth date is rewritten before the bad joining date stops the check.
         QTest::newRow("second date wrong") << "5/3/84"
                                            << "32/01/2000"
                                            << "Date_Entree(1)"
-                                           << "05/03/1984";
+                                           << "05/03/1984"
+                                           << "La valeur saisie n'est pas valide";
+        // Born today is an age of 0; a day later is a wrong entry, named in the refusal.
+        QTest::newRow("today") << "13/12/2026"
+                               << ""
+                               << ""
+                               << "13/12/2026"
+                               << "";
+        QTest::newRow("tomorrow") << "14/12/2026"
+                                  << ""
+                                  << "Date_de_naissance"
+                                  << "14/12/2026"
+                                  << "La date de naissance 14/12/2026 est postérieure";
+        QTest::newRow("two-digit year after today") << "1/1/29"
+                                                    << ""
+                                                    << "Date_de_naissance"
+                                                    << "01/01/2029"
+                                                    << "date de naissance";
     }
     void dates() {
         QFETCH(QString, birth);
         QFETCH(QString, joining);
         QFETCH(QString, refusedField);
         QFETCH(QString, storedBirth);
+        QFETCH(QString, message);
         TestFolder t;
         t.initialise();
         AppContext& ctx = t.ctx();
@@ -239,7 +264,7 @@ private Q_SLOTS:
         e.form.Nom = QStringLiteral("MARTIN");
         e.form.Date_de_naissance = birth;
         e.form.Date_Entree[1] = joining;
-        if (!refusedField.isEmpty()) t.dialogs().expectMessage(QStringLiteral("La valeur saisie n'est pas valide"));
+        if (!refusedField.isEmpty()) t.dialogs().expectMessage(message);
         const MemberEditor::Refusal r = e.validate();
         QCOMPARE(r.field, refusedField);
         if (r.refused) {

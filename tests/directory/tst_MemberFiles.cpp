@@ -1,8 +1,8 @@
+#include "common/Cp1252.h"
 #include "directory/MemberFixture.h"
 #include "directory/MemberUpgrade.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
-#include "store/Cp1252.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

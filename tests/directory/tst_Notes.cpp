@@ -1,6 +1,6 @@
+#include "common/Cp1252.h"
 #include "directory/MemberFixture.h"
 #include "directory/Notes.h"
-#include "store/Cp1252.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

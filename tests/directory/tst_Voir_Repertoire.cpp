@@ -5,6 +5,7 @@
 #include "ui/ListControl.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -66,8 +67,8 @@ private Q_SLOTS:
         QCOMPARE(send->text(), QStringLiteral("Lui envoyer un mail"));
         QCOMPARE(w.selection(), std::vector<int>{1});
         QCOMPARE(modify->text(), QStringLiteral("&Modifier « DUPONT Jean »"));
-        // Mail comes with later work: shown, not usable. Modifier hands the row to the editor.
-        QVERIFY(!send->isEnabled());
+        // Mail goes to the ticked rows; Modifier hands the row to the editor.
+        QVERIFY(send->isEnabled());
         QVERIFY(modify->isEnabled());
         modify->click();
         QTest::keyClick(&w, Qt::Key_Plus, {}, '+');
@@ -86,6 +87,7 @@ private Q_SLOTS:
         QCOMPARE(send->text(), QStringLiteral("Leur envoyer un mail"));
         w.findChild<QPushButton*>("Cmd_ToutDeselectionner")->click();
         QCOMPARE(frame->title(), QStringLiteral("Commencez par sélectionner"));
+        QVERIFY(!send->isEnabled());
         QCOMPARE(modify->text(), QStringLiteral("&Modifier"));
 
         // A filter: ages 0 to 17, stored in the preferences when chosen.
@@ -109,6 +111,43 @@ private Q_SLOTS:
         QCOMPARE(t.ctx().optionsText.left(3), QStringLiteral("NCN"));
         QVERIFY(list->isColumnHidden(9));
         QCOMPARE(list->printLast(), 9);
+    }
+
+    // The ticked persons' addresses, the head's for a child without one, each address once.
+    void mailToTheTicked() {
+        for (bool marisMails : {true, false}) {
+            TestFolder t;
+            parish(t);
+            MemberFiles files(t.ctx());
+            MemberRecord jean = files.read(1);
+            jean.EMail = QStringLiteral("jean.dupont@example.org");
+            MemberRecord paul = files.read(3);
+            paul.EMail = QStringLiteral("paul@example.org");
+            bool dirty = false;
+            files.EnregistrerMembre(1, jean, dirty);
+            files.EnregistrerMembre(3, paul, dirty);
+            t.ctx().settings.EnvoiParMARISMails = marisMails;
+            t.ctx().settings.Nombre_maxi_destinataires = 0;
+            ScriptedNavigator nav;
+            Voir_Repertoire w(t.ctx(), nav);
+            w.show();
+            w.findChild<QPushButton*>("Cmd_Rechercher")->click();
+            w.findChild<QPushButton*>("Cmd_ToutSelectionner")->click();
+            w.findChild<QPushButton*>("Cmd_Envoyer")->click();
+            const QString task = t.ctx().dataFolder() + QStringLiteral("01-TachesMsg/");
+            const QStringList found = QDir(task).entryList({QStringLiteral("Message*.txt")}, QDir::Files, QDir::Name);
+            if (marisMails) {
+                QCOMPARE(found, (QStringList{"Message0000.txt", "Message0001.txt"}));
+                QCOMPARE(bytesOf(task + found[0]), QByteArray("Jean DUPONT\tjean.dupont@example.org\t\t\t\t\r\n"));
+                QCOMPARE(nav.calls, QStringList{QStringLiteral("marismails Version 9.0.0|") + task});
+            } else {
+                QVERIFY(found.isEmpty());
+                QCOMPARE(nav.urls.size(), 1);
+                QCOMPARE(nav.urls[0].toString(QUrl::FullyEncoded),
+                         QStringLiteral("mailto:?bcc=jean.dupont@example.org;paul@example.org"));
+            }
+            QVERIFY(t.dialogs().asked().isEmpty());
+        }
     }
 
     void eventListNeedsRight10() {

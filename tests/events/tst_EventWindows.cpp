@@ -92,11 +92,19 @@ class TestEventWindows : public QObject {
         QCOMPARE(stored[1].Membre, qint16(2));
         QCOMPARE(stored[1].Info, QStringLiteral("À la mairie"));
 
+        // Behind the question, the chosen event is shown, so that two of one day can be told apart.
+        QStringList behind;
+        t.dialogs().onAsked = [&](const ScriptedDialogs::Asked&) {
+            behind << date->text() + QLatin1Char(' ') + child<QLabel>(w, "NomMembre")->text();
+        };
         for (int i = 0; i < 2; ++i) {
             t.dialogs().expectQuestion(QStringLiteral("supprimer l'événement"), Dialogs::Answer::Yes);
             child<QPushButton>(w, "Supprimer")->click();
         }
-        QCOMPARE(t.ctx().files.count(Slot::Events), 3); // invisible until the close
+        t.dialogs().onAsked = nullptr;
+        QCOMPARE(behind, (QStringList{"05/03/2024 MARTIN Paul", "01/01/2025 MARTIN Anne"}));
+        QCOMPARE(child<QLabel>(w, "NomMembre")->text(), QString()); // the idle state afterwards
+        QCOMPARE(t.ctx().files.count(Slot::Events), 3);             // invisible until the close
         w.close();
         QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
     }

@@ -1,5 +1,5 @@
+#include "common/Cp1252.h"
 #include "events/Events.h"
-#include "store/Cp1252.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>

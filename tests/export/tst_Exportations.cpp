@@ -1,3 +1,4 @@
+#include "common/Cp1252.h"
 #include "directory/MemberFixture.h"
 #include "events/Events.h"
 #include "export/ExportFile.h"
@@ -6,7 +7,6 @@
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
 #include "personal/ContactRecord.h"
-#include "store/Cp1252.h"
 #include "support/TestFolder.h"
 
 #include <QBuffer>

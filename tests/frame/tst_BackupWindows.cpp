@@ -1,3 +1,4 @@
+#include "common/TextFile.h"
 #include "frame/AccessMarkers.h"
 #include "frame/Backup.h"
 #include "frame/BackupFixture.h"
@@ -8,7 +9,6 @@
 #include "frame/windows/FrmRestauration.h"
 #include "frame/windows/FrmSauvegarde.h"
 #include "frame/windows/MDIFrmLesMenus.h"
-#include "store/TextFile.h"
 #include "support/ScriptedNavigator.h"
 #include "ui/ListControl.h"
 
@@ -78,7 +78,8 @@ private Q_SLOTS:
         QStringList mailed;
         window.setMailer([&](const QString& archive) { mailed << archive; });
         QCOMPARE(mail->isEnabled(), user == 1);
-        QCOMPARE(mail->isChecked(), user == 1);
+        QVERIFY(!mail->isChecked()); // the archive holds the passwords: the master ticks it himself
+        if (user == 1) mail->setChecked(true);
 
         // The bar follows the archiving, and is hidden before and after.
         auto* bar = control<QProgressBar>(&window, "ProgressBar1");

@@ -1,5 +1,5 @@
+#include "common/TextFile.h"
 #include "frame/FolderChoice.h"
-#include "store/TextFile.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -11,11 +11,16 @@ private Q_SLOTS:
     void typedLocations_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("location");
-        QTest::newRow("final separator added") << "/srv/paroisse" << "/srv/paroisse/";
-        QTest::newRow("trailing spaces dropped") << "/srv/paroisse/   " << "/srv/paroisse/";
-        QTest::newRow("drive letter in capitals") << "d:\\Eglise" << "D:\\Eglise/";
-        QTest::newRow("a Windows location kept") << "e:\\" << "E:\\";
-        QTest::newRow("only spaces") << "   " << "";
+        QTest::newRow("final separator added") << "/srv/paroisse"
+                                               << "/srv/paroisse/";
+        QTest::newRow("trailing spaces dropped") << "/srv/paroisse/   "
+                                                 << "/srv/paroisse/";
+        QTest::newRow("drive letter in capitals") << "d:\\Eglise"
+                                                  << "D:\\Eglise/";
+        QTest::newRow("a Windows location kept") << "e:\\"
+                                                 << "E:\\";
+        QTest::newRow("only spaces") << "   "
+                                     << "";
     }
     void typedLocations() {
         QFETCH(QString, typed);
@@ -26,10 +31,14 @@ private Q_SLOTS:
     void pickerFolders_data() {
         QTest::addColumn<QString>("dataParent");
         QTest::addColumn<QString>("initial"); // "ROOT": the system root
-        QTest::newRow("no data parent") << "" << "ROOT";
-        QTest::newRow("a volume's root keeps its separator") << "/media/cle/" << "/media/cle/";
-        QTest::newRow("another folder without it") << "/home/pierre/eglise/" << "/home/pierre/eglise";
-        QTest::newRow("the file system's root") << "/" << "/";
+        QTest::newRow("no data parent") << ""
+                                        << "ROOT";
+        QTest::newRow("a volume's root keeps its separator") << "/media/cle/"
+                                                             << "/media/cle/";
+        QTest::newRow("another folder without it") << "/home/pierre/eglise/"
+                                                   << "/home/pierre/eglise";
+        QTest::newRow("the file system's root") << "/"
+                                                << "/";
     }
     void pickerFolders() {
         QFETCH(QString, dataParent);
@@ -42,11 +51,16 @@ private Q_SLOTS:
     void pickedFolders_data() {
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("dataParent");
-        QTest::newRow("any folder") << "/home/pierre/eglise" << "/home/pierre/eglise/";
-        QTest::newRow("the data folder itself") << "/home/pierre/Velmar_Data/Ovilia.OVL" << "/home/pierre/";
-        QTest::newRow("inside, any case") << "/srv/velmar_data/Ovilia.OVL/Photos" << "/srv/";
-        QTest::newRow("the Velmar_Data folder") << "/srv/VELMAR_DATA" << "/srv/";
-        QTest::newRow("a name that only ends so") << "/srv/MonVelmar_Data/x" << "/srv/MonVelmar_Data/x/";
+        QTest::newRow("any folder") << "/home/pierre/eglise"
+                                    << "/home/pierre/eglise/";
+        QTest::newRow("the data folder itself") << "/home/pierre/Velmar_Data/Ovilia.OVL"
+                                                << "/home/pierre/";
+        QTest::newRow("inside, any case") << "/srv/velmar_data/Ovilia.OVL/Photos"
+                                          << "/srv/";
+        QTest::newRow("the Velmar_Data folder") << "/srv/VELMAR_DATA"
+                                                << "/srv/";
+        QTest::newRow("a name that only ends so") << "/srv/MonVelmar_Data/x"
+                                                  << "/srv/MonVelmar_Data/x/";
     }
     void pickedFolders() {
         QFETCH(QString, picked);

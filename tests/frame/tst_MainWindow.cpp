@@ -1,10 +1,10 @@
 #include "assembly/ProgramWindows.h"
+#include "common/TextFile.h"
 #include "frame/Startup.h"
 #include "frame/Users.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmGestionUtilisateur.h"
 #include "frame/windows/MDIFrmLesMenus.h"
-#include "store/TextFile.h"
 #include "support/ScriptedNavigator.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
@@ -35,7 +35,7 @@ class TestMainWindow : public QObject {
                 ++logins;
                 return true;
             };
-            window->openUrl = [](const QUrl&) {};
+            window->openUrl = [](const QUrl&) { return true; };
             window->resize(1000, 700);
             window->show();
         }
@@ -197,6 +197,32 @@ private Q_SLOTS:
                  QStringLiteral("FrmGestionUtilisateur"));
     }
 
+    // Child windows carry the program's icon, not Qt's.
+    void childWindowsCarryTheProgramIcon() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        f.item("mnu_gerer_utilisateurs")->trigger();
+        const QIcon icon = f.window->mdiArea()->activeSubWindow()->windowIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.cacheKey(), f.window->windowIcon().cacheKey());
+    }
+
+    // "Aide" without a browser says that the help could not be opened, and where it is.
+    void helpWithoutABrowserSaysWhereItIs() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        QList<QUrl> asked;
+        f.window->openUrl = [&](const QUrl& url) {
+            asked << url;
+            return false;
+        };
+        f.folder.dialogs().expectMessage(QStringLiteral("L'aide n'a pas pu être ouverte"));
+        f.item("Mnu_Aide")->trigger();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+        QVERIFY(f.folder.dialogs().asked().at(0).text.contains(asked[0].toString()));
+    }
+
     void userManagerWindow() {
         Fixture f;
         f.logIn(1, QStringLiteral("OOOOOOOOOO"));
@@ -272,8 +298,11 @@ private Q_SLOTS:
         Session session(t.ctx());
         FrmChoixUtilisateur login(t.ctx(), session);
         t.dialogs().expectMessage(QStringLiteral("Dernier accès : MAÎTRE"));
+        bool loginShown = true;
+        t.dialogs().onAsked = [&](const ScriptedDialogs::Asked&) { loginShown = login.isVisible(); };
         login.show();
         login.activate();
+        QVERIFY(!loginShown); // the box is not drawn over the login window
         QCOMPARE(login.result(), FrmChoixUtilisateur::Result::LoggedIn);
         QCOMPARE(t.ctx().user.number, 1);
         QCOMPARE(t.dialogs().problems(), QStringList{});

@@ -1,16 +1,18 @@
+#include "common/Cp1252.h"
+#include "common/TextFile.h"
 #include "frame/SettingsFile.h"
 #include "frame/Startup.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 #include "store/FormatUpgrades.h"
-#include "store/TextFile.h"
 #include "support/TestFolder.h"
 
 #include <QtEndian>
 #include <QtTest>
 
 namespace {
-QByteArray txt(const QString& s, int w) { return Cp1252::encode(s).leftJustified(w, ' ', true); }
+QByteArray txt(const QString& s, int w) {
+    return Cp1252::encode(s).leftJustified(w, ' ', true);
+}
 QByteArray i16(qint16 v) {
     QByteArray b(2, '\0');
     qToLittleEndian(v, b.data());
@@ -28,8 +30,10 @@ QByteArray dbl(double v) {
     qToLittleEndian(bits, b.data());
     return b;
 }
-#define COMPARE_BYTES(actual, expected)                                                                          \
-    QVERIFY2((actual) == (expected), qPrintable(QStringLiteral("\nactual:\n%1expected:\n%2").arg(hexDump(actual), hexDump(expected))))
+#define COMPARE_BYTES(actual, expected)                                                                      \
+    QVERIFY2(                                                                                                \
+        (actual) == (expected),                                                                              \
+        qPrintable(QStringLiteral("\nactual:\n%1expected:\n%2").arg(hexDump(actual), hexDump(expected))))
 } // namespace
 
 class TestStartup : public QObject {
@@ -54,15 +58,17 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(ctx.outputFolder).isDir());
 
         const double now = Basic::toStoredDateTime(QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
-        const QByteArray settings = txt(QStringLiteral("MAÎTRE"), 20) + QByteArray(14, ' ') + "1" + QByteArray(25, ' ') +
-                                    txt(QStringLiteral("MAÎTRE"), 40) + dbl(now) + i32(0) + i16(0) + ";" + dbl(0) +
-                                    txt(QStringLiteral("Française"), 20);
+        const QByteArray settings = txt(QStringLiteral("MAÎTRE"), 20) + QByteArray(14, ' ') + "1" +
+                                    QByteArray(25, ' ') + txt(QStringLiteral("MAÎTRE"), 40) + dbl(now) +
+                                    i32(0) + i16(0) + ";" + dbl(0) + txt(QStringLiteral("Française"), 20);
         COMPARE_BYTES(t.readData(QStringLiteral("Donnees.OVL")), settings);
 
-        const QByteArray master = txt(QStringLiteral("MAÎTRE"), 20) + QByteArray(15, ' ') + "OOOOOOOOOO" + i16(0) + i16(0);
+        const QByteArray master =
+            txt(QStringLiteral("MAÎTRE"), 20) + QByteArray(15, ' ') + "OOOOOOOOOO" + i16(0) + i16(0);
         COMPARE_BYTES(t.readData(QStringLiteral("Utilisat11.OVL")), master);
 
-        const QByteArray churches = txt(QStringLiteral("ASSOCIATION CULTUELLE"), 264) + txt(QStringLiteral("ASSOCIATION LOI 1901"), 264);
+        const QByteArray churches = txt(QStringLiteral("ASSOCIATION CULTUELLE"), 264) +
+                                    txt(QStringLiteral("ASSOCIATION LOI 1901"), 264);
         COMPARE_BYTES(t.readData(QStringLiteral("Associations 5.OVL")), churches);
 
         const QByteArray categories = t.readData(QStringLiteral("CatMembr.OVL"));
@@ -72,7 +78,8 @@ private Q_SLOTS:
 
         const QByteArray types = t.readData(QStringLiteral("TypGroup1.OVL"));
         QCOMPARE(types.size(), 250);
-        QCOMPARE(types.left(50), txt(QStringLiteral("Engagements"), 25) + txt(QStringLiteral("Conseil presbytéral"), 25));
+        QCOMPARE(types.left(50),
+                 txt(QStringLiteral("Engagements"), 25) + txt(QStringLiteral("Conseil presbytéral"), 25));
 
         for (const char* empty : {"Membre_5.OVL", "Events11.OVL"}) {
             QVERIFY2(QFileInfo(data + QLatin1String(empty)).isFile(), empty);
@@ -88,7 +95,9 @@ private Q_SLOTS:
         QCOMPARE(QFile(ctx.settingsFilePath()).open(QIODevice::ReadOnly), true);
         QFile ini(ctx.settingsFilePath());
         ini.open(QIODevice::ReadOnly);
-        QCOMPARE(ini.readAll(), (t.root().toUtf8() + "\r\nOCO0018OO \r\n\r\nVersion 9.0.0\r\n0\r\n100\r\n200\r\n12450\r\n8295\r\n\r\n\r\n"));
+        QCOMPARE(ini.readAll(),
+                 (t.root().toUtf8() +
+                  "\r\nOCO0018OO \r\n\r\nVersion 9.0.0\r\n0\r\n100\r\n200\r\n12450\r\n8295\r\n\r\n\r\n"));
     }
 
     void aSecondStartChangesNoRecord() {
@@ -98,10 +107,12 @@ private Q_SLOTS:
                                    QStringLiteral("Associations 5.OVL"), QStringLiteral("CatMembr.OVL"),
                                    QStringLiteral("TypGroup1.OVL")};
         QList<QByteArray> before;
-        for (const QString& n : names) before << t.readData(n);
+        for (const QString& n : names)
+            before << t.readData(n);
         t.clock().set(QDateTime(QDate(2027, 1, 2), QTime(8, 0)));
         t.initialise();
-        for (int i = 0; i < names.size(); ++i) QCOMPARE(t.readData(names[i]), before[i]);
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(t.readData(names[i]), before[i]);
     }
 
     void settingsRecordNormalisation_data() {
@@ -112,10 +123,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("separatorAfter");
         QTest::addColumn<QByteArray>("nationalityAfter");
         const QByteArray nul20(20, '\0');
-        QTest::newRow("A becomes 2") << QByteArray("A") << QByteArray(",") << txt("Suisse", 20) << QByteArray("2")
-                                     << QByteArray(",") << txt("Suisse", 20);
-        QTest::newRow("other letters become 1") << QByteArray("Z") << QByteArray("\0", 1) << nul20 << QByteArray("1")
-                                                << QByteArray(";") << txt(QStringLiteral("Française"), 20);
+        QTest::newRow("A becomes 2") << QByteArray("A") << QByteArray(",") << txt("Suisse", 20)
+                                     << QByteArray("2") << QByteArray(",") << txt("Suisse", 20);
+        QTest::newRow("other letters become 1")
+            << QByteArray("Z") << QByteArray("\0", 1) << nul20 << QByteArray("1") << QByteArray(";")
+            << txt(QStringLiteral("Française"), 20);
         QTest::newRow("NULs inside a nationality become spaces")
             << QByteArray("5") << QByteArray(";") << QByteArray("Belge\0\0\0", 8).leftJustified(20, '\0')
             << QByteArray("5") << QByteArray(";") << txt("Belge", 20);
@@ -128,8 +140,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, separatorAfter);
         QFETCH(QByteArray, nationalityAfter);
         TestFolder t;
-        QByteArray rec = txt("JEAN", 20) + QByteArray(14, 'r') + kind + QByteArray(25, 'r') + txt("JEAN", 40) +
-                         dbl(1) + i32(3) + i16(-1) + separator + dbl(2) + nationality;
+        QByteArray rec = txt("JEAN", 20) + QByteArray(14, 'r') + kind + QByteArray(25, 'r') +
+                         txt("JEAN", 40) + dbl(1) + i32(3) + i16(-1) + separator + dbl(2) + nationality;
         QCOMPARE(rec.size(), 143);
         t.writeData(QStringLiteral("Donnees.OVL"), rec);
         t.initialise();
@@ -146,8 +158,9 @@ private Q_SLOTS:
         t.writeData(QStringLiteral("Donnees.OVL"), txt("JEAN", 20) + QByteArray(14, 'r') + "3");
         t.initialise();
         const double now = Basic::toStoredDateTime(QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
-        const QByteArray expected = txt("JEAN", 20) + QByteArray(14, ' ') + "3" + QByteArray(25, ' ') + txt("JEAN", 40) +
-                                    dbl(now) + i32(0) + i16(0) + ";" + dbl(0) + txt(QStringLiteral("Française"), 20);
+        const QByteArray expected = txt("JEAN", 20) + QByteArray(14, ' ') + "3" + QByteArray(25, ' ') +
+                                    txt("JEAN", 40) + dbl(now) + i32(0) + i16(0) + ";" + dbl(0) +
+                                    txt(QStringLiteral("Française"), 20);
         COMPARE_BYTES(t.readData(QStringLiteral("Donnees.OVL")), expected);
         QVERIFY(QFileInfo::exists(t.dataFile(QStringLiteral("TypGroup3.OVL"))));
     }
@@ -155,11 +168,13 @@ private Q_SLOTS:
     void oldUserFilesAreWidenedInChain() {
         TestFolder t;
         QByteArray old;
-        for (const char* name : {"PAUL", "ANNE", "LUC"}) old += txt(name, 20) + txt("", 15) + "OONNNNNNNN";
+        for (const char* name : {"PAUL", "ANNE", "LUC"})
+            old += txt(name, 20) + txt("", 15) + "OONNNNNNNN";
         t.writeData(QStringLiteral("Utilisateurs.OVL"), old + "xx"); // a partial record is ignored
         t.initialise();
         QByteArray expected;
-        for (const char* name : {"PAUL", "ANNE", "LUC"}) expected += txt(name, 20) + txt("", 15) + "OONNNNNNNN" + QByteArray(4, '\0');
+        for (const char* name : {"PAUL", "ANNE", "LUC"})
+            expected += txt(name, 20) + txt("", 15) + "OONNNNNNNN" + QByteArray(4, '\0');
         COMPARE_BYTES(t.readData(QStringLiteral("Utilisat11.OVL")), expected);
         QVERIFY(!QFileInfo::exists(t.dataFile(QStringLiteral("Utilisateurs.OVL"))));
         QVERIFY(!QFileInfo::exists(t.dataFile(QStringLiteral("Utilisateurs 01.OVL"))));
@@ -195,8 +210,9 @@ private Q_SLOTS:
         t.initialise();
         QCOMPARE(t.ctx().config.printFont, QStringLiteral("Courier New"));
         QCOMPARE(t.ctx().config.lastUser, QStringLiteral("PIERRE"));
-        QCOMPARE(t.readData(QStringLiteral("Config.OVL")),
-                 QByteArray("Courier New\r\nPIERRE\r\nNNN            \r\nOOOONOOOOOOOOOOOOOOOOOOOOOOOOO\r\n"));
+        QCOMPARE(
+            t.readData(QStringLiteral("Config.OVL")),
+            QByteArray("Courier New\r\nPIERRE\r\nNNN            \r\nOOOONOOOOOOOOOOOOOOOOOOOOOOOOO\r\n"));
     }
 
     void settingsFileNormalisation_data() {
@@ -204,17 +220,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("options");
         QTest::addColumn<int>("state");
         QTest::addColumn<QList<int>>("place");
-        QTest::newRow("one-character options") << "D:/x/\nT" << "T         " << 2 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("one-character options") << "/d/x/\nT"
+                                               << "T         " << 2 << QList<int>{0, 0, 0, 0};
         QTest::newRow("minimised comes back maximised; place ignored")
-            << "D:/x/\nOCO0018OO \n\nV\n1\n-300\n-300\n9000\n5000" << "OCO0018OO " << 2 << QList<int>{0, 0, 0, 0};
-        QTest::newRow("empty state maximised") << "D:/x/\nOCO0018OO \n\nV\n\n10\n10\n10\n10" << "OCO0018OO " << 2
-                                               << QList<int>{0, 0, 0, 0};
-        QTest::newRow("negative place") << "D:/x/\nOCO0018OOXX\n\nV\n0\n-300\n-20\n9000\n5000" << "OCO0018OOX" << 0
-                                        << QList<int>{0, 0, 9000, 5000};
-        QTest::newRow("too far right") << "D:/x/\nOCO0018OO \n\nV\n0\n5000\n100\n9000\n5000" << "OCO0018OO " << 0
-                                       << QList<int>{3000, 100, 9000, 5000};
-        QTest::newRow("too low") << "D:/x/\nOCO0018OO \n\nV\n0\n100\n6000\n9000\n5000" << "OCO0018OO " << 0
-                                 << QList<int>{100, 0, 9000, 5000};
+            << "/d/x/\nOCO0018OO \n\nV\n1\n-300\n-300\n9000\n5000"
+            << "OCO0018OO " << 2 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("empty state maximised") << "/d/x/\nOCO0018OO \n\nV\n\n10\n10\n10\n10"
+                                               << "OCO0018OO " << 2 << QList<int>{0, 0, 0, 0};
+        QTest::newRow("negative place") << "/d/x/\nOCO0018OOXX\n\nV\n0\n-300\n-20\n9000\n5000"
+                                        << "OCO0018OOX" << 0 << QList<int>{0, 0, 9000, 5000};
+        QTest::newRow("too far right") << "/d/x/\nOCO0018OO \n\nV\n0\n5000\n100\n9000\n5000"
+                                       << "OCO0018OO " << 0 << QList<int>{3000, 100, 9000, 5000};
+        QTest::newRow("too low") << "/d/x/\nOCO0018OO \n\nV\n0\n100\n6000\n9000\n5000"
+                                 << "OCO0018OO " << 0 << QList<int>{100, 0, 9000, 5000};
     }
     void settingsFileNormalisation() {
         QFETCH(QString, lines);
@@ -227,16 +245,47 @@ private Q_SLOTS:
         SettingsFile sf;
         sf.optionsText = QStringLiteral("OCO0018OO ");
         QVERIFY(sf.read(path, 12000, 9000));
-        QCOMPARE(sf.dataParent, QStringLiteral("D:/x/"));
+        QCOMPARE(sf.dataParent, QStringLiteral("/d/x/"));
         QCOMPARE(sf.optionsText, options);
         QCOMPARE(sf.window.state, state);
         QCOMPARE((QList<int>{sf.window.left, sf.window.top, sf.window.width, sf.window.height}), place);
     }
 
+    void aDataParentThatIsNotAbsoluteIsMissing_data() {
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::newRow("relative") << QByteArray("Donnees/eglise");
+        QTest::newRow("drive letter") << QByteArray("D:\\");
+        QTest::newRow("garbage") << QByteArray("\x8f\x03\xff/\x01z\xe9\x7f");
+        QTest::newRow("slash then control bytes") << QByteArray("/tmp/\x01\x02");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void aDataParentThatIsNotAbsoluteIsMissing() {
+        QFETCH(QByteArray, firstLine);
+        TestFolder t;
+        QDir().mkpath(t.ctx().computerFolder());
+        QFile ini(t.ctx().settingsFilePath());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(firstLine + "\r\nOCO0018OO \r\n\r\nV\r\n2\r\n");
+        ini.close();
+        // Started from a folder of its own, the program must not write there.
+        const QString started = t.root() + QStringLiteral("started/");
+        QVERIFY(QDir().mkpath(started));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(started);
+        Startup startup(t.ctx());
+        QVERIFY(startup.computerSetup(20000, 15000));
+        QCOMPARE(t.ctx().dataParent, t.root());
+        QVERIFY(startup.openDataFolder());
+        QDir::setCurrent(before);
+        QVERIFY(QFileInfo(t.root() + QStringLiteral("Velmar_Data/Ovilia.OVL")).isDir());
+        QCOMPARE(QDir(started).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void reservedLinesAreWrittenBackUnchanged() {
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/OVILIA9.INI");
-        QVERIFY(TextFile::writeLines(path, {"/d/", "OCO0018OO ", "r3", "Version 1.0.0", "2", "1", "2", "3", "4", "r10", "r11"}));
+        QVERIFY(TextFile::writeLines(
+            path, {"/d/", "OCO0018OO ", "r3", "Version 1.0.0", "2", "1", "2", "3", "4", "r10", "r11"}));
         SettingsFile sf;
         QVERIFY(sf.read(path, 12000, 9000));
         QVERIFY(sf.write(path));

@@ -92,6 +92,7 @@ private Q_SLOTS:
         };
         QVERIFY(!button("Valider")->isEnabled() && !types->isEnabled() && !list->isEnabled());
         QCOMPARE(w.windowTitle(), QStringLiteral("Engagements : ajouter, modifier, supprimer"));
+        QCOMPARE(count->text(), types->itemText(0)); // idle from the first opening: the type's name
 
         QTest::keyClick(&w, Qt::Key_Plus);
         QVERIFY(ctx.editorFlag(2));
@@ -175,6 +176,35 @@ private Q_SLOTS:
         QCOMPARE(t.readData(QStringLiteral("Appartenance 001.OVL")), QByteArray("    "));
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(w.close());
+    }
+
+    // Members added one after the other, long names included: the group's side keeps its width
+    // and the count caption is shown whole.
+    void managerPanelsKeepTheirWidth() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        ctx.user.number = 1;
+        ctx.user.rights = QStringLiteral("OOOOOOOOOO");
+        addPeople(ctx, {person("MARTIN", "Paul"), person("DE LA TOUR D'AUVERGNE-LAURAGUAIS", "Marie-Bernadette"),
+                        person("FITZGERALD-MONTMORENCY", "Jean-Christophe")});
+        ScriptedNavigator nav;
+        FrmGestionGroupes w(ctx, nav);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_Plus);
+        auto* label = w.findChild<QLineEdit*>(QStringLiteral("Libelle"));
+        auto* count = w.findChild<QLabel*>(QStringLiteral("Label_TypeGroupe"));
+        const int width = label->width();
+        nav.members = {1, 2, 3};
+        for (int i = 0; i < 3; ++i) {
+            w.findChild<QPushButton*>(QStringLiteral("CmdAjouterMembre"))->click();
+            QTest::qWait(1);
+            QCOMPARE(label->width(), width);
+            QVERIFY(count->width() >= count->minimumSizeHint().width());
+            QVERIFY(count->height() >= count->heightForWidth(count->width()));
+        }
+        w.findChild<QPushButton*>(QStringLiteral("Abandonner"))->click();
     }
 
     // In the main window: the menu item opens the manager once; a request of another window

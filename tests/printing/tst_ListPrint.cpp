@@ -1,6 +1,6 @@
+#include "common/Cp1252.h"
 #include "printing/Distance.h"
 #include "printing/ListPrint.h"
-#include "store/Cp1252.h"
 #include "support/TestFolder.h"
 
 #include <QClipboard>

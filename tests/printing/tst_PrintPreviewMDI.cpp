@@ -2,6 +2,8 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -32,6 +34,15 @@ QString pdfText(const QString& path, int page) {
                                           QString::number(page), path, QStringLiteral("-")});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A complete document of one line.
+PrintDocument oneLine(const QString& text, bool portrait) {
+    PrintDocument doc;
+    doc.PreparerDocument(QStringLiteral("1cm"), portrait);
+    doc.EcrireTexte(text);
+    doc.FinDocument();
+    return doc;
 }
 
 struct Frame {
@@ -111,7 +122,8 @@ private Q_SLOTS:
         for (int p = 1; p <= pages; ++p) {
             const QString text = pdfText(pdf, p);
             QVERIFY(text.contains(QStringLiteral("Page %1").arg(p)));
-            for (const QString& t : preview->document().page(p - 1).texts()) QVERIFY2(text.contains(t), qPrintable(t));
+            for (const QString& t : preview->document().page(p - 1).texts())
+                QVERIFY2(text.contains(t), qPrintable(t));
         }
 
         QDir().mkpath(folder.root() + QStringLiteral("shots"));
@@ -120,15 +132,36 @@ private Q_SLOTS:
             frame.main.grab().save(qEnvironmentVariable("OVILIA_SHOTS") + QStringLiteral("/preview.png"));
     }
 
+    // The right click reaches the widget under the pointer, the preview's own view: the menu
+    // appears on a page as on the grey around it.
+    void rightClickShowsTheMenu_data() {
+        QTest::addColumn<double>("across");
+        QTest::addColumn<double>("down");
+        QTest::newRow("on the page") << 0.5 << 0.3;
+        QTest::newRow("on the grey margin") << 0.01 << 0.5;
+    }
+    void rightClickShowsTheMenu() {
+        QFETCH(double, across);
+        QFETCH(double, down);
+        TestFolder folder;
+        Frame frame;
+        PrintPreviewMDI* preview = PrintPreviewMDI::ouvrir(folder.ctx(), frame.area);
+        preview->afficher(oneLine(QStringLiteral("Liste"), true), QStringLiteral("Liste"));
+        QWidget* view = preview->preview();
+        const QPoint at(int(view->width() * across), int(view->height() * down));
+        QWidget* under = view->childAt(at);
+        QVERIFY(under);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, under->mapFrom(view, at), view->mapToGlobal(at));
+        QApplication::sendEvent(under, &click);
+        QTRY_VERIFY(preview->contextMenu()->isVisible());
+        preview->contextMenu()->close();
+    }
+
     void enterAsksForThePrinter() {
         TestFolder folder;
         Frame frame;
         PrintPreviewMDI* preview = PrintPreviewMDI::ouvrir(folder.ctx(), frame.area);
-        PrintDocument doc;
-        doc.PreparerDocument(QStringLiteral("1cm"), false);
-        doc.EcrireTexte(QStringLiteral("Étiquettes"));
-        doc.FinDocument();
-        preview->afficher(doc, QStringLiteral("Etiquettes"));
+        preview->afficher(oneLine(QStringLiteral("Étiquettes"), false), QStringLiteral("Etiquettes"));
         QCOMPARE(preview->preview()->pageCount(), 1);
         QCOMPARE(preview->preview()->orientation(), QPageLayout::Landscape);
 

@@ -1,4 +1,4 @@
-#include "store/Cp1252.h"
+#include "common/Cp1252.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "admin/Assembly.h"
+#include "common/StoreError.h"
 #include "store/AppContext.h"
 #include "store/Compaction.h"
 #include "store/LayoutRegistry.h"
 #include "store/SettingsRecord.h"
-#include "store/StoreError.h"
 #include "store/UserRecord.h"
 #include "support/TestFolder.h"
 

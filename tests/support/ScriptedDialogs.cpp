@@ -3,15 +3,25 @@
 namespace {
 const char* kindName(ScriptedDialogs::Kind k) {
     switch (k) {
-    case ScriptedDialogs::Kind::Message: return "message";
-    case ScriptedDialogs::Kind::Question: return "question";
-    case ScriptedDialogs::Kind::OpenFile: return "open file";
-    case ScriptedDialogs::Kind::SaveFile: return "save file";
-    case ScriptedDialogs::Kind::Folder: return "folder";
+    case ScriptedDialogs::Kind::Message:
+        return "message";
+    case ScriptedDialogs::Kind::Question:
+        return "question";
+    case ScriptedDialogs::Kind::OpenFile:
+        return "open file";
+    case ScriptedDialogs::Kind::SaveFile:
+        return "save file";
+    case ScriptedDialogs::Kind::Folder:
+        return "folder";
     }
     return "?";
 }
 } // namespace
+
+void ScriptedDialogs::record(const Asked& asked) {
+    m_asked << asked;
+    if (onAsked) onAsked(asked);
+}
 
 const ScriptedDialogs::Step* ScriptedDialogs::next(Kind kind, const QString& text) {
     if (m_script.isEmpty()) {
@@ -30,31 +40,31 @@ const ScriptedDialogs::Step* ScriptedDialogs::next(Kind kind, const QString& tex
 }
 
 void ScriptedDialogs::message(Icon icon, const QString& title, const QString& text) {
-    m_asked << Asked{Kind::Message, icon, title, text, false};
+    record(Asked{Kind::Message, icon, title, text, false});
     next(Kind::Message, text);
 }
 
-Dialogs::Answer ScriptedDialogs::question(Icon icon, const QString& title, const QString& text, bool defaultNo,
-                                          bool) {
-    m_asked << Asked{Kind::Question, icon, title, text, defaultNo};
+Dialogs::Answer ScriptedDialogs::question(Icon icon, const QString& title, const QString& text,
+                                          bool defaultNo, bool) {
+    record(Asked{Kind::Question, icon, title, text, defaultNo});
     const Step* s = next(Kind::Question, text);
     return s ? s->answer : Answer::No;
 }
 
 QString ScriptedDialogs::openFile(const QString& title, const QString&, const QString&) {
-    m_asked << Asked{Kind::OpenFile, Icon::Information, title, title, false};
+    record(Asked{Kind::OpenFile, Icon::Information, title, title, false});
     const Step* s = next(Kind::OpenFile, title);
     return s ? s->path : QString();
 }
 
 QString ScriptedDialogs::saveFile(const QString& title, const QString& proposed, const QString&) {
-    m_asked << Asked{Kind::SaveFile, Icon::Information, title, proposed, false};
+    record(Asked{Kind::SaveFile, Icon::Information, title, proposed, false});
     const Step* s = next(Kind::SaveFile, title);
     return s ? s->path : QString();
 }
 
 QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
-    m_asked << Asked{Kind::Folder, Icon::Information, title, title, false};
+    record(Asked{Kind::Folder, Icon::Information, title, title, false});
     const Step* s = next(Kind::Folder, title);
     return s ? s->path : QString();
 }
@@ -62,7 +72,8 @@ QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
 QStringList ScriptedDialogs::problems() const {
     QStringList out = m_unexpected;
     for (const Step& s : m_script) {
-        out << QStringLiteral("never asked: %1 containing \"%2\"").arg(QLatin1String(kindName(s.kind)), s.contains);
+        out << QStringLiteral("never asked: %1 containing \"%2\"")
+                   .arg(QLatin1String(kindName(s.kind)), s.contains);
     }
     return out;
 }

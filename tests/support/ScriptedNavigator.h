@@ -1,4 +1,5 @@
 #pragma once
+#include "mail/handoff/MailOutlets.h"
 #include "ui/Navigator.h"
 
 #include <QList>
@@ -10,7 +11,8 @@
 // The navigation of a window under test: pickers answer from scripted lists (0 once a list is
 // empty), and every request to open another window is written to `calls` as one line
 // ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "print CAPTION", "url",
-// "list"), so that a test checks what its window asked for without opening it.
+// "list", "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window
+// asked for without opening it.
 class ScriptedNavigator : public Navigator {
 public:
     QList<int> members;   // answers of the member picker, in order
@@ -50,6 +52,19 @@ public:
     void openUrl(const QUrl& url) override {
         calls << QStringLiteral("url");
         urls << url;
+    }
+    MailOutlets mailOutlets() override {
+        MailOutlets o;
+        o.openUrl = [this](const QUrl& url) { openUrl(url); };
+        o.startMarisMails = [this](const QStringList& a) {
+            calls << QStringLiteral("marismails ") + a.join(QLatin1Char(' '));
+            return true;
+        };
+        o.startXdgEmail = [this](const QStringList& a) {
+            calls << QStringLiteral("xdg-email ") + a.join(QLatin1Char(' '));
+            return true;
+        };
+        return o;
     }
     QString memberName(int member) override {
         return member > 0 ? QStringLiteral("MEMBRE %1").arg(member) : QString();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TestFolder::TestFolder(const QDateTime& now) : m_clock(now) {
     m_previousRoot = qgetenv("OVILIA_ROOT");
@@ -65,4 +66,15 @@ QString hexDump(const QByteArray& bytes) {
         out += QLatin1Char('\n');
     }
     return out;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }

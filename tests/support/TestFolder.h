@@ -41,3 +41,7 @@ private:
 
 // Bytes shown as hex, for comparisons that fail readably.
 QString hexDump(const QByteArray& bytes);
+
+// A whole file's bytes (empty when it cannot be read), and a file written whole, its folder made.
+QByteArray bytesOf(const QString& path);
+bool writeBytes(const QString& path, const QByteArray& bytes);

@@ -1,3 +1,4 @@
+#include "ui/IconeSexeAge.h"
 #include "ui/ListControl.h"
 #include "ui/Twips.h"
 
@@ -147,6 +148,29 @@ private Q_SLOTS:
         QCOMPARE(list.rowHeight(2), Twips::toPixelsY(600, &list));
         list.sortAscending(1, false);
         QCOMPARE(list.text(0, 0) + list.text(1, 0) + list.text(2, 0), QStringLiteral("cba"));
+    }
+
+    // The sex-and-age pictures keep one size from row to row and from one list to the next,
+    // whatever height each row has when its picture is put.
+    void sexAndAgePicturesHaveOneSize() {
+        const int size = Twips::toPixelsY(IconeSexeAge::PictureTwips, nullptr);
+        for (int opening = 0; opening < 2; ++opening) {
+            ListControl list;
+            list.setUp(2, QStringLiteral("|Nom"), QStringLiteral("CL"), QStringLiteral("800|2000"),
+                       QString());
+            IconeSexeAge icons;
+            const QList<std::pair<QString, int>> people{{"M", 40}, {"F", 8}, {"F", 0}, {"M", 12}};
+            for (int i = 0; i < people.size(); ++i) {
+                list.addRow({QStringLiteral("x"), QStringLiteral("Nom %1").arg(i)});
+                list.setRowHeightOf(i, 300 + 150 * i);
+                if (opening == 1 && i == 2) list.show();
+                icons(&list, people[i].first, 0, people[i].second, i);
+            }
+            for (int i = 0; i < people.size(); ++i) {
+                QCOMPARE(list.format(i, 0).picture.size(), QSize(size, size));
+                QCOMPARE(list.text(i, 0), QString());
+            }
+        }
     }
 
     void snapshotIsWhatIsShown() {

@@ -1,7 +1,7 @@
 // Joins UTF-8 catalogue sources into the Windows-1252, CR LF file the programs read, in number
 // order. "\t" in a source stands for a TAB. A character the code page cannot hold, or a number
 // given twice, is an error.
-#include "store/Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,8 @@
 #include "admin/demo/DemoParish.h"
 
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "directory/MemberRecord.h"
@@ -8,9 +11,6 @@
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
-#include "store/FileOps.h"
-#include "store/StoreError.h"
 
 #include <QDate>
 #include <QDir>
@@ -255,9 +255,9 @@ private:
         if (m_rnd.chance(80)) r.Portable = phone(m_rnd, "06 39 98");
         if (m_rnd.chance(20)) r.TelephoneTravail = phone(m_rnd, "03 53 73");
         if (m_rnd.chance(70)) {
-            r.EMail = (mailPart(r.Prenom) + QLatin1Char('.') + mailPart(nom) + QLatin1Char('@') +
-                       (m_rnd.chance(50) ? QStringLiteral("example.org") : QStringLiteral("example.net")))
-                          .left(40);
+            // Reserved test domains; a long name shortens the part before the at sign, never the domain.
+            const QString domain = m_rnd.chance(50) ? QStringLiteral("@example.org") : QStringLiteral("@example.net");
+            r.EMail = (mailPart(r.Prenom) + QLatin1Char('.') + mailPart(nom)).left(40 - domain.size()) + domain;
         }
         if (m_rnd.chance(3)) {
             r.Etranger = true;

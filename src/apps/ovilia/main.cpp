@@ -1,12 +1,13 @@
 #include "admin/Assembly.h"
 #include "assembly/ProgramWindows.h"
+#include "common/windows/ProgramDialogs.h"
+#include "common/windows/QtTexts.h"
 #include "frame/Startup.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "ui/BarProgress.h"
-#include "ui/QtDialogs.h"
-#include "ui/UnattendedDialogs.h"
+#include "ui/Pictures.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,11 +20,12 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("OVILIA"));
+    QtTexts::installFrench(app);
+    app.setWindowIcon(Pictures::programIcon());
 
     const QString screenshot = qEnvironmentVariable("OVILIA_SCREENSHOT");
-    QtDialogs realDialogs;
-    UnattendedDialogs unattended;
-    Dialogs& dialogs = screenshot.isEmpty() ? static_cast<Dialogs&>(realDialogs) : unattended;
+    ProgramDialogs programDialogs(!screenshot.isEmpty());
+    Dialogs& dialogs = programDialogs.dialogs();
     BarProgress progress;
     SystemClock clock;
     AppContext ctx(dialogs, progress, clock, Paths::programFolder(), Paths::systemRoot());
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
 
     ProgramWindows windows(ctx);
     MDIFrmLesMenus window(ctx, startup, windows);
-    realDialogs.setParent(&window);
+    programDialogs.setParent(&window);
     windows.install(window);
     progress.setBar(window.progressBar());
     window.show();

@@ -1,5 +1,7 @@
 #include "directory/print/DirectoryPrint.h"
 
+#include "common/Cp1252.h"
+#include "common/Progress.h"
 #include "directory/MemberCard.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
@@ -11,8 +13,6 @@
 #include "store/Catalogue.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
-#include "store/Progress.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "directory/print/MemberCardPrint.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberCard.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>

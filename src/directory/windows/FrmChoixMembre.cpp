@@ -1,8 +1,8 @@
 #include "directory/windows/FrmChoixMembre.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberPicker.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"

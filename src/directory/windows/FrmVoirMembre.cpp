@@ -1,11 +1,14 @@
 #include "directory/windows/FrmVoirMembre.h"
 
+#include "common/StoreError.h"
+#include "directory/MemberOps.h"
 #include "directory/print/MemberCardPrint.h"
 #include "directory/windows/AfficherPhoto.h"
 #include "directory/windows/Note_Membre.h"
+#include "mail/MailHandOff.h"
+#include "mail/handoff/MailOutlets.h"
 #include "store/AppContext.h"
 #include "store/CoreRecords.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -427,8 +430,8 @@ void FrmVoirMembre::fitColumns() {
 }
 
 void FrmVoirMembre::fitColumns(ListControl* l) {
-    // Dates and motives at least as wide as their texts (the given widths are for a smaller
-    // font); the column that takes the rest of the list's width after the others.
+    // Dates, motives and durations at least as wide as their texts and titles (the given widths
+    // are for a smaller font); the column that takes the rest of the list's width after the others.
     struct Fit {
         ListControl* list;
         int stretch;
@@ -437,7 +440,7 @@ void FrmVoirMembre::fitColumns(ListControl* l) {
     const Fit fits[] = {{m_family, 2, {}},
                         {m_groups, 3, {{1, 2500}, {2, 4500}}},
                         {m_events, 4, {{2, 1100}}},
-                        {m_followUp, 5, {{1, 1400}, {2, 1000}}},
+                        {m_followUp, 5, {{1, 1400}, {2, 1000}, {4, 600}}},
                         {m_participation, 6, {{4, 1200}}}};
     for (const Fit& f : fits) {
         if (f.list != l) continue;
@@ -497,11 +500,11 @@ void FrmVoirMembre::participationActivated(int row) {
 }
 
 void FrmVoirMembre::mailClicked() {
-    // The companion mailer's hand-off is not part of the program yet: with the church's option
-    // to send through it on or off, the address goes to the system's mail program.
     const QString address = m_email->text();
-    if (address.isEmpty()) return;
-    m_nav.openUrl(CardTexts::mailtoUrl(address));
+    if (address.isEmpty() || !m_card.loaded()) return;
+    // One message to the person: a message file and Maris Mails, or a mailto: link.
+    const MailRecipient recipient{address, NomAffiche(m_card.person(), NameOrder::FirstNameFirst).trimmed()};
+    guarded(m_ctx, [&] { MailHandOff::EnvoyerA(m_ctx, recipient, m_nav.mailOutlets()); });
 }
 
 void FrmVoirMembre::imprimer() {

@@ -1,6 +1,8 @@
 #include "directory/windows/GestionMembres.h"
 #include "ui/Navigator.h"
 
+#include "common/Cp1252.h"
+#include "common/StoreError.h"
 #include "directory/MemberOps.h"
 #include "directory/windows/AfficherPhoto.h"
 #include "directory/windows/Note_Membre.h"
@@ -8,8 +10,6 @@
 #include "store/AppContext.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
-#include "store/StoreError.h"
 #include "ui/EditorKeys.h"
 #include "ui/ListControl.h"
 #include "ui/StoreErrors.h"
@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -133,6 +135,16 @@ QWidget* GestionMembres::buildTab0() {
     m_civilite->setInsertPolicy(QComboBox::NoInsert);
     m_civilite->addItems(m_editor.civilites);
     m_civilite->lineEdit()->setMaxLength(4);
+    // Wide enough for the widest short form as typed, with the line's margins and cursor.
+    int widest = 0;
+    for (const QString& c : m_editor.civilites)
+        widest = std::max(widest, m_civilite->fontMetrics().horizontalAdvance(c));
+    QStyleOptionComboBox civility;
+    civility.initFrom(m_civilite);
+    civility.editable = true;
+    const QSize line(widest + 6, m_civilite->fontMetrics().height());
+    m_civilite->setMinimumWidth(
+        m_civilite->style()->sizeFromContents(QStyle::CT_ComboBox, &civility, line, m_civilite).width());
     m_civilite->lineEdit()->installEventFilter(this);
     m_civiliteLongue = new QLabel(tab);
     m_civiliteLongue->setObjectName(QStringLiteral("Label_CiviliteLongue"));

@@ -1,10 +1,10 @@
 #include "directory/windows/Note_Membre.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 

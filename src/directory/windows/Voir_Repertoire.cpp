@@ -1,13 +1,16 @@
 #include "directory/windows/Voir_Repertoire.h"
 
+#include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "events/Events.h"
 #include "groups/Groups.h"
+#include "mail/MailHandOff.h"
+#include "mail/Recipients.h"
+#include "mail/handoff/MailOutlets.h"
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "store/CoreRecords.h"
 #include "store/Dates.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -158,6 +161,7 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget*
         m_list->selectAll();
         selectionChanged();
     });
+    connect(m_send, &QPushButton::clicked, this, &Voir_Repertoire::envoyerMail);
     connect(m_selectNone, &QPushButton::clicked, this, [this] {
         m_list->clearSelection();
         m_list->setCurrentIndex(QModelIndex());
@@ -520,12 +524,21 @@ std::vector<int> Voir_Repertoire::selection() const {
     return out;
 }
 
+void Voir_Repertoire::envoyerMail() {
+    guarded(m_ctx, [&] {
+        std::vector<MailRecipient> recipients;
+        for (int member : selection()) recipients.push_back(AdresseMembre(m_ctx, member));
+        MailHandOff::EnvoyerAuxAdresses(m_ctx, recipients, m_nav.mailOutlets());
+    });
+}
+
 void Voir_Repertoire::selectionChanged() {
     const int selected = static_cast<int>(m_list->selectedRowNumbers().size());
     m_frame->setTitle(DirectoryRows::legendeSelection(selected));
     m_send->setText(DirectoryRows::legendeEnvoyer(selected));
-    // Printing, export, labels and mail hand the selection to parts built later.
-    for (QPushButton* b : {m_print, m_export, m_send, m_labels})
+    m_send->setEnabled(selected > 0);
+    // Printing, export and labels hand the selection to parts built later.
+    for (QPushButton* b : {m_print, m_export, m_labels})
         b->setEnabled(false);
     if (selected == 0) m_modify->setText(QStringLiteral("&Modifier"));
     currentRowChanged();

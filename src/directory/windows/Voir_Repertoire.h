@@ -41,6 +41,9 @@ public:
 
     // The member numbers of the ticked rows, in list order.
     std::vector<int> selection() const;
+    // "Leur envoyer un mail": the address of each ticked person (or of his head of household)
+    // handed to Maris Mails or to the mail program, as the church's option says.
+    void envoyerMail();
     // Rows refreshed from the member file (activation, a change made elsewhere).
     void refreshRows();
 

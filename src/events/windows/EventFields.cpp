@@ -1,9 +1,9 @@
 #include "events/windows/EventFields.h"
 
+#include "common/StoreError.h"
 #include "events/EventEntry.h"
 #include "events/Events.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/StoreErrors.h"
 
 #include <QComboBox>

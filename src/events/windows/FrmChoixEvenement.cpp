@@ -1,9 +1,9 @@
 #include "events/windows/FrmChoixEvenement.h"
 
+#include "common/StoreError.h"
 #include "directory/EventPeople.h"
 #include "events/Events.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"

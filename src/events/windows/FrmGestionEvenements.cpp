@@ -2,12 +2,12 @@
 
 #include "ui/EditorKeys.h"
 
+#include "common/StoreError.h"
 #include "directory/EventPeople.h"
 #include "events/windows/EventFields.h"
 #include "events/windows/FrmChoixEvenement.h"
 #include "frame/AccessMarkers.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"
@@ -126,7 +126,11 @@ void FrmGestionEvenements::deleteClicked() {
     if (m_editor.editing() || !m_editor.mayAct()) return;
     const int event = pickEvent ? pickEvent(QStringLiteral("Choisissez l'événement à supprimer")) : 0;
     if (event <= 0) return;
-    guarded(m_ctx, [&] { m_editor.remove(event); });
+    // The event is shown while the question is asked.
+    bool shown = false;
+    guarded(m_ctx, [&] { shown = m_editor.showForDeletion(event); });
+    showState();
+    if (shown) guarded(m_ctx, [&] { m_editor.confirmDeletion(); });
     showState();
 }
 

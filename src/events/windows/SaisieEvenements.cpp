@@ -1,9 +1,9 @@
 #include "events/windows/SaisieEvenements.h"
 
+#include "common/StoreError.h"
 #include "events/Events.h"
 #include "events/windows/EventFields.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/Placement.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"

@@ -106,7 +106,9 @@ void FrmChoixUtilisateur::activate() {
     if (m_rows.size() == 1) {
         m_list->selectRow(0);
         if (!m_rows[0].hasPassword) {
-            // The single-user folder: say who was here last, and go in.
+            // The single-user folder: say who was here last, and go in. The box comes after the
+            // login window, never drawn over it.
+            hide();
             m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle, m_label->text());
             logInRow(0, QString());
             return;

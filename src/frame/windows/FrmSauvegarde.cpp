@@ -34,8 +34,9 @@ FrmSauvegarde::FrmSauvegarde(AppContext& ctx, QWidget* parent)
 
 void FrmSauvegarde::setMailer(std::function<void(const QString&)> mailer) {
     m_mailer = std::move(mailer);
+    // Offered to the master, never ticked beforehand: the archive holds every user's password.
     const bool offered = m_mailer && m_ctx.user.number == 1;
-    m_mail->setChecked(offered);
+    m_mail->setChecked(false);
     m_mail->setEnabled(offered);
 }
 

@@ -12,8 +12,8 @@ class FrmSauvegarde : public ArchiveWindow {
 public:
     explicit FrmSauvegarde(AppContext& ctx, QWidget* parent = nullptr);
 
-    // Mails a common archive to the other users. Without one, `Check_envoi` stays unticked and
-    // disabled; with one, it is ticked and enabled for user 1 only.
+    // Mails a common archive to the other users. Without one, `Check_envoi` stays disabled; with
+    // one, it is enabled for user 1 only. It is never ticked beforehand.
     void setMailer(std::function<void(const QString& archive)> mailer);
 
     // `OK`: both archives in order, then the window closes.

@@ -1,5 +1,6 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
+#include "common/StoreError.h"
 #include "frame/FolderChoice.h"
 #include "frame/MainRules.h"
 #include "frame/Restore.h"
@@ -12,7 +13,6 @@
 #include "frame/windows/FrmSauvegarde.h"
 #include "platform/Programs.h"
 #include "store/AppContext.h"
-#include "store/StoreError.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -49,7 +49,8 @@ MDIFrmLesMenus::MDIFrmLesMenus(AppContext& ctx, Startup& startup, Navigator& nav
     : QMainWindow(parent), m_ctx(ctx), m_startup(startup), m_nav(navigator), m_session(ctx) {
     setObjectName(QStringLiteral("MDIFrmLesMenus"));
     setWindowTitle(ctx.programTitle);
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    setWindowIcon(Pictures::programIcon()); // and so every child window without its own
     buildLayout();
     buildMenus();
     installOwnActions();
@@ -218,7 +219,16 @@ void MDIFrmLesMenus::installOwnActions() {
     provide(QStringLiteral("Mnu_quitter"), [this] { close(); });
     provide(QStringLiteral("Mnu_cascade"), [this] { m_mdi->cascadeSubWindows(); });
     provide(QStringLiteral("Mnu_tout_fermer"), [this] { closeEveryChild(); });
-    provide(QStringLiteral("Mnu_Aide"), [this] { openUrl(QUrl(QString::fromLatin1(kHelpPage))); });
+    provide(QStringLiteral("Mnu_Aide"), [this] {
+        const QUrl help(QString::fromLatin1(kHelpPage));
+        if (openUrl(help)) return;
+        // No browser answered: say so, and where the help is.
+        m_ctx.dialogs.message(
+            Dialogs::Icon::Warning, m_ctx.programTitle,
+            QStringLiteral("L'aide n'a pas pu être ouverte : aucun navigateur n'a répondu.\n"
+                           "Elle se trouve à l'adresse %1")
+                .arg(help.toString()));
+    });
     provide(QStringLiteral("Mnu_DernierMessage"), [this] {
         Programs::startIfPresent(m_ctx.catalogue.programFolder(), QStringLiteral("Pelivo"),
                                  {QStringLiteral("OVN")});
@@ -339,9 +349,16 @@ QMdiSubWindow* MDIFrmLesMenus::openChild(const QString& name, const std::functio
         return open;
     }
     QWidget* widget = make();
+    // A window that gives itself a starting size keeps it, within the inner area; others take
+    // what their layout asks for.
+    const QSize given = widget->testAttribute(Qt::WA_Resized) ? widget->size() : QSize();
     QMdiSubWindow* sub = m_mdi->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->adjustSize();
+    if (given.isValid()) {
+        const QSize frame = sub->size() - widget->size();
+        sub->resize(sub->size().expandedTo((given + frame).boundedTo(m_mdi->viewport()->size())));
+    }
     Placement::centreInArea(sub, m_mdi);
     sub->show();
     return sub;
@@ -359,7 +376,7 @@ void MDIFrmLesMenus::openUserManager() {
 
 void MDIFrmLesMenus::openAbout() {
     QMdiSubWindow* sub = openChild(QStringLiteral("FrmCopyright"), [this] {
-        auto* about = new FrmCopyright(m_ctx, openUrl);
+        auto* about = new FrmCopyright(m_ctx, [this](const QUrl& url) { openUrl(url); });
         return about;
     });
     sub->setWindowFlags(Qt::FramelessWindowHint);

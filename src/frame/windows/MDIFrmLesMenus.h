@@ -72,8 +72,9 @@ public:
     // The menus follow the logged-in state.
     void updateMenus();
 
-    // The system's "open" for web and mail addresses (tests replace it).
-    std::function<void(const QUrl&)> openUrl;
+    // The system's "open" for web and mail addresses (tests replace it); false when nothing
+    // answered.
+    std::function<bool(const QUrl&)> openUrl;
     // The login window, replaceable in tests; returns false when the program must stop.
     std::function<bool()> loginWindow;
     // Mails a common backup to the other users (the mail hand-off); unset, the backup window does

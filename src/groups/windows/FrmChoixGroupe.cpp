@@ -8,6 +8,7 @@
 #include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ FrmChoixGroupe::FrmChoixGroupe(AppContext& ctx, int& rememberedType, QWidget* pa
     m_list->setTitlesVisible(false);
     m_list->setSearchColumn(1);
     m_list->setPointerColumn(-1);
+    // The names take the whole width, whenever the list gets it (the first opening included).
+    m_list->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(label);
     layout->addWidget(m_types);
     layout->addWidget(m_list, 1);
@@ -62,7 +65,6 @@ void FrmChoixGroupe::listType(int index) {
     m_list->setRowHeightTwips(rowTwips);
     m_list->sortAscending(1);
     m_list->endUpdate();
-    m_list->setColumnWidth(1, std::max(0, m_list->width() - Twips::toPixelsX(1050, this)));
 
     // The window is no taller than its rows need, within 0.88 of the main window.
     const int cap = parentWidget() ? int(parentWidget()->window()->height() * 0.88) : height();

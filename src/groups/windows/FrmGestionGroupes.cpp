@@ -2,6 +2,7 @@
 
 #include "ui/EditorKeys.h"
 
+#include "common/Cp1252.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
@@ -9,7 +10,6 @@
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/CoreRecords.h"
-#include "store/Cp1252.h"
 #include "store/RecordLayout.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -68,6 +69,8 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWid
     m_typeLabel = new QLabel(this);
     m_typeLabel->setObjectName(QStringLiteral("Label_TypeGroupe"));
     m_typeLabel->setAutoFillBackground(true);
+    // The count caption grows with the type's name and the numbers: it wraps rather than being cut.
+    m_typeLabel->setWordWrap(true);
     m_typeLabel->setStyleSheet(
         QStringLiteral("QLabel { background-color: rgb(255, 255, 204); padding: 2px; }"));
 
@@ -100,9 +103,13 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWid
     m_list->setSearchColumn(Name);
     m_list->setPrintRange(2, 3);
     m_list->installEventFilter(this);
+    // The label column takes what the picture and name columns leave.
+    m_list->horizontalHeader()->setStretchLastSection(true);
 
     m_categoryLabel = new QLabel(QStringLiteral("Catégorie du membre"), this);
     m_categoryLabel->setObjectName(QStringLiteral("Label_CategorieMembre"));
+    // It names the selected member: wrapped, a long name never pushes the panels apart.
+    m_categoryLabel->setWordWrap(true);
     m_categories = new QComboBox(this);
     m_categories->setObjectName(QStringLiteral("Combo1"));
     m_categories->addItems(Groups::RemplirCategories(ctx, false, true));
@@ -111,8 +118,8 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWid
     QHBoxLayout* top = m_buttons.makeTopRow();
 
     auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(m_typeLabel, 1);
-    typeRow->addWidget(m_types, 1);
+    typeRow->addWidget(m_types, 2);
+    typeRow->addWidget(m_typeLabel, 3);
 
     auto* place = new QGroupBox(QStringLiteral("Lieu de rencontre"), this);
     auto* pg = new QGridLayout(place);
@@ -151,9 +158,10 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWid
     right->addLayout(memberButtons);
     right->addLayout(memberActions);
 
+    // Two halves of fixed shares: what the lists and captions show never moves the other side.
     auto* middle = new QHBoxLayout;
-    middle->addLayout(left, 2);
-    middle->addLayout(right, 3);
+    middle->addLayout(left, 1);
+    middle->addLayout(right, 1);
     QHBoxLayout* bottom = m_buttons.makeBottomRow();
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
@@ -213,7 +221,8 @@ void FrmGestionGroupes::showState() {
                                                       m_nom, m_adresse1, m_adresse2, m_codePostal, m_adresse3,
                                                       m_dates, m_list, m_addMember})
         w->setEnabled(editing);
-    rowSelected(); // the member controls follow the selected row
+    rowSelected();  // the member controls follow the selected row
+    refreshCount(); // idle: the type's name; editing: the count caption
 }
 
 void FrmGestionGroupes::pushFields() {
@@ -262,6 +271,7 @@ void FrmGestionGroupes::fillMembers() {
     }
     m_list->sortAscending(Name);
     m_list->endUpdate();
+    sizeColumns();
     refreshCount();
 }
 
@@ -273,6 +283,7 @@ int FrmGestionGroupes::appendRow(int member, QChar code) {
     lookOfRow(last);
     m_icons(m_list, m.Sexe, Icon, AgeEnAnnees(m.Date_de_naissance, m_ctx.todayText), last);
     m_list->sortAscending(Name);
+    sizeColumns();
     return listRowOf(member);
 }
 
@@ -324,7 +335,6 @@ void FrmGestionGroupes::addClicked() {
     fillMembers();
     pushFields();
     showState();
-    refreshCount();
     if (started) m_label->setFocus();
 }
 
@@ -336,7 +346,6 @@ void FrmGestionGroupes::modifyClicked() {
     pushFields();
     fillMembers();
     showState();
-    refreshCount();
     if (started) m_label->setFocus();
 }
 
@@ -353,7 +362,6 @@ void FrmGestionGroupes::deleteClicked() {
     pushFields();
     fillMembers();
     showState();
-    refreshCount();
 }
 
 void FrmGestionGroupes::validateClicked() {
@@ -366,7 +374,6 @@ void FrmGestionGroupes::validateClicked() {
     pushFields();
     fillMembers();
     showState();
-    refreshCount();
     if (closeAfter) {
         closeWindow();
         return;
@@ -379,7 +386,6 @@ void FrmGestionGroupes::abandonClicked() {
     pushFields();
     fillMembers();
     showState();
-    refreshCount();
 }
 
 void FrmGestionGroupes::addMemberClicked() {
@@ -414,7 +420,6 @@ void FrmGestionGroupes::activation() {
     pushFields();
     fillMembers();
     showState();
-    refreshCount();
     m_label->setFocus();
 }
 
@@ -456,14 +461,10 @@ void FrmGestionGroupes::scheduleActivation() {
     QTimer::singleShot(0, this, &FrmGestionGroupes::activation);
 }
 
-void FrmGestionGroupes::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    sizeColumns();
-}
-
 void FrmGestionGroupes::sizeColumns() {
-    // The label column takes what the picture and name columns leave.
-    m_list->setColumnWidth(Label, std::max(0, m_list->width() - Twips::toPixelsX(2950, this)));
+    // Names are shown whole: 1800 twips, or wider for a longer name.
+    m_list->resizeColumnToContents(Name);
+    m_list->setColumnWidth(Name, std::max(m_list->columnWidth(Name), Twips::toPixelsX(1800, this)));
 }
 
 void FrmGestionGroupes::closing() {

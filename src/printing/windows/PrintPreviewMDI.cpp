@@ -5,6 +5,7 @@
 #include "ui/Twips.h"
 
 #include <QContextMenuEvent>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -79,6 +80,13 @@ PrintPreviewMDI::PrintPreviewMDI(AppContext& ctx, QWidget* parent)
     print->setObjectName(QStringLiteral("Mnu_Imprimer"));
     connect(print, &QAction::triggered, this, [this] { imprimer(); });
 
+    // The preview's own view takes the right click without showing anything (it is not
+    // interactive), so the menu is offered from the view and its page area as well.
+    for (QGraphicsView* view : m_preview->findChildren<QGraphicsView*>()) {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+
     m_printerDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
@@ -105,13 +113,14 @@ PrintPreviewMDI* PrintPreviewMDI::ouvrir(AppContext& ctx, QMdiArea* area) {
     auto* window = new PrintPreviewMDI(ctx);
     window->setAttribute(Qt::WA_DeleteOnClose);
     const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1200, 900);
-    window->resize(std::min(Twips::toPixelsX(PreferredWidthTwips, window), screen.width()), screen.height() * 9 / 10);
+    window->resize(std::min(Twips::toPixelsX(PreferredWidthTwips, window), screen.width()),
+                   screen.height() * 9 / 10);
     window->show();
     return window;
 }
 
-bool PrintPreviewMDI::ImprimerListe(AppContext& ctx, QMdiArea* area, const ListSnapshot& list, int first, int last,
-                                    const QString& title) {
+bool PrintPreviewMDI::ImprimerListe(AppContext& ctx, QMdiArea* area, const ListSnapshot& list, int first,
+                                    int last, const QString& title) {
     ListPrintTargets targets;
     targets.preview = [&](const PrintDocument& document, const QString& caption) {
         ouvrir(ctx, area)->afficher(document, caption);
@@ -148,15 +157,18 @@ void PrintPreviewMDI::setRealSize() {
     m_preview->setZoomFactor(1.0);
 }
 
-void PrintPreviewMDI::exporterPDF() { OutputFiles::EnregistrerPDF(m_ctx, m_document, windowTitle(), m_open); }
+void PrintPreviewMDI::exporterPDF() {
+    OutputFiles::EnregistrerPDF(m_ctx, m_document, windowTitle(), m_open);
+}
 
 bool PrintPreviewMDI::imprimer() {
     if (!m_document.isComplete() || m_document.pageCount() == 0) return false;
     m_printer.setFullPage(true);
     m_printer.setDocName(windowTitle());
     if (m_document.render(m_printer)) return true;
-    OutputFiles::showCatalogue(m_ctx, MsgPrintFailed, m_printer.printerName().isEmpty() ? m_printer.outputFileName()
-                                                                                          : m_printer.printerName());
+    OutputFiles::showCatalogue(m_ctx, MsgPrintFailed,
+                               m_printer.printerName().isEmpty() ? m_printer.outputFileName()
+                                                                 : m_printer.printerName());
     return false;
 }
 
@@ -165,15 +177,32 @@ void PrintPreviewMDI::imprimerAvecDialogue() {
     if (m_printerDialog && m_printerDialog(m_printer)) imprimer();
 }
 
-void PrintPreviewMDI::closeWindow() { frame()->close(); }
+void PrintPreviewMDI::closeWindow() {
+    frame()->close();
+}
 
 void PrintPreviewMDI::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape: m_cancel->click(); return;
+    case Qt::Key_Escape:
+        m_cancel->click();
+        return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: imprimerAvecDialogue(); return;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_Enter:
+        imprimerAvecDialogue();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 
-void PrintPreviewMDI::contextMenuEvent(QContextMenuEvent* event) { m_menu->popup(event->globalPos()); }
+void PrintPreviewMDI::contextMenuEvent(QContextMenuEvent* event) {
+    m_menu->popup(event->globalPos());
+}
+
+bool PrintPreviewMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        m_menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

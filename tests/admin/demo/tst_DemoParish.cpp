@@ -52,6 +52,9 @@ private Q_SLOTS:
                 if (m) QCOMPARE(all[m - 1].ChefDuFoyer, qint16(n));
             }
             QCOMPARE(r.Nom.startsWith('*'), EstAncien(r));
+            // Addresses only on the reserved test domains, never cut short.
+            if (!r.EMail.isEmpty())
+                QVERIFY2(r.EMail.endsWith("@example.org") || r.EMail.endsWith("@example.net"), qPrintable(r.EMail));
             former += EstAncien(r);
             accents += r.Nom.contains(QRegularExpression("[ÀÂÉÈÊËÎÏÔÖÙÛÜÇŒ]")) ||
                        r.Prenom.contains(QRegularExpression("[éèëêïîôöüûçœ]"));

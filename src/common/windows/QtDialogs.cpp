@@ -1,4 +1,4 @@
-#include "ui/QtDialogs.h"
+#include "common/windows/QtDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/Dialogs.h"
+#include "common/Dialogs.h"
 
 // For runs nobody watches (the start-up picture of `make run` without a display): boxes are
 // written to the error output and questions take their safe answer at once, so a run never waits

@@ -1,4 +1,4 @@
-#include "ui/UnattendedDialogs.h"
+#include "common/windows/UnattendedDialogs.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
-#include "store/TextFile.h"
+#include "common/TextFile.h"
 
-#include "store/Cp1252.h"
-#include "store/FileOps.h"
+#include "common/Cp1252.h"
+#include "common/FileOps.h"
 
 #include <QFile>
 
@@ -36,6 +36,20 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error) {
         bytes += "\r\n";
     }
     return FileOps::replaceWholeFile(path, bytes, error);
+}
+
+std::optional<QString> numberedLine(const QString& path, int number) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray key = QByteArray::number(number) + '=';
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine();
+        if (!line.startsWith(key)) continue;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        return Cp1252::decode(line.mid(key.size()));
+    }
+    return std::nullopt;
 }
 
 } // namespace TextFile

@@ -1,4 +1,4 @@
-#include "store/Progress.h"
+#include "common/Progress.h"
 
 void Progress::set(double first, double last, double current) {
     if (first < last && first <= current && current <= last) {

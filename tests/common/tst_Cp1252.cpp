@@ -1,5 +1,5 @@
+#include "common/Cp1252.h"
 #include "store/Basic.h"
-#include "store/Cp1252.h"
 
 #include <QtTest>
 

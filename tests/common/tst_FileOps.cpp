@@ -1,6 +1,6 @@
-#include "store/FileOps.h"
-#include "store/Progress.h"
-#include "store/StoreError.h"
+#include "common/FileOps.h"
+#include "common/Progress.h"
+#include "common/StoreError.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>
@@ -144,6 +144,29 @@ private Q_SLOTS:
         QVERIFY(FileOps::FichierExiste(p("full")));
         QVERIFY(!FileOps::FichierExiste(dir.path()));
         QVERIFY(FileOps::DossierExiste(dir.path()));
+    }
+
+    void aNewFileNeverReplacesAnother() {
+        put(p("taken"), "theirs");
+        QString temp, error;
+        QVERIFY(FileOps::writeTemporary(dir.path(), "mine", &temp, &error));
+        QCOMPARE(FileOps::publishNew(temp, p("taken")), FileOps::NewFile::NameTaken);
+        QCOMPARE(get(p("taken")), QByteArray("theirs"));
+        QCOMPARE(FileOps::publishNew(temp, p("free")), FileOps::NewFile::Written);
+        QCOMPARE(get(p("free")), QByteArray("mine"));
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(FileOps::publishNew(p("absent"), p("other")), FileOps::NewFile::Failed);
+    }
+
+    void aPrivateFileIsCreatedPrivate() {
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        put(p("secret"), "old, readable by all");
+        QFile::setPermissions(p("secret"), owner | QFileDevice::ReadOther);
+        put(FileOps::temporaryPath(p("secret")), "left over, readable by all");
+        QFile::setPermissions(FileOps::temporaryPath(p("secret")), owner | QFileDevice::ReadOther);
+        QVERIFY(FileOps::replaceWholeFile(p("secret"), "s", nullptr, owner));
+        QCOMPARE(get(p("secret")), QByteArray("s"));
+        QCOMPARE(QFile::permissions(p("secret")) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
     }
 };
 

@@ -1,19 +1,22 @@
-#include "store/FileOps.h"
+#include "common/FileOps.h"
 
-#include "store/Dialogs.h"
-#include "store/Progress.h"
-#include "store/StoreError.h"
+#include "common/Dialogs.h"
+#include "common/Progress.h"
+#include "common/StoreError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -69,12 +72,14 @@ QString writeError(const QString& path, const QString& reason) {
         .arg(QFileInfo(path).fileName(), reason);
 }
 
-bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error,
+                      QFileDevice::Permissions permissions) {
     const QString temp = temporaryPath(path);
     SupprimerFichier(temp);
     QFile out(temp);
-    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    const bool opened = permissions ? out.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions)
+                                    : out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const bool written = opened && out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
     const QString reason = out.errorString();
     out.close();
     if (!written) {
@@ -82,7 +87,7 @@ bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* err
         if (error) *error = writeError(path, reason);
         return false;
     }
-    if (QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
+    if (!permissions && QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
     if (!RenommerFichier(temp, path)) {
         const int err = errno;
         QFile::remove(temp);
@@ -95,6 +100,46 @@ bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* err
 void replaceWholeFileOrThrow(const QString& path, const QByteArray& bytes) {
     QString why;
     if (!replaceWholeFile(path, bytes, &why)) throw StoreError(why);
+}
+
+bool writeTemporary(const QString& folder, const QByteArray& bytes, QString* tempPath, QString* error) {
+    QTemporaryFile out(QDir(folder).filePath(QStringLiteral(".new-XXXXXX.part")));
+    out.setAutoRemove(false);
+    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0) {
+        if (error) *error = out.errorString();
+        out.close();
+        out.remove();
+        return false;
+    }
+    out.close();
+    *tempPath = out.fileName();
+    return true;
+}
+
+NewFile publishNew(const QString& source, const QString& destination, QString* error) {
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    // A hard link fails when the name exists, whoever made it; the source then goes.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return NewFile::Written;
+    }
+    int err = errno;
+    if (err != EEXIST) {
+        // File systems without hard links (some network shares): a rename that refuses to replace.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return NewFile::Written;
+        err = errno;
+        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+            // Last resort: look, then rename; only another program's file made in between is at risk.
+            if (QFileInfo::exists(destination)) return NewFile::NameTaken;
+            if (std::rename(from.constData(), to.constData()) == 0) return NewFile::Written;
+            err = errno;
+        }
+    }
+    if (err == EEXIST) return NewFile::NameTaken;
+    if (error) *error = QString::fromLocal8Bit(std::strerror(err));
+    return NewFile::Failed;
 }
 
 bool RenommerFichier(const QString& source, const QString& destination) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Text files of a data folder and of the programs: Windows-1252 with CR LF on disk.
 namespace TextFile {
@@ -10,5 +11,9 @@ bool readLines(const QString& path, QStringList& lines);
 
 // Replaces the file as a whole (`FileOps::replaceWholeFile`). Each line is followed by CR LF.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// A numbered catalogue: the rest of the first line that begins with `number` and "=", read from
+// the top of the file. Nothing when the file cannot be read or holds no such line.
+std::optional<QString> numberedLine(const QString& path, int number);
 
 } // namespace TextFile

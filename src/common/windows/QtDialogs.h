@@ -1,5 +1,5 @@
 #pragma once
-#include "store/Dialogs.h"
+#include "common/Dialogs.h"
 
 class QWidget;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFileDevice>
 #include <QString>
 
 class Dialogs;
@@ -28,9 +29,11 @@ int CopierFichier(const QString& source, const QString& destination, Progress& p
 // The one way to replace a whole file. The bytes go to a temporary file beside it
 // (`temporaryPath`; a left-over of an interrupted run is discarded first), flushed and synced to
 // disk, which then replaces `path` in one rename: a crash at any point leaves the old file or the
-// new one whole. The permissions of the old file are kept. On failure nothing is replaced, the
-// temporary file is gone and `error` holds `writeError`.
-bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// new one whole. The permissions of the old file are kept, unless `permissions` are given: the
+// file is then created with them, so a private file is never readable by others, not even for a
+// moment. On failure nothing is replaced, the temporary file is gone and `error` holds `writeError`.
+bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                      QFileDevice::Permissions permissions = {});
 
 // The same, throwing a StoreError with that text on failure.
 void replaceWholeFileOrThrow(const QString& path, const QByteArray& bytes);
@@ -40,6 +43,14 @@ QString temporaryPath(const QString& path);
 
 // The one text of a failed write: "Le fichier « NAME » ne peut pas être écrit : REASON".
 QString writeError(const QString& path, const QString& reason);
+
+// A new file that appears only once complete: `writeTemporary` writes the bytes, flushed to
+// disk, to a hidden temporary file of `folder`; `publishNew` then gives it its name, unless a
+// file of that name exists (never replaced, even when another program creates it meanwhile).
+bool writeTemporary(const QString& folder, const QByteArray& bytes, QString* tempPath,
+                    QString* error = nullptr);
+enum class NewFile { Written, NameTaken, Failed };
+NewFile publishNew(const QString& source, const QString& destination, QString* error = nullptr);
 
 // Replaces `destination` by `replacement` atomically (POSIX rename). Returns success.
 bool replaceFile(const QString& replacement, const QString& destination);

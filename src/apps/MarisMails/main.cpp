@@ -1,0 +1,63 @@
+#include "common/windows/ProgramDialogs.h"
+#include "common/windows/QtTexts.h"
+#include "mail/handoff/CommandLine.h"
+#include "mail/sender/Mailer.h"
+#include "mail/sender/PasswordStore.h"
+#include "mail/sender/SingleInstance.h"
+#include "mail/sender/windows/Envoi_mail.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QTimer>
+
+// Maris Mails, started by ovilia with "identification|task folder", alone without arguments, or by
+// itself with "reload|task folder" after a change of sender.
+// MARISMAILS_SCREENSHOT=FILE: a run nobody watches. Boxes go to the error output; after the start
+// a picture of the window is saved to FILE and the program ends, the waiting messages kept.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("MarisMails"));
+    QtTexts::installFrench(app);
+
+    const QString screenshot = qEnvironmentVariable("MARISMAILS_SCREENSHOT");
+    ProgramDialogs programDialogs(!screenshot.isEmpty());
+    Dialogs& dialogs = programDialogs.dialogs();
+
+    const CommandLine line = CommandLine::parse(app.arguments().mid(1));
+    const QString root = Paths::systemRoot();
+    PasswordStore passwords = PasswordStore::forUser();
+    Mailer mailer(line, root, Paths::programFolder(QStringLiteral("Messages.HP3")), dialogs, passwords);
+
+    SingleInstance instance(root);
+    // A restart waits for the copy that started it to end.
+    if (!instance.acquire(line.isReload() ? 20000 : 0)) {
+        instance.askRunningToShow();
+        mailer.catalogue.show(25, Dialogs::Icon::Information);
+        return 0;
+    }
+    QString folder;
+    if (!mailer.start(&folder)) {
+        dialogs.message(Dialogs::Icon::Error, mailer.catalogue.title(),
+                        QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder));
+        return 1;
+    }
+
+    Envoi_mail window(mailer);
+    programDialogs.setParent(&window);
+    QObject::connect(&instance, &SingleInstance::showRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    window.show();
+    QTimer::singleShot(0, &window, [&] {
+        window.demarrer();
+        if (screenshot.isEmpty()) return;
+        QTimer::singleShot(1500, &window, [&] {
+            const bool saved = window.grab().save(screenshot);
+            window.closeKeepingMessages();
+            app.exit(saved ? 0 : 1);
+        });
+    });
+    return app.exec();
+}

@@ -1,0 +1,345 @@
+#include "assembly/ProgramWindows.h"
+#include "admin/demo/DemoEvents.h"
+#include "admin/demo/DemoParish.h"
+#include "directory/MemberCard.h"
+#include "directory/MemberFiles.h"
+#include "events/EventEntry.h"
+#include "events/windows/FrmChoixEvenement.h"
+#include "frame/Startup.h"
+#include "frame/Users.h"
+#include "frame/windows/FrmChoixUtilisateur.h"
+#include "frame/windows/FrmChoixUtilisateur2.h"
+#include "frame/windows/MDIFrmLesMenus.h"
+#include "groups/Groups.h"
+#include "printing/PrintDocument.h"
+#include "support/TestFolder.h"
+#include "ui/ListControl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString plain(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+int widest(const QFontMetrics& fm, const QString& text) {
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// What a user would see cut: a caption, a button, a box's item or a column title narrower than
+// its text, or a text already shortened with "…".
+QStringList clipped(QWidget* window) {
+    QStringList out;
+    auto report = [&](const QWidget* w, const QString& text, int needed, int has) {
+        out << QStringLiteral("%1 \"%2\": needs %3 px, has %4").arg(nameOf(w), text).arg(needed).arg(has);
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible()) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) continue;
+            if (label->text().contains(QChar(0x2026))) report(label, label->text(), 0, label->width());
+            const int needed = label->minimumSizeHint().width();
+            if (label->width() < needed) report(label, label->text(), needed, label->width());
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* box = static_cast<QAbstractButton*>(w);
+            if (box->width() < box->sizeHint().width())
+                report(box, box->text(), box->sizeHint().width(), box->width());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (button->text().isEmpty() || w->parentWidget()->inherits("QTabBar")) continue;
+            const int needed = button->fontMetrics().horizontalAdvance(plain(button->text())) + 8 +
+                               (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+            if (button->width() < needed) report(button, button->text(), needed, button->width());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QString longest;
+            for (int i = 0; i < combo->count(); ++i)
+                if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
+                    combo->fontMetrics().horizontalAdvance(longest))
+                    longest = combo->itemText(i);
+            if (QLineEdit* edit = combo->lineEdit()) {
+                // The text typed or chosen shows in the box's line, within its margins.
+                const QMargins m = edit->textMargins();
+                const int room =
+                    edit->contentsRect().width() - m.left() - m.right() - 4 - 1; // and the cursor
+                const int needed = edit->fontMetrics().horizontalAdvance(longest);
+                if (room < needed) report(combo, longest, needed, room);
+            } else if (combo->width() < combo->minimumSizeHint().width()) {
+                report(combo, longest, combo->minimumSizeHint().width(), combo->width());
+            }
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const int needed = group->fontMetrics().horizontalAdvance(plain(group->title())) + 16;
+            if (group->width() < needed) report(group, group->title(), needed, group->width());
+        } else if (auto* list = qobject_cast<ListControl*>(w)) {
+            QHeaderView* header = list->horizontalHeader();
+            if (!header->isVisible()) continue;
+            const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int c = 0; c < list->columnCount(); ++c) {
+                const QString title = list->model()->headerData(c, Qt::Horizontal).toString();
+                if (list->isColumnHidden(c) || title.isEmpty() || list->columnWidth(c) == 0) continue;
+                const int needed =
+                    std::max(widest(header->fontMetrics(), title) + margin, header->sectionSizeHint(c));
+                if (list->columnWidth(c) < needed)
+                    report(list, QStringLiteral("column %1").arg(title), needed, list->columnWidth(c));
+            }
+        }
+    }
+    return out;
+}
+
+// Runs `open`, which shows a modal window, and looks at that window before closing it.
+void whileModal(const std::function<void()>& open, const std::function<void(QDialog*)>& look) {
+    auto* timer = new QTimer;
+    bool seen = false;
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || seen) return;
+        seen = true;
+        QTest::qWait(50); // laid out and filled as the user first sees it
+        look(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    timer->start(20);
+    open();
+    delete timer;
+    QVERIFY(seen);
+}
+
+} // namespace
+
+// The program's windows put together, on a demo parish: every window on the two screens it must
+// serve, and the paths that cross from one window to another.
+class TestProgramWindows : public QObject {
+    Q_OBJECT
+
+    struct Program {
+        TestFolder folder;
+        Startup startup{folder.ctx()};
+        ProgramWindows windows{folder.ctx()};
+        std::unique_ptr<MDIFrmLesMenus> main;
+        QStringList problems;
+        QString size;
+
+        explicit Program(QSize screen)
+            : size(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())) {
+            AppContext& ctx = folder.ctx();
+            folder.initialise();
+            DemoParish::Options options;
+            options.records = 150;
+            QString error;
+            DemoParish::generate(ctx, options, nullptr, &error);
+            DemoEvents::generate(ctx, options.seed);
+            ctx.user.become(1, Users::read(ctx, 1));
+            main = std::make_unique<MDIFrmLesMenus>(ctx, startup, windows);
+            main->loginWindow = [] { return true; };
+            main->openUrl = [](const QUrl&) { return true; };
+            windows.install(*main);
+            main->setGeometry(QRect(QPoint(0, 0), screen));
+            main->show();
+            QTest::qWaitForWindowExposed(main.get());
+            main->updateMenus();
+        }
+        ~Program() { main->endWithoutAsking(); }
+
+        void look(QWidget* window, const QString& name) {
+            QTest::qWait(20);
+            for (const QString& p : clipped(window))
+                problems << size + QLatin1Char(' ') + name + QStringLiteral(": ") + p;
+            const QString shots = qEnvironmentVariable("OVILIA_SHOTS");
+            if (!shots.isEmpty()) window->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, size, name));
+        }
+        // Each tab of a tabbed window, as the user goes through them.
+        void lookAtTabs(QWidget* window, const QString& name) {
+            auto* tabs = window->findChild<QTabWidget*>();
+            if (!tabs) return look(window, name);
+            for (int t = 0; t < tabs->count(); ++t) {
+                tabs->setCurrentIndex(t);
+                look(window, name + QStringLiteral("-tab%1").arg(t + 1));
+            }
+            tabs->setCurrentIndex(0);
+        }
+        // A child window looked at (each tab), then left without saving and closed.
+        void lookAndLeave(const QString& window, const QString& name) {
+            QWidget* w = child(window);
+            lookAtTabs(w, name);
+            if (auto* abandon = w->findChild<QPushButton*>(QStringLiteral("Abandonner"));
+                abandon && abandon->isEnabled())
+                abandon->click();
+            main->closeEveryChild();
+        }
+        QWidget* child(const QString& name) {
+            QMdiSubWindow* sub = main->findChildWindow(name);
+            if (!sub) qFatal("no window %s", qPrintable(name));
+            QTest::qWait(50);
+            return sub;
+        }
+        // A person with a household, groups and events: the fullest card and editor.
+        int busyPerson() {
+            AppContext& ctx = folder.ctx();
+            MemberCard card(ctx);
+            int best = 1, bestScore = -1;
+            for (int n = 1; n <= MemberFiles(ctx).count(); ++n) {
+                if (!card.load(n)) continue;
+                const MemberCard::Position position = card.position();
+                const int score = int(card.coordinates().family.size()) + 2 * int(position.groups.size()) +
+                                  2 * int(position.events.size());
+                if (score > bestScore) {
+                    best = n;
+                    bestScore = score;
+                }
+            }
+            return best;
+        }
+    };
+
+private Q_SLOTS:
+    // A group chosen in the picker with a double click on its name: the first click chooses and
+    // closes the picker, and the second, landing on the member editor's list underneath, must
+    // not take the new row's selection away (Supprimer and the categories would stay disabled).
+    void groupRowChosenByADoubleClickStaysSelected() {
+        Program p(QSize(1366, 768));
+        p.windows.editMember(0, Navigator::Request::Add);
+        QWidget* editor = p.child(QStringLiteral("GestionMembres"));
+        editor->findChild<QTabWidget*>()->setCurrentIndex(2);
+        auto* list = editor->findChild<ListControl*>(QStringLiteral("TListGroupe"));
+        QPoint at;
+        whileModal(
+            [&] {
+                QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("CmdAjouterAUnGroupe")),
+                                  Qt::LeftButton);
+            },
+            [&](QDialog* picker) {
+                auto* groups = picker->findChild<ListControl*>(QStringLiteral("TList1"));
+                const QPoint name = groups->visualRect(groups->model()->index(0, 1)).center();
+                at = groups->viewport()->mapToGlobal(name);
+                QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, name);
+            });
+        QWidget* under = QApplication::widgetAt(at);
+        QCOMPARE(under, list->viewport()); // the picker stood over the list's empty part
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->selectedRowNumbers(), QList<int>{0});
+        QVERIFY(editor->findChild<QPushButton*>(QStringLiteral("CmdSupprimerDugroupe"))->isEnabled());
+        QVERIFY(editor->findChild<QComboBox*>(QStringLiteral("Combo_CategoriesMembre"))->isEnabled());
+        editor->findChild<QPushButton*>(QStringLiteral("Abandonner"))->click();
+    }
+
+    // No caption, button, box or column title is cut where the window gives it room. With
+    // OVILIA_SHOTS set, each window is also saved there as a picture to look at.
+    void nothingIsCut_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+    void nothingIsCut() {
+        QFETCH(QSize, screen);
+        Program p(screen);
+        AppContext& ctx = p.folder.ctx();
+        p.look(p.main.get(), QStringLiteral("main"));
+
+        p.main->trigger(QStringLiteral("Mnu_Repertoire2"));
+        p.lookAndLeave(QStringLiteral("Voir_Repertoire"), QStringLiteral("directory"));
+        const int person = p.busyPerson();
+        p.windows.showMemberCard(person);
+        p.lookAndLeave(QStringLiteral("FrmVoirMembre"), QStringLiteral("card"));
+        p.windows.editMember(person, Navigator::Request::Modify);
+        p.lookAndLeave(QStringLiteral("GestionMembres"), QStringLiteral("member-editor"));
+        p.main->trigger(QStringLiteral("Frm_gestion_groupes"));
+        p.look(p.child(QStringLiteral("FrmGestionGroupes")), QStringLiteral("group-manager-idle"));
+        auto members = [&](int g) { return Groups::membership(ctx, g).count('O'); };
+        int fullest = 1;
+        for (int g = 1; g <= Groups::count(ctx); ++g)
+            if (members(g) > members(fullest)) fullest = g;
+        p.windows.editGroup(fullest, Navigator::Request::Modify);
+        p.lookAndLeave(QStringLiteral("FrmGestionGroupes"), QStringLiteral("group-manager"));
+        p.main->trigger(QStringLiteral("Mnu_gerer_evenements"));
+        p.windows.editEvent(1);
+        p.lookAndLeave(QStringLiteral("FrmGestionEvenements"), QStringLiteral("event-manager"));
+        p.main->trigger(QStringLiteral("mnu_gerer_utilisateurs"));
+        p.lookAndLeave(QStringLiteral("FrmGestionUtilisateur"), QStringLiteral("user-manager"));
+        p.main->trigger(QStringLiteral("Mnu_a_propos"));
+        p.lookAndLeave(QStringLiteral("FrmCopyright"), QStringLiteral("about"));
+
+        PrintDocument doc;
+        doc.PreparerDocument(QStringLiteral("1cm"), true);
+        doc.EcrireTexte(QStringLiteral("Aperçu"));
+        doc.FinDocument();
+        p.windows.showPrint(doc, QStringLiteral("Aperçu"));
+        p.look(p.child(QStringLiteral("PrintPreviewMDI")), QStringLiteral("preview"));
+        p.main->closeEveryChild();
+
+        // The modal windows, as the program opens them.
+        QWidget* over = p.main.get();
+        whileModal([&] { p.windows.pickMember(QStringLiteral("Choisissez un membre"), over); },
+                   [&](QDialog* d) { p.lookAtTabs(d, QStringLiteral("member-picker")); });
+        whileModal([&] { p.windows.pickGroup(QStringLiteral("Choisissez un groupe"), over); },
+                   [&](QDialog* d) {
+                       p.look(d, QStringLiteral("group-picker"));
+                       // The names are the picker's whole content: none is cut.
+                       auto* list = d->findChild<ListControl*>(QStringLiteral("TList1"));
+                       for (int row = 0; row < list->rowCount(); ++row) {
+                           const int needed = list->fontMetrics().horizontalAdvance(list->text(row, 1)) + 8;
+                           if (list->columnWidth(1) < needed)
+                               p.problems
+                                   << p.size + QStringLiteral(" group-picker: \"%1\" needs %2 px, has %3")
+                                                   .arg(list->text(row, 1))
+                                                   .arg(needed)
+                                                   .arg(list->columnWidth(1));
+                       }
+                   });
+        std::vector<EventRow> rows;
+        int selected = -1;
+        whileModal([&] { p.windows.enterEvent(rows, selected, QStringLiteral("MARTIN Paul"), over); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("event-entry")); });
+        whileModal([&] { FrmChoixEvenement::choose(ctx, QStringLiteral("Choisissez l'événement"), over); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("event-picker")); });
+        whileModal(
+            [&] { FrmChoixUtilisateur2::choose(ctx, QStringLiteral("Choisissez l'utilisateur"), over); },
+            [&](QDialog* d) { p.look(d, QStringLiteral("user-picker")); });
+        UserRecord second;
+        second.Pseudo = QStringLiteral("Secrétariat paroissial");
+        second.MotDePasse = QStringLiteral("ABC");
+        second.Acces = QStringLiteral("NOONNNNNNN");
+        Users::save(ctx, 0, second);
+        Session session(ctx);
+        whileModal(
+            [&] {
+                FrmChoixUtilisateur login(ctx, session, over);
+                login.run();
+            },
+            [&](QDialog* d) { p.look(d, QStringLiteral("login")); });
+
+        QVERIFY2(p.problems.isEmpty(), qPrintable(p.problems.join(QLatin1Char('\n'))));
+        QCOMPARE(p.folder.dialogs().problems(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestProgramWindows)
+#include "tst_ProgramWindows.moc"
