@@ -1,6 +1,7 @@
 // The member paths a user meets, on a parish of 32,767 records built by the demo generator.
 // Every figure comes with the time to simply read the same bytes in the same run, and their
 // ratio, so that the figures mean something on a busy machine.
+#include "BenchSupport.h"
 #include "admin/Assembly.h"
 #include "admin/demo/DemoParish.h"
 #include "directory/DirectoryRows.h"
@@ -15,10 +16,10 @@
 #include "frame/Startup.h"
 #include "store/AppContext.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -31,95 +32,26 @@
 
 namespace {
 
-class NoDialogs : public Dialogs {
-public:
-    void message(Icon, const QString&, const QString& text) override {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    Answer question(Icon, const QString&, const QString&, bool, bool) override { return Answer::No; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
-struct Parish {
-    QTemporaryDir dir;
-    NoDialogs dialogs;
-    SilentProgress progress;
-    SystemClock clock;
-    std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<Startup> startup;
-};
-Parish* g_parish = nullptr;
-
-using Seconds = double;
-
-Seconds timeOf(const std::function<void()>& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The best of a few plain reads: what the disk and the page cache cost for these bytes.
-Seconds rawTime(const std::function<qint64()>& read) {
-    Seconds best = 1e9;
-    for (int i = 0; i < 7; ++i) {
-        qint64 bytes = 0;
-        best = std::min(best, timeOf([&] { bytes = read(); }));
-        benchmark::DoNotOptimize(bytes);
-    }
-    return best;
-}
-
-// Into one buffer kept from read to read: the cost of the bytes themselves, not of fresh memory
-// (a new 22 MB buffer each time made the reference swing between 1 and 60 ms).
-qint64 readWhole(const QStringList& paths) {
-    static QByteArray buffer;
-    qint64 total = 0;
-    for (const QString& p : paths) {
-        QFile f(p);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        if (buffer.size() < f.size()) buffer.resize(f.size());
-        total += f.read(buffer.data(), f.size());
-    }
-    return total;
-}
-
-QString data(const char* name) {
-    return g_parish->ctx->dataPath(QLatin1String(name));
-}
-
-// Runs `op` as the measured step, and reports it against `raw`.
-void measure(benchmark::State& state, Seconds raw, const std::function<void()>& op) {
-    Seconds total = 0;
-    for (auto _ : state) {
-        const Seconds t = timeOf(op);
-        state.SetIterationTime(t);
-        total += t;
-    }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["read_ms"] = raw * 1e3;
-    state.counters["ratio"] = mean / raw;
-}
+using namespace Bench;
 
 void DataInitialisation(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     QStringList everything;
     const QDir folder(ctx.dataFolder());
     for (const QString& name : folder.entryList(QDir::Files))
         everything << folder.filePath(name);
     const Seconds raw = rawTime([&] { return readWhole(everything); });
-    measure(state, raw, [&] { g_parish->startup->initialiseData(); });
+    measure(state, raw, [&] { Bench::parish().startup->initialiseData(); });
 }
 
 void IndexRebuild(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL"), data("Codes Membres.OVL")}); });
     measure(state, raw, [&] { MemberFiles(ctx).ReconstruireCodes(); });
 }
 
 void IndexSortAfterASave(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     MemberFiles files(ctx);
     const Seconds raw = rawTime([] {
         return readWhole({data("Codes Membres.OVL"), data("Index Membres.OVL")});
@@ -136,7 +68,7 @@ void IndexSortAfterASave(benchmark::State& state) {
 }
 
 void PickerTab(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     const int tab = static_cast<int>(state.range(0));
     const auto rows = MemberPicker::tabRows(ctx, tab);
     const Seconds raw = rawTime([&] {
@@ -155,7 +87,7 @@ void PickerTab(benchmark::State& state) {
 }
 
 void MaskedScan(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     ctx.user.number = 2;
     ctx.user.rights = QStringLiteral("OONONNNOOO");
     ctx.user.restrictedGroup = 1;
@@ -186,7 +118,7 @@ void MaskedScan(benchmark::State& state) {
 // the rows (with groups and notes shown, as the preferences are by default).
 void DirectoryList(benchmark::State& state,
                    const std::function<std::vector<int>(const DirectorySearch::Scan&)>& find) {
-    AppContext& ctx = *g_parish->ctx;
+    AppContext& ctx = *Bench::parish().ctx;
     ctx.user = {1, QStringLiteral("MAÎTRE"), QStringLiteral("OOOOOOOOOO"), 0, 0};
     const Seconds raw = rawTime([] { return readWhole({data("Membre_5.OVL")}); });
     size_t rows = 0;
@@ -250,9 +182,9 @@ void measureAgainst(benchmark::State& state, const char* referenceName, Seconds 
 // The common backup with the photos against Info-ZIP's `zip -9` of the same files, from the same
 // folder, in the same run (zip_ms); sizes in bytes and their ratio.
 void CommonBackup(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
-    const QString archive = g_parish->dir.path() + QStringLiteral("/commun.zip");
-    const QString reference = g_parish->dir.path() + QStringLiteral("/reference.zip");
+    AppContext& ctx = *Bench::parish().ctx;
+    const QString archive = Bench::parish().dir.path() + QStringLiteral("/commun.zip");
+    const QString reference = Bench::parish().dir.path() + QStringLiteral("/reference.zip");
     const QStringList entries = Backup::entries(ctx, Backup::Kind::Common, true);
     Seconds zipTime = 1e9;
     for (int i = 0; i < 3; ++i) {
@@ -275,16 +207,16 @@ void CommonBackup(benchmark::State& state) {
 // The common restore of that archive (checked whole, staged, then replaced) against `unzip` of
 // the same archive into an empty folder (unzip_ms).
 void CommonRestore(benchmark::State& state) {
-    AppContext& ctx = *g_parish->ctx;
-    const QString archive = g_parish->dir.path() + QStringLiteral("/commun.zip");
+    AppContext& ctx = *Bench::parish().ctx;
+    const QString archive = Bench::parish().dir.path() + QStringLiteral("/commun.zip");
     if (!QFileInfo::exists(archive)) Backup::write(ctx, Backup::Kind::Common, archive, true);
     Seconds unzipTime = 1e9;
     for (int i = 0; i < 3; ++i) {
-        QTemporaryDir out(g_parish->dir.path() + QStringLiteral("/unzip-XXXXXX"));
+        QTemporaryDir out(Bench::parish().dir.path() + QStringLiteral("/unzip-XXXXXX"));
         unzipTime = std::min(unzipTime,
                              timeOfProgram(QStringLiteral("unzip"),
                                            {QStringLiteral("-qo"), archive, QStringLiteral("-d"), out.path()},
-                                           g_parish->dir.path()));
+                                           Bench::parish().dir.path()));
     }
     // A restore logs the user out: each round logs in again first, outside the time.
     measureAgainst(
@@ -299,10 +231,12 @@ void CommonRestore(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The directory's PDF needs fonts: a GUI application, on the offscreen platform without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    Parish parish;
+    Bench::Parish parish;
     qputenv("OVILIA_ROOT", parish.dir.path().toLocal8Bit());
     parish.ctx = std::make_unique<AppContext>(parish.dialogs, parish.progress, parish.clock,
                                               QStringLiteral(OVILIA_PROGRAM_DIR), parish.dir.path());
@@ -320,7 +254,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "%d personnes, %d foyers, %d fiches libérées.\n", summary.persons,
                  summary.households, summary.freed);
-    g_parish = &parish;
+    setParish(&parish);
 
     benchmark::RegisterBenchmark("DataInitialisation", DataInitialisation)
         ->UseManualTime()
@@ -353,8 +287,9 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
+    Bench::registerPrintAndExport();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_parish = nullptr;
+    setParish(nullptr);
     return 0;
 }

@@ -268,10 +268,10 @@ int AdminCommands::runCommand(const CliCommand& command, QCommandLineParser& par
             case Session::Outcome::StayLoggedOut:
                 return usage(userName + QStringLiteral(" travaille déjà dans ce dossier de données"));
             }
-            if (command.right > 0 && !ctx.user.has(static_cast<Right>(command.right))) {
+            if (command.right && !ctx.user.has(*command.right)) {
                 ctx.files.FermerTousLesFichiers();
                 return usage(userName + QStringLiteral(" n'a pas le droit nécessaire (droit ") +
-                             QString::number(command.right) + QStringLiteral(")"));
+                             QString::number(static_cast<int>(*command.right)) + QStringLiteral(")"));
             }
         }
 

@@ -1,10 +1,13 @@
 #pragma once
+#include "store/Rights.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <optional>
 
 class AppContext;
 
@@ -53,8 +56,8 @@ struct CliCommand {
     Folder folder = Folder::None;
     // Logs a user in first (`--user NAME`, password in OVILIA_PASSWORD); implies `Folder::Open`.
     bool needsUser = false;
-    // A right the user must hold (1 to 10), 0 for none.
-    int right = 0;
+    // A right the user must hold, if any.
+    std::optional<Right> right;
     // Draws (fonts, PDF): runs on a GUI application, on the offscreen platform without a display.
     bool draws = false;
 

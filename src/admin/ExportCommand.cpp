@@ -1,5 +1,5 @@
 #include "admin/CliCommand.h"
-#include "export/Exportations.h"
+#include "export/ExportData.h"
 #include "store/AppContext.h"
 
 #include <QDir>
@@ -23,13 +23,13 @@ const QCommandLineOption kOut({QStringLiteral("out")},
 
 struct Named {
     const char* name;
-    Exportations::DataSet set;
+    ExportData::DataSet set;
 };
-const Named DataSets[] = {{"members", Exportations::DataSet::Members},
-                          {"groups", Exportations::DataSet::Groups},
-                          {"sheets", Exportations::DataSet::Sheets},
-                          {"events", Exportations::DataSet::Events},
-                          {"contacts", Exportations::DataSet::Contacts}};
+const Named DataSets[] = {{"members", ExportData::DataSet::Members},
+                          {"groups", ExportData::DataSet::Groups},
+                          {"sheets", ExportData::DataSet::Sheets},
+                          {"events", ExportData::DataSet::Events},
+                          {"contacts", ExportData::DataSet::Contacts}};
 
 const Named* dataSetOf(const QString& name) {
     for (const Named& n : DataSets) {
@@ -68,14 +68,14 @@ CliCommand exportCommand() {
         return {};
     };
     c.run = [](CliRun& cli) {
-        const Exportations::DataSet set = dataSetOf(cli.arguments.first())->set;
+        const ExportData::DataSet set = dataSetOf(cli.arguments.first())->set;
         const bool csv = cli.parser.isSet(kFormat) ? cli.parser.value(kFormat) == QLatin1String("csv")
-                                                   : Exportations::csvFormat(cli.ctx);
+                                                   : ExportData::csvFormat(cli.ctx);
         const ExportOptions options(cli.parser.isSet(kOptions) ? cli.parser.value(kOptions)
                                                                : cli.ctx.config.exportOptions);
         const QString path = cli.absolutePath(cli.parser.value(kOut));
         QString error;
-        if (!Exportations::writeFile(cli.ctx, set, options, path, csv, true, &error))
+        if (!ExportData::writeFile(cli.ctx, set, options, path, csv, true, &error))
             return cli.failure(QDir::toNativeSeparators(path) + QStringLiteral(" : ") + error);
         cli.out << QDir::toNativeSeparators(path) << Qt::endl;
         return 0;

@@ -30,12 +30,18 @@ int printDirectory(CliRun& cli) {
     const QString title = DirectoryExtracts::remplir(print, ctx, extract);
     if (print.rowCount() == 0)
         return cli.failure(QStringLiteral("le répertoire ne compte personne à imprimer"));
+    // Thousands of pages: each goes to the file as soon as it is laid out.
+    const QString path = cli.absolutePath(cli.parser.value(kPdf));
+    OutputFiles::PdfStream pdf(path, title);
     const ListSnapshot& list = print.list();
     const ListPrintPlan plan = ListPrint::plan(list, print.firstColumn(), print.lastColumn());
-    return writeDocument(
-        cli,
-        ListPrint::document(list, print.firstColumn(), print.lastColumn(), title, ctx.config.printFont, plan),
-        title);
+    ListPrint::document(list, print.firstColumn(), print.lastColumn(), title, ctx.config.printFont, plan,
+                        [&pdf](const PrintPage& page) { pdf.add(page); });
+    QString error;
+    if (!pdf.finish(&error))
+        return cli.failure(QDir::toNativeSeparators(path) + QStringLiteral(" : ") + error);
+    cli.out << QDir::toNativeSeparators(path) << '\t' << pdf.pageCount() << " pages" << Qt::endl;
+    return 0;
 }
 
 // One label for every live member with an address, on the stored label sheet.

@@ -4,11 +4,13 @@
 #include "directory/MemberOps.h"
 #include "directory/windows/DirectoryWindows.h"
 #include "events/windows/EventWindows.h"
+#include "export/windows/Exportations.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/windows/GroupWindows.h"
 #include "mail/BackupMail.h"
 #include "mail/MailHandOff.h"
 #include "mail/handoff/MailOutlets.h"
+#include "printing/windows/Frm_Format_etiquette.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
@@ -28,6 +30,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     DirectoryWindows::install(m_ctx, main, *this);
     GroupWindows::install(m_ctx, main, *this);
     EventWindows::install(m_ctx, main, *this);
+    ExportWindows::install(m_ctx, main);
     // Maris Mails alone, to configure it or send what waits.
     main.provide(QStringLiteral("Mnu_MARISMails"),
                  [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
@@ -78,6 +81,18 @@ void ProgramWindows::showPrint(const PrintDocument& document, const QString& cap
 void ProgramWindows::printList(ListControl& list) {
     PrintPreviewMDI::ImprimerListe(m_ctx, main().mdiArea(), list.snapshot(), list.printFirst(),
                                    list.printLast(), list.printTitle());
+}
+
+void ProgramWindows::printRows(const ListSnapshot& rows, int first, int last, const QString& title) {
+    PrintPreviewMDI::ImprimerListe(m_ctx, main().mdiArea(), rows, first, last, title);
+}
+
+void ProgramWindows::printLabels(const QStringList& texts, QWidget* parent) {
+    PrintWindows::printLabels(m_ctx, main().mdiArea(), texts, parent);
+}
+
+bool ProgramWindows::chooseExportOptions(QString& options, bool forSelection, QWidget* parent) {
+    return ExportWindows::chooseOptions(m_ctx, options, forSelection, parent);
 }
 
 void ProgramWindows::openUrl(const QUrl& url) {

@@ -25,6 +25,9 @@ public:
 
     void showPrint(const PrintDocument& document, const QString& caption) override;
     void printList(ListControl& list) override;
+    void printRows(const ListSnapshot& rows, int first, int last, const QString& title) override;
+    void printLabels(const QStringList& texts, QWidget* parent) override;
+    bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) override;
     void openUrl(const QUrl& url) override;
     MailOutlets mailOutlets() override;
 

@@ -40,21 +40,26 @@ template <class Row> void sortOnKey(std::vector<Row>& rows) {
 
 namespace CardTexts {
 
+namespace {
+// The month of a stored date in one of two spellings, and its year.
+QString monthYear(const QString& date, const char* const (&months)[12]) {
+    const QDate d = Dates::fromStored(date);
+    if (!d.isValid()) return rt(date);
+    return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
+}
+} // namespace
+
 QString moisAnnee(const QString& date) {
     static const char* const months[] = {"janvier",   "février", "mars",     "avril",
                                          "mai",       "juin",    "juillet",  "août",
                                          "septembre", "octobre", "novembre", "décembre"};
-    const QDate d = Dates::fromStored(date);
-    if (!d.isValid()) return rt(date);
-    return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
+    return monthYear(date, months);
 }
 
 QString shortMonthYear(const QString& date) {
     static const char* const months[] = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
                                          "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
-    const QDate d = Dates::fromStored(date);
-    if (!d.isValid()) return rt(date);
-    return QString::fromUtf8(months[d.month() - 1]) + QLatin1Char(' ') + Basic::zeroPadded(d.year(), 4);
+    return monthYear(date, months);
 }
 
 } // namespace CardTexts

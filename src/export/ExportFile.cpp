@@ -4,37 +4,36 @@
 
 #include <QIODevice>
 
-QString ExportFile::oneField(const QString& text) {
-    QString s = text;
-    for (QChar& c : s) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+void ExportFile::append(const QString& text, bool value) {
+    // One pass straight into the line: a whole directory is a million pieces.
+    const qsizetype start = m_line.size();
+    for (QChar c : text) {
+        if (value && (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')))
+            c = QLatin1Char(' ');
+        if (m_csv) {
+            if (c == QLatin1Char(';'))
+                c = QLatin1Char(' ');
+            else if (c == QLatin1Char('\t'))
+                c = QLatin1Char(';');
+        }
+        m_line += c;
     }
-    return s;
-}
-
-QString ExportFile::cleaned(const QString& text, bool csv) {
-    QString s = text;
-    if (csv) {
-        s.replace(QLatin1Char(';'), QLatin1Char(' '));
-        s.replace(QLatin1Char('\t'), QLatin1Char(';'));
-    }
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
+    qsizetype end = m_line.size();
+    while (end > start && m_line.at(end - 1) == QLatin1Char(' '))
         --end;
-    s.truncate(end);
-    return s;
-}
-
-void ExportFile::append(const QString& text) {
-    m_line += text;
+    m_line.truncate(end);
 }
 
 void ExportFile::piece(const QString& text) {
-    append(cleaned(text, m_csv));
+    append(text, false);
 }
 
 void ExportFile::value(const QString& text) {
-    piece(oneField(text));
+    append(text, true);
+}
+
+void ExportFile::separator() {
+    m_line += m_csv ? QLatin1Char(';') : QLatin1Char('\t');
 }
 
 void ExportFile::valueThenSeparator(const QString& text) {

@@ -24,19 +24,16 @@ public:
     void line(const QStringList& values);
     // A piece of the program's own wording, whose TABs are meant as separators (header lines).
     void piece(const QString& text);
-    void separator() { piece(QStringLiteral("\t")); }
+    void separator();
     void endLine();
 
     // False once a write failed; `error` says why.
     bool ok() const { return m_error.isEmpty(); }
     const QString& error() const { return m_error; }
 
-    // The piece as written, before encoding.
-    static QString cleaned(const QString& text, bool csv);
-    static QString oneField(const QString& text);
-
 private:
-    void append(const QString& text);
+    // A piece cleaned as it goes into the line; a value's TAB, CR and LF become spaces first.
+    void append(const QString& text, bool value);
 
     QIODevice& m_device;
     bool m_csv;

@@ -7,9 +7,12 @@ namespace Distance {
 std::optional<double> toTwips(const QString& textIn) {
     const QString text = textIn.trimmed().toLower();
     double factor = 0;
-    if (text.endsWith(QLatin1String("cm"))) factor = TwipsPerCm;
-    else if (text.endsWith(QLatin1String("mm"))) factor = TwipsPerCm / 10.0;
-    else return std::nullopt;
+    if (text.endsWith(QLatin1String("cm")))
+        factor = TwipsPerCm;
+    else if (text.endsWith(QLatin1String("mm")))
+        factor = TwipsPerCm / 10.0;
+    else
+        return std::nullopt;
     const QString number = text.left(text.size() - 2).trimmed();
     // Digits with at most one point, and at least one digit: "5.", ".45", "1.5", "27".
     int digits = 0;
@@ -17,9 +20,12 @@ std::optional<double> toTwips(const QString& textIn) {
     for (qsizetype i = 0; i < number.size(); ++i) {
         const QChar c = number.at(i);
         if (c == QLatin1Char('-') && i == 0) continue;
-        if (c == QLatin1Char('.')) ++points;
-        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
-        else return std::nullopt;
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else
+            return std::nullopt;
     }
     // A lone "." is 0: the old formatting writes a width that rounds to nothing that way.
     if (points > 1 || (digits == 0 && number != QLatin1String("."))) return std::nullopt;
@@ -34,7 +40,9 @@ std::optional<double> toTwips(const QString& textIn) {
     return v * factor;
 }
 
-double twipsOr0(const QString& text) { return toTwips(text).value_or(0.0); }
+double twipsOr0(const QString& text) {
+    return toTwips(text).value_or(0.0);
+}
 
 QString formatHashes(double value) {
     const bool negative = value < 0;

@@ -15,8 +15,12 @@ std::optional<double> toTwips(const QString& text);
 double twipsOr0(const QString& text);
 
 // Twips to centimetres.
-inline double cm(double twips) { return twips / TwipsPerCm; }
-inline double twipsFromCm(double cm) { return cm * TwipsPerCm; }
+inline double cm(double twips) {
+    return twips / TwipsPerCm;
+}
+inline double twipsFromCm(double cm) {
+    return cm * TwipsPerCm;
+}
 
 // A number written as the old Format(x, "##.##") wrote it, with a point: at most two decimals,
 // no leading zero, the point always shown ("3.2", ".5", "10.").

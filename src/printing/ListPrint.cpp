@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int MsgSaveCsv = 432;
-constexpr int MsgFileNotWritten = 1510;
 const QColor HighlightedRow(240, 240, 140);
 const QColor HeaderBack(18, 92, 216);
 
@@ -52,16 +51,19 @@ ListPrintPlan plan(const ListSnapshot& list, int first, int last) {
     last = std::min(last, list.columnCount());
     for (int row = 0; row < static_cast<int>(list.texts.size()); ++row) {
         QStringList cells;
-        for (int c = first; c <= last; ++c) cells << oneLine(cellText(list, row, c));
+        for (int c = first; c <= last; ++c)
+            cells << oneLine(cellText(list, row, c));
         p.clipboardText += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
         if (row > 0) {
             QStringList body;
-            for (int c = first; c <= last; ++c) body << cellText(list, row, c);
+            for (int c = first; c <= last; ++c)
+                body << cellText(list, row, c);
             p.body.push_back(body);
         }
     }
     QStringList titles;
-    for (int c = first; c <= last; ++c) titles << cellText(list, 0, c);
+    for (int c = first; c <= last; ++c)
+        titles << cellText(list, 0, c);
     p.header = titles.join(QLatin1Char('|'));
 
     // Widths count at most 3600 twips each, on a copy: the list keeps its own.
@@ -82,11 +84,13 @@ ListPrintPlan plan(const ListSnapshot& list, int first, int last) {
 }
 
 PrintDocument document(const ListSnapshot& list, int first, int last, const QString& title,
-                       const QString& programFont, const ListPrintPlan& plan) {
+                       const QString& programFont, const ListPrintPlan& plan,
+                       const PrintDocument::PageSink& sink) {
     using Cell = PrintDocument::Cell;
     first = std::max(first, 1);
     last = std::min(last, list.columnCount());
     PrintDocument doc(programFont);
+    doc.setPageSink(sink);
     doc.PreparerDocument(QStringLiteral("2cm"), plan.portrait);
     doc.DebutTableau();
     doc.EspacementTableau(QStringLiteral("0.1cm"), QStringLiteral("0.1cm"));
@@ -104,13 +108,15 @@ PrintDocument document(const ListSnapshot& list, int first, int last, const QStr
             const ListCellStyle* s = styleOf(list, k, c);
             if (!s) continue;
             const int h = c - first + 1;
-            if (const Qt::Alignment a = plainAlignment(s->textAlignment)) doc.CelluleTableau(Cell::Alignment, int(a), k, h);
+            if (const Qt::Alignment a = plainAlignment(s->textAlignment))
+                doc.CelluleTableau(Cell::Alignment, int(a), k, h);
             doc.CelluleTableau(Cell::FontSize, s->fontSize + 1, k, h);
             doc.CelluleTableau(Cell::Bold, s->bold, k, h);
             doc.CelluleTableau(Cell::Italic, s->italic, k, h);
             if (!s->picture.isNull()) doc.CelluleTableau(Cell::Picture, s->picture, k, h);
             doc.CelluleTableau(Cell::TextColor, s->text, k, h);
-            if (s->background != list.defaultBackground) doc.CelluleTableau(Cell::BackColor, s->background, k, h);
+            if (s->background != list.defaultBackground)
+                doc.CelluleTableau(Cell::BackColor, s->background, k, h);
             Qt::Alignment pa = plainAlignment(s->pictureAlignment);
             if (pa == Qt::AlignHCenter && !cellText(list, k, c).isEmpty()) pa = Qt::AlignLeft;
             if (pa) doc.CelluleTableau(Cell::PictureAlignment, int(pa), k, h);
@@ -148,7 +154,8 @@ QString csvText(const QString& clipboardText) {
                 cell.prepend(QLatin1Char('\''));
         }
         line = cells.join(QLatin1Char(';'));
-        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
     }
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -179,10 +186,10 @@ bool ImprimerListe(AppContext& ctx, const ListSnapshot& list, int first, int las
     const QString proposed = OutputFiles::NomFichierLibre(base, QStringLiteral(".csv"));
     if (!OutputFiles::askCatalogue(ctx, MsgSaveCsv, QDir::toNativeSeparators(proposed))) return true;
     QString reason;
-    const QString written = OutputFiles::writeNewFile(base, QStringLiteral(".csv"),
-                                                      Cp1252::encode(ListPrint::csvText(plan.clipboardText)), &reason);
+    const QString written = OutputFiles::writeNewFile(
+        base, QStringLiteral(".csv"), Cp1252::encode(ListPrint::csvText(plan.clipboardText)), &reason);
     if (written.isEmpty()) {
-        OutputFiles::showCatalogue(ctx, MsgFileNotWritten, QDir::toNativeSeparators(proposed), reason);
+        OutputFiles::showNotWritten(ctx, proposed, reason);
         return true;
     }
     if (targets.open) targets.open(written);

@@ -12,13 +12,13 @@ class AppContext;
 
 // How a list prints: what ImprimerListe computes from the list before drawing anything.
 struct ListPrintPlan {
-    QString clipboardText;           // titles and rows, TAB between cells, CR LF after each row
-    std::vector<int> countedTwips;   // each printed column's on-screen width, at most 3600
-    int sumTwips = 0;                // the sum of (width + 100)
-    bool portrait = true;            // sum below 10501
-    QString format;                  // "^3.2cm|^5.15cm"...
-    QString header;                  // titles joined by "|"
-    std::vector<QStringList> body;   // rows 1..N, texts as they are
+    QString clipboardText;         // titles and rows, TAB between cells, CR LF after each row
+    std::vector<int> countedTwips; // each printed column's on-screen width, at most 3600
+    int sumTwips = 0;              // the sum of (width + 100)
+    bool portrait = true;          // sum below 10501
+    QString format;                // "^3.2cm|^5.15cm"...
+    QString header;                // titles joined by "|"
+    std::vector<QStringList> body; // rows 1..N, texts as they are
 };
 
 namespace ListPrint {
@@ -29,9 +29,11 @@ constexpr int PortraitLimitTwips = 10500;
 // Columns first..last (numbered from 1) of the list. The list itself is not changed.
 ListPrintPlan plan(const ListSnapshot& list, int first, int last);
 
-// The printed document of a list (program font for the table and its titles).
+// The printed document of a list (program font for the table and its titles). With a sink, each
+// page goes to it as soon as it is finished and the document keeps none (a whole directory).
 PrintDocument document(const ListSnapshot& list, int first, int last, const QString& title,
-                       const QString& programFont, const ListPrintPlan& plan);
+                       const QString& programFont, const ListPrintPlan& plan,
+                       const PrintDocument::PageSink& sink = {});
 
 // The ".csv" copy of the clipboard text: ";" becomes a space, TAB becomes ";", trailing spaces
 // go; a cell a spreadsheet would take for a formula gets a leading "'" so it shows as text.

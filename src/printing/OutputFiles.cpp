@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QUrl>
+#include <ctime>
 
 namespace OutputFiles {
 
@@ -30,7 +32,9 @@ QString NettoyerNomFichier(const QString& text) {
         case '"':
         case '<':
         case '>':
-        case '|': c = QLatin1Char('-'); break;
+        case '|':
+            c = QLatin1Char('-');
+            break;
         default:
             if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('-');
         }
@@ -73,37 +77,90 @@ QString writeNewFile(const QString& base, const QString& extension, const QByteA
     return QString();
 }
 
-bool writePdf(const PrintDocument& document, const QString& path, const QString& title, QString* error) {
-    if (document.pageCount() == 0) {
-        if (error) *error = QStringLiteral("document vide");
-        return false;
+namespace {
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+} // namespace
+
+struct PdfStream::Device {
+    explicit Device(const QString& path) : file(path) {}
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+PdfStream::PdfStream(const QString& path, const QString& title)
+    : m_device(std::make_unique<Device>(path)), m_title(title) {}
+
+PdfStream::~PdfStream() {
+    if (m_device->painter.isActive()) m_device->painter.end();
+}
+
+void PdfStream::add(const PrintPage& page) {
+    if (m_failed) return;
+    const double t0 = threadSeconds();
+    Device& d = *m_device;
+    if (m_pages == 0) {
+        if (!d.file.open(QIODevice::WriteOnly)) {
+            m_failed = true;
+            return;
+        }
+        d.writer = std::make_unique<QPdfWriter>(&d.file);
+        d.writer->setResolution(1440);
+        d.writer->setCreator(QStringLiteral("Ovilia"));
+        d.writer->setTitle(m_title);
+        d.writer->setPageLayout(PrintDocument::layoutOf(page));
+        if (!d.painter.begin(d.writer.get())) {
+            m_failed = true;
+            return;
+        }
+    } else {
+        if (page.orientation != d.orientation) d.writer->setPageLayout(PrintDocument::layoutOf(page));
+        if (!d.writer->newPage()) {
+            m_failed = true;
+            return;
+        }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    bool drawn = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1440);
-        writer.setCreator(QStringLiteral("Ovilia"));
-        writer.setTitle(title);
-        drawn = document.render(writer);
-    }
+    d.orientation = page.orientation;
+    PrintDocument::paint(d.painter, page);
+    ++m_pages;
+    m_drawing += threadSeconds() - t0;
+}
+
+bool PdfStream::finish(QString* error) {
+    Device& d = *m_device;
+    const bool drawn = !m_failed && m_pages > 0 && d.painter.end();
+    d.writer.reset();
     if (!drawn) {
-        file.cancelWriting();
-        if (error) *error = QStringLiteral("le document n'a pas pu être dessiné");
+        if (error) {
+            *error = !d.file.isOpen() && m_pages == 0 && m_failed ? d.file.errorString()
+                     : m_pages == 0                               ? QStringLiteral("document vide")
+                                    : QStringLiteral("le document n'a pas pu être dessiné");
+        }
+        if (d.file.isOpen()) d.file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
+    if (!d.file.commit()) {
+        if (error) *error = d.file.errorString();
         return false;
     }
     return true;
 }
 
-void openWithSystem(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool writePdf(const PrintDocument& document, const QString& path, const QString& title, QString* error) {
+    PdfStream pdf(path, title);
+    for (int i = 0; i < document.pageCount(); ++i)
+        pdf.add(document.page(i));
+    return pdf.finish(error);
+}
+
+void openWithSystem(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 bool askCatalogue(AppContext& ctx, int number, const QString& parameter) {
     const auto m = ctx.catalogue.readMessage(number);
@@ -111,6 +168,10 @@ bool askCatalogue(AppContext& ctx, int number, const QString& parameter) {
     QString text = m->text;
     text.replace(QLatin1String("<Parametre1>"), parameter);
     return ctx.dialogs.question(m->icon, m->title, text, false) == Dialogs::Answer::Yes;
+}
+
+void showNotWritten(AppContext& ctx, const QString& path, const QString& reason) {
+    showCatalogue(ctx, MsgFileNotWritten, QDir::toNativeSeparators(path), reason);
 }
 
 void showCatalogue(AppContext& ctx, int number, const QString& p1, const QString& p2) {
@@ -121,7 +182,8 @@ void showCatalogue(AppContext& ctx, int number, const QString& p1, const QString
     ctx.dialogs.message(m ? m->icon : Dialogs::Icon::Error, m ? m->title : ctx.programTitle, text);
 }
 
-void EnregistrerPDF(AppContext& ctx, const PrintDocument& document, const QString& title, const OpenDocument& open) {
+void EnregistrerPDF(AppContext& ctx, const PrintDocument& document, const QString& title,
+                    const OpenDocument& open) {
     if (!document.isComplete() || document.pageCount() == 0) return;
     QDir().mkpath(ctx.outputFolder);
     const QString proposed = ctx.outputFolder + NettoyerNomFichier(title) + QStringLiteral(".pdf");
@@ -131,12 +193,13 @@ void EnregistrerPDF(AppContext& ctx, const PrintDocument& document, const QStrin
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     QString reason;
     if (!writePdf(document, path, title, &reason)) {
-        showCatalogue(ctx, MsgFileNotWritten, QDir::toNativeSeparators(path), reason);
+        showNotWritten(ctx, path, reason);
         return;
     }
     const QString question = QStringLiteral("Le fichier ") + QDir::toNativeSeparators(path) +
                              QStringLiteral(" vient d'être créé.\r\nFaut-il l'ouvrir ?");
-    if (ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, question, false) == Dialogs::Answer::Yes) {
+    if (ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, question, false) ==
+        Dialogs::Answer::Yes) {
         open(path);
     }
 }

@@ -203,6 +203,11 @@ void PrintDocument::finishPages() {
             item.alignment = Qt::AlignRight;
             page.items.push_back(item);
         }
+        if (m_sink) {
+            // The page goes at once; the document keeps its place, not its items.
+            m_sink(page);
+            std::vector<PageItem>().swap(page.items);
+        }
         ++m_finishedPages;
     }
 }
@@ -511,7 +516,8 @@ void PrintDocument::drawRowPart(const Table& table, int row, const std::vector<C
         const CellLayout& lay = cells[c];
         const double w = table.columns[c].widthTwips;
         const QRectF box(x, y, w, height);
-        if (cell.back) {
+        // White on the white paper draws nothing: no item for it.
+        if (cell.back && *cell.back != QColor(Qt::white)) {
             PageItem fill;
             fill.kind = PageItem::Kind::Fill;
             fill.rect = box;
@@ -550,8 +556,11 @@ void PrintDocument::drawRowPart(const Table& table, int row, const std::vector<C
         const double block = count * lay.lineHeight;
         double ty = whole ? y + (height - block) / 2 : y + padY;
         for (int i = 0; i < count; ++i) {
-            addText(QRectF(textBox.left(), ty, textBox.width(), lay.lineHeight), lay.lines[firstLine[c] + i],
-                    cell.font, align, cell.ink, box);
+            // Lines are broken to the column's width, so only one that reaches past the row's foot
+            // needs the cell as its clip (a clip per text would weigh on every page drawn).
+            const QRectF line(textBox.left(), ty, textBox.width(), lay.lineHeight);
+            addText(line, lay.lines[firstLine[c] + i], cell.font, align, cell.ink,
+                    line.bottom() > box.bottom() + 0.5 || line.top() < box.top() - 0.5 ? box : QRectF());
             ty += lay.lineHeight;
         }
         x += w;
@@ -722,6 +731,10 @@ QPageLayout PrintDocument::layoutOf(const PrintPage& page) {
 
 void PrintDocument::paintPage(QPainter& painter, int index) const {
     if (index < 0 || index >= pageCount()) return;
+    paint(painter, m_pages[index]);
+}
+
+void PrintDocument::paint(QPainter& painter, const PrintPage& page) {
     const QPaintDevice* device = painter.device();
     const double dpiX = device ? device->logicalDpiX() : 96.0;
     const double dpiY = device ? device->logicalDpiY() : 96.0;
@@ -730,33 +743,55 @@ void PrintDocument::paintPage(QPainter& painter, int index) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const PageItem& item : m_pages[index].items) {
-        if (!item.clip.isEmpty())
-            painter.setClipRect(item.clip);
-        else
-            painter.setClipping(false);
+    // Fonts, pens and clips change only when an item asks for another: a page of a long list
+    // holds hundreds of texts in a handful of fonts.
+    std::optional<PrintFont> font;
+    std::optional<QRectF> clip;
+    std::optional<QColor> ink;
+    // Lines of one pen go out together: a table's borders are most of a page's items.
+    std::vector<QLineF> lines;
+    QPen linePen;
+    auto flushLines = [&] {
+        if (lines.empty()) return;
+        painter.setPen(linePen);
+        ink.reset();
+        painter.drawLines(lines.data(), int(lines.size()));
+        lines.clear();
+    };
+    for (const PageItem& item : page.items) {
+        const std::optional<QRectF> wanted =
+            item.clip.isEmpty() ? std::nullopt : std::optional<QRectF>(item.clip);
+        if (item.kind == PageItem::Kind::Line) {
+            const QPen pen(item.color, item.penWidth, Qt::SolidLine, Qt::SquareCap);
+            if (pen != linePen || wanted != clip) flushLines();
+            linePen = pen;
+        } else {
+            flushLines();
+        }
+        if (clip != wanted) {
+            clip = wanted;
+            if (clip) painter.setClipRect(*clip);
+            else painter.setClipping(false);
+        }
         switch (item.kind) {
         case PageItem::Kind::Text:
-            painter.setFont(item.font.qfont(dpiY));
-            painter.setPen(item.color);
-            painter.drawText(item.rect,
-                             int(item.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
+            if (font != item.font) {
+                font = item.font;
+                painter.setFont(item.font.qfont(dpiY));
+            }
+            if (ink != item.color) {
+                ink = item.color;
+                painter.setPen(item.color);
+            }
+            painter.drawText(item.rect, int(item.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip),
                              item.text);
             break;
-        case PageItem::Kind::Line: {
-            QPen pen(item.color, item.penWidth, Qt::SolidLine, Qt::SquareCap);
-            painter.setPen(pen);
-            painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
-            break;
-        }
-        case PageItem::Kind::Fill:
-            painter.fillRect(item.rect, item.color);
-            break;
-        case PageItem::Kind::Image:
-            painter.drawImage(item.rect, item.image);
-            break;
+        case PageItem::Kind::Line: lines.emplace_back(item.rect.topLeft(), item.rect.bottomRight()); break;
+        case PageItem::Kind::Fill: painter.fillRect(item.rect, item.color); break;
+        case PageItem::Kind::Image: painter.drawImage(item.rect, item.image); break;
         }
     }
+    flushLines();
     painter.restore();
 }
 

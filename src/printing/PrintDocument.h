@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,13 @@ public:
     // Draws one page with a painter already open on a device; the painter is scaled from twips
     // to the device's resolution.
     void paintPage(QPainter& painter, int index) const;
+    static void paint(QPainter& painter, const PrintPage& page);
+
+    // Hands each page over as soon as it is finished (header and number written) and keeps only
+    // its place: a document of thousands of pages then never holds them all. Such a document can
+    // no longer be painted afterwards.
+    using PageSink = std::function<void(const PrintPage& page)>;
+    void setPageSink(PageSink sink) { m_sink = std::move(sink); }
     // Every page on a paged device (printer or PDF writer), from the paper's corner.
     bool render(QPagedPaintDevice& device) const;
     // The page layout of a page: A4, its orientation, no margin (pages hold their own).
@@ -178,4 +186,5 @@ private:
     std::vector<PrintFont> m_pageHeaderFont;
     int m_finishedPages = 0; // pages whose header and number are written
     bool m_complete = false;
+    PageSink m_sink;
 };

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class ListControl;
 class PrintDocument;
+struct ListSnapshot;
 struct MailOutlets;
 class QUrl;
 class QWidget;
@@ -41,6 +43,15 @@ public:
     // The print preview with a document, or with the visible columns of a list (Ctrl+K).
     virtual void showPrint(const PrintDocument& document, const QString& caption) = 0;
     virtual void printList(ListControl& list) = 0;
+    // ImprimerListe on rows made for printing only (the directory's print list): columns
+    // first..last under that title.
+    virtual void printRows(const ListSnapshot& rows, int first, int last, const QString& title) = 0;
+    // Address labels: the label format window, then one label per text on the stored sheet, in
+    // the preview at its real size.
+    virtual void printLabels(const QStringList& texts, QWidget* parent) = 0;
+    // The member export options window on an options text (line 4 of "Config.OVL"); for a
+    // selection, the choice of members is left out. False when abandoned.
+    virtual bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) = 0;
     // The system's "open" on a web or mail address.
     virtual void openUrl(const QUrl& url) = 0;
     // Where mail leaves the program (mail/handoff/MailOutlets.h): mailto: links through `openUrl`,

@@ -25,7 +25,7 @@ class TestCliLogin : public QObject {
         c.name = QStringLiteral("probe");
         c.description = QStringLiteral("Essai");
         c.needsUser = true;
-        c.right = 3;
+        c.right = Right::ManageGroups;
         c.run = [seen](CliRun& cli) {
             seen->ran = true;
             seen->number = cli.ctx.user.number;

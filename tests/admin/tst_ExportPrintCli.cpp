@@ -1,7 +1,7 @@
 #include "admin/Assembly.h"
 #include "common/Cp1252.h"
 #include "export/ExportFile.h"
-#include "export/Exportations.h"
+#include "export/ExportData.h"
 #include "frame/Users.h"
 #include "store/AppContext.h"
 #include "support/ScriptedDialogs.h"
@@ -98,7 +98,7 @@ private Q_SLOTS:
                 ExportFile file(buffer, QLatin1String(format) == QLatin1String("csv"));
                 const int sets = QStringList{"members", "groups", "sheets", "events", "contacts"}.indexOf(
                     QLatin1String(set));
-                Exportations::write(ctx, Exportations::DataSet(sets), ExportOptions(ctx.config.exportOptions),
+                ExportData::write(ctx, ExportData::DataSet(sets), ExportOptions(ctx.config.exportOptions),
                                     file);
                 ctx.files.FermerTousLesFichiers();
                 QVERIFY2(read(name) == expected, qPrintable(name));

@@ -1,6 +1,6 @@
-#include "assembly/ProgramWindows.h"
 #include "admin/demo/DemoEvents.h"
 #include "admin/demo/DemoParish.h"
+#include "assembly/ProgramWindows.h"
 #include "directory/MemberCard.h"
 #include "directory/MemberFiles.h"
 #include "events/EventEntry.h"
@@ -287,6 +287,13 @@ private Q_SLOTS:
         p.main->trigger(QStringLiteral("Mnu_a_propos"));
         p.lookAndLeave(QStringLiteral("FrmCopyright"), QStringLiteral("about"));
 
+        p.main->trigger(QStringLiteral("Mnu_impression_repertoire"));
+        QWidget* directoryPrint = p.child(QStringLiteral("FrmImpressionRepertoire"));
+        p.look(directoryPrint, QStringLiteral("directory-print"));
+        whileModal([&] { directoryPrint->findChild<QPushButton*>(QStringLiteral("Cmd_Imprimer"))->click(); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("directory-print-options")); });
+        p.main->closeEveryChild();
+
         PrintDocument doc;
         doc.PreparerDocument(QStringLiteral("1cm"), true);
         doc.EcrireTexte(QStringLiteral("Aperçu"));
@@ -314,6 +321,13 @@ private Q_SLOTS:
                                                    .arg(list->columnWidth(1));
                        }
                    });
+        whileModal([&] { p.main->trigger(QStringLiteral("Mnu_Exportations")); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("export")); });
+        QString exportOptions = ctx.config.exportOptions;
+        whileModal([&] { p.windows.chooseExportOptions(exportOptions, false, over); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("export-options")); });
+        whileModal([&] { p.windows.printLabels({}, over); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("label-format")); });
         std::vector<EventRow> rows;
         int selected = -1;
         whileModal([&] { p.windows.enterEvent(rows, selected, QStringLiteral("MARTIN Paul"), over); },

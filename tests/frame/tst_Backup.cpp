@@ -9,17 +9,6 @@
 
 namespace {
 
-// Remembers what the progress bar was asked to show.
-class RecordingProgress : public Progress {
-public:
-    QList<int> percents;
-    int resets = 0;
-    void reset() override { ++resets; }
-    void setPercent(int p) override { percents << p; }
-    void setBusy(bool) override {}
-    void keepResponsive() override {}
-};
-
 void setPostcode(AppContext& ctx, const QString& code) {
     OpenedSlot church(ctx.files, Slot::Church);
     auto r = ctx.files.read<ChurchRecord>(Slot::Church, 1);

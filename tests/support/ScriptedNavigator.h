@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 // The navigation of a window under test: pickers answer from scripted lists (0 once a list is
 // empty), and every request to open another window is written to `calls` as one line
@@ -24,6 +25,11 @@ public:
     std::function<bool(std::vector<EventRow>&, int&, const QString&)> eventEntry;
     // The last document handed to the preview.
     std::function<void(const PrintDocument&, const QString&)> printed;
+    // The rows handed to `printRows`, the texts of the last labels.
+    std::function<void(const ListSnapshot&)> printedRows;
+    QStringList labels;
+    // The export options the window answers with; none: it is abandoned.
+    std::optional<QString> exportOptions;
 
     int pickMember(const QString& caption, QWidget*) override {
         captions << caption;
@@ -49,6 +55,21 @@ public:
         if (printed) printed(doc, caption);
     }
     void printList(ListControl&) override { calls << QStringLiteral("list"); }
+    void printRows(const ListSnapshot& rows, int first, int last, const QString& title) override {
+        calls << QStringLiteral("rows %1-%2 ").arg(first).arg(last) + title;
+        if (printedRows) printedRows(rows);
+    }
+    void printLabels(const QStringList& texts, QWidget*) override {
+        calls << QStringLiteral("labels %1").arg(texts.size());
+        labels = texts;
+    }
+    bool chooseExportOptions(QString& options, bool forSelection, QWidget*) override {
+        calls << (forSelection ? QStringLiteral("export options selection")
+                               : QStringLiteral("export options"));
+        if (!exportOptions) return false;
+        options = *exportOptions;
+        return true;
+    }
     void openUrl(const QUrl& url) override {
         calls << QStringLiteral("url");
         urls << url;

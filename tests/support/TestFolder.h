@@ -1,5 +1,6 @@
 #pragma once
 #include "store/AppContext.h"
+#include "support/RecordingProgress.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QByteArray>
@@ -8,7 +9,7 @@
 #include <memory>
 
 // A system root of its own in a temporary folder, with a context on it: scripted dialogs, a
-// fixed clock, the built catalogue. OVILIA_ROOT points at it while it lives.
+// recorded progress bar, a fixed clock, the built catalogue. OVILIA_ROOT points at it while it lives.
 class TestFolder {
 public:
     explicit TestFolder(const QDateTime& now = QDateTime(QDate(2026, 12, 13), QTime(9, 30, 0)));
@@ -18,6 +19,7 @@ public:
     AppContext& ctx() { return *m_ctx; }
     ScriptedDialogs& dialogs() { return m_dialogs; }
     FixedClock& clock() { return m_clock; }
+    RecordingProgress& progress() { return m_progress; }
 
     // Runs the start of the program without windows: computer set-up, data folder, initialisation.
     void initialise();
@@ -28,13 +30,14 @@ public:
     void writeData(const QString& name, const QByteArray& bytes) const;
 
     // A catalogue folder of the test's own, with these two files' contents (null: file missing).
-    static void writeCatalogue(const QString& folder, const QByteArray& messagesOvl, const QByteArray& messagesOv2);
+    static void writeCatalogue(const QString& folder, const QByteArray& messagesOvl,
+                               const QByteArray& messagesOv2);
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_previousRoot;
     ScriptedDialogs m_dialogs;
-    SilentProgress m_progress;
+    RecordingProgress m_progress;
     FixedClock m_clock;
     std::unique_ptr<AppContext> m_ctx;
 };

@@ -13,6 +13,7 @@
 #include "store/Catalogue.h"
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
+#include "store/Dates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,9 +141,11 @@ QString DirectoryPrint::telephoneLine(const MemberFields& m) const {
 QString DirectoryPrint::commitments(const MemberFields& m) const {
     QStringList lines;
     if (m_options.on(9) && !blank(m.Date_de_naissance)) {
-        lines << QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance) + QStringLiteral(" (") +
-                     QString::number(AgeEnAnnees(m.Date_de_naissance, m_ctx.todayText)) +
-                     QStringLiteral(" ans)");
+        QString born = QStringLiteral("Né(e) le ") + rt(m.Date_de_naissance);
+        // A date after today is a wrong entry: printed as stored, without an age.
+        if (const std::optional<int> age = Dates::age(m.Date_de_naissance, m_ctx.todayText))
+            born += QStringLiteral(" (") + QString::number(*age) + QStringLiteral(" ans)");
+        lines << born;
     }
     if (m_options.on(10) && !blank(m.Date_de_bapteme)) lines << TexteBapteme(m_ctx, m);
     if (m_options.on(11)) {

@@ -39,7 +39,7 @@ public:
     // The person as printed: masked for the user, then blanked by the options; none for a
     // number that names nobody.
     std::optional<MaskedMember> prepared(int member) const;
-    // The text of his address label (Part of the labels): empty for nobody.
+    // The text of his address label: empty for nobody.
     QString texteEtiquette(int member) const;
     // Whether the person as printed has an address to put on a label.
     static bool hasAddress(const MemberFields& m);

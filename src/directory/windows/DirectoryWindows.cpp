@@ -1,12 +1,16 @@
 #include "directory/windows/DirectoryWindows.h"
 
+#include "directory/print/DirectoryPrint.h"
 #include "directory/windows/FrmChoixMembre.h"
+#include "directory/windows/FrmConfigImpressRepertoire.h"
+#include "directory/windows/FrmImpressionRepertoire.h"
 #include "directory/windows/FrmVoirMembre.h"
 #include "directory/windows/GestionMembres.h"
 #include "directory/windows/Voir_Repertoire.h"
 #include "store/AppContext.h"
 #include "ui/Navigator.h"
 #include "ui/Placement.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 #include "ui/WindowHost.h"
 
@@ -24,6 +28,33 @@ const QString Card = QStringLiteral("FrmVoirMembre");
 const QString Editor = QStringLiteral("GestionMembres");
 
 } // namespace
+
+void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vector<int>& members,
+                                 const QString& title, QWidget* parent) {
+    if (!FrmConfigImpressRepertoire::choose(ctx, false, parent)) return;
+    guarded(ctx, [&] {
+        BusyScope busy(ctx.progress);
+        DirectoryPrint print(ctx, DirectoryPrintOptions(ctx.config.printOptions));
+        for (const int member : members) {
+            if (member > 0) print.AjouterLigneMembre(member, true, false);
+        }
+        if (print.rowCount() == 0) return;
+        nav.printRows(print.list(), print.firstColumn(), print.lastColumn(),
+                      DirectoryExtracts::titreSelection(ctx, title));
+    });
+}
+
+void openDirectoryPrint(AppContext& ctx, WindowHost& main, Navigator& nav) {
+    const QString name = QStringLiteral("FrmImpressionRepertoire");
+    const bool wasOpen = main.findChildWindow(name) != nullptr;
+    QMdiSubWindow* sub = main.openChild(name, [&ctx, &nav] { return new FrmImpressionRepertoire(ctx, nav); });
+    if (!sub || wasOpen) return;
+    // A window of fixed size: nothing to maximise.
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->show();
+    Placement::centreInArea(sub, main.mdiArea());
+}
 
 int pickMember(AppContext& ctx, const QString& caption, QWidget* parent) {
     return FrmChoixMembre::choose(ctx, caption, parent);
@@ -82,6 +113,8 @@ void openEditor(AppContext& ctx, WindowHost& main, Navigator& nav, int member, c
 void install(AppContext& ctx, WindowHost& main, Navigator& nav) {
     main.provide(QStringLiteral("Mnu_gestion_membres"),
                  [&ctx, &main, &nav] { openEditor(ctx, main, nav, 0, nullptr); });
+    main.provide(QStringLiteral("Mnu_impression_repertoire"),
+                 [&ctx, &main, &nav] { openDirectoryPrint(ctx, main, nav); });
     main.provide(QStringLiteral("Mnu_Repertoire2"), [&ctx, &main, &nav] {
         const bool wasOpen = main.findChildWindow(Directory) != nullptr;
         QMdiSubWindow* sub =

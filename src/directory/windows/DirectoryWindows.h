@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class AppContext;
 class QWidget;
@@ -23,5 +24,14 @@ void openEditor(AppContext& ctx, WindowHost& host, Navigator& nav, int member, c
 
 // The member picker with that caption: the chosen member, 0 for none.
 int pickMember(AppContext& ctx, const QString& caption, QWidget* parent);
+
+// ImprimerSelectionRepertoire: the print options, then one row for each of these members (with
+// his own contact details) into the preview, titled `title` ("Extrait_repertoire" when empty)
+// and today's date. Nothing when the options are abandoned or nobody makes a row.
+void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vector<int>& members,
+                                 const QString& title, QWidget* parent);
+
+// "Répertoire : impression", opened once and brought forward afterwards.
+void openDirectoryPrint(AppContext& ctx, WindowHost& host, Navigator& nav);
 
 } // namespace DirectoryWindows

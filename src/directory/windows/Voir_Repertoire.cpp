@@ -2,11 +2,15 @@
 
 #include "common/StoreError.h"
 #include "directory/MemberFiles.h"
+#include "directory/print/DirectoryPrint.h"
+#include "directory/windows/DirectoryWindows.h"
 #include "events/Events.h"
+#include "export/ExportData.h"
 #include "groups/Groups.h"
 #include "mail/MailHandOff.h"
 #include "mail/Recipients.h"
 #include "mail/handoff/MailOutlets.h"
+#include "printing/OutputFiles.h"
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "store/CoreRecords.h"
@@ -20,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -157,6 +162,9 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget*
     auto* frameRow = new QHBoxLayout(m_frame);
     for (QPushButton* b : {m_selectAll, m_selectNone, m_print, m_export, m_send, m_labels})
         frameRow->addWidget(b);
+    connect(m_print, &QPushButton::clicked, this, &Voir_Repertoire::imprimerSelection);
+    connect(m_export, &QPushButton::clicked, this, &Voir_Repertoire::exporterSelection);
+    connect(m_labels, &QPushButton::clicked, this, &Voir_Repertoire::etiquettes);
     connect(m_selectAll, &QPushButton::clicked, this, [this] {
         m_list->selectAll();
         selectionChanged();
@@ -527,7 +535,8 @@ std::vector<int> Voir_Repertoire::selection() const {
 void Voir_Repertoire::envoyerMail() {
     guarded(m_ctx, [&] {
         std::vector<MailRecipient> recipients;
-        for (int member : selection()) recipients.push_back(AdresseMembre(m_ctx, member));
+        for (int member : selection())
+            recipients.push_back(AdresseMembre(m_ctx, member));
         MailHandOff::EnvoyerAuxAdresses(m_ctx, recipients, m_nav.mailOutlets());
     });
 }
@@ -536,12 +545,51 @@ void Voir_Repertoire::selectionChanged() {
     const int selected = static_cast<int>(m_list->selectedRowNumbers().size());
     m_frame->setTitle(DirectoryRows::legendeSelection(selected));
     m_send->setText(DirectoryRows::legendeEnvoyer(selected));
-    m_send->setEnabled(selected > 0);
-    // Printing, export and labels hand the selection to parts built later.
-    for (QPushButton* b : {m_print, m_export, m_labels})
-        b->setEnabled(false);
+    for (QPushButton* b : {m_print, m_export, m_send, m_labels})
+        b->setEnabled(selected > 0);
     if (selected == 0) m_modify->setText(QStringLiteral("&Modifier"));
     currentRowChanged();
+}
+
+void Voir_Repertoire::imprimerSelection() {
+    DirectoryWindows::ImprimerSelectionRepertoire(m_ctx, m_nav, selection(), windowTitle(), this);
+}
+
+void Voir_Repertoire::exporterSelection() {
+    // The member export options, without the choice of members: the selection is the choice.
+    QString options = m_ctx.config.exportOptions;
+    if (!m_nav.chooseExportOptions(options, true, this)) return;
+    m_ctx.config.exportOptions = options;
+    const bool csv = ExportData::csvFormat(m_ctx);
+    QString path, error;
+    bool written = false;
+    guarded(m_ctx, [&] {
+        BusyScope busy(m_ctx.progress);
+        QDir().mkpath(m_ctx.outputFolder);
+        path = OutputFiles::NomFichierLibre(m_ctx.outputFolder + QStringLiteral("Extrait repertoire"),
+                                            ExportData::extension(csv));
+        written =
+            ExportData::writeMembers(m_ctx, ExportOptions(options), selection(), path, csv, false, &error);
+    });
+    if (!written) {
+        // A store error was shown where it was caught; a file that could not be written says why.
+        if (!error.isEmpty()) OutputFiles::showNotWritten(m_ctx, path, error);
+        return;
+    }
+    ExportData::ProposerOuvertureExport(m_ctx, path, m_openFile);
+}
+
+void Voir_Repertoire::etiquettes() {
+    // One label a ticked person, masked and blanked by the directory print options.
+    QStringList texts;
+    guarded(m_ctx, [&] {
+        const DirectoryPrint print(m_ctx, DirectoryPrintOptions(m_ctx.config.printOptions));
+        for (const int member : selection()) {
+            const QString text = print.texteEtiquette(member);
+            if (!text.isEmpty()) texts << text;
+        }
+    });
+    m_nav.printLabels(texts, this);
 }
 
 void Voir_Repertoire::currentRowChanged() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "directory/DirectoryRows.h"
 #include "directory/DirectorySearch.h"
+#include "printing/OutputFiles.h"
 #include "ui/IconeSexeAge.h"
 
 #include <QWidget>
@@ -46,6 +47,14 @@ public:
     void envoyerMail();
     // Rows refreshed from the member file (activation, a change made elsewhere).
     void refreshRows();
+
+    // The selection frame's buttons: print (the directory print of the ticked persons), export
+    // (their member lines into a new file of the output folder), labels.
+    void imprimerSelection();
+    void exporterSelection();
+    void etiquettes();
+    // The system's "open" on an exported file (tests open nothing).
+    void setOpenFile(OutputFiles::OpenDocument open) { m_openFile = std::move(open); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -105,4 +114,5 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_send = nullptr;
     QPushButton* m_labels = nullptr;
+    OutputFiles::OpenDocument m_openFile = OutputFiles::openWithSystem;
 };

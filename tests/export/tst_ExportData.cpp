@@ -2,7 +2,7 @@
 #include "directory/MemberFixture.h"
 #include "events/Events.h"
 #include "export/ExportFile.h"
-#include "export/Exportations.h"
+#include "export/ExportData.h"
 #include "export/MemberExport.h"
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
@@ -17,10 +17,10 @@
 
 // The export of the five data sets: the exact bytes, which persons each option keeps, the
 // masking of every exported person, and a failed write that leaves nothing behind.
-class TestExportations : public QObject {
+class TestExportData : public QObject {
     Q_OBJECT
 
-    using DataSet = Exportations::DataSet;
+    using DataSet = ExportData::DataSet;
 
     static void logIn(AppContext& ctx, const QString& rights, int restrictedGroup = 0) {
         ctx.user.number = 1;
@@ -64,7 +64,7 @@ class TestExportations : public QObject {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         ExportFile file(buffer, csv);
-        const int n = Exportations::write(ctx, set, ExportOptions(options), file);
+        const int n = ExportData::write(ctx, set, ExportOptions(options), file);
         if (lines) *lines = n;
         return bytes;
     }
@@ -307,18 +307,18 @@ private Q_SLOTS:
         addPeople(ctx, many);
 
         // Two exports of the same data set go to _0 and _1; the extension follows the setting.
-        Exportations::setCsvFormat(ctx, true);
-        const QString first = Exportations::nextPath(ctx, DataSet::Members);
+        ExportData::setCsvFormat(ctx, true);
+        const QString first = ExportData::nextPath(ctx, DataSet::Members);
         QCOMPARE(first, ctx.outputFolder + QStringLiteral("Repertoire_0.csv"));
-        QVERIFY(Exportations::writeFile(ctx, DataSet::Members, ExportOptions(), first, true, false));
-        QCOMPARE(Exportations::nextPath(ctx, DataSet::Members),
+        QVERIFY(ExportData::writeFile(ctx, DataSet::Members, ExportOptions(), first, true, false));
+        QCOMPARE(ExportData::nextPath(ctx, DataSet::Members),
                  ctx.outputFolder + QStringLiteral("Repertoire_1.csv"));
-        Exportations::setCsvFormat(ctx, false);
-        QCOMPARE(Exportations::nextPath(ctx, DataSet::Contacts),
+        ExportData::setCsvFormat(ctx, false);
+        QCOMPARE(ExportData::nextPath(ctx, DataSet::Contacts),
                  ctx.outputFolder + QStringLiteral("Repertoire_perso 1_0.txt"));
         // A new file is never written over one that appeared meanwhile.
         QString error;
-        QVERIFY(!Exportations::writeFile(ctx, DataSet::Members, ExportOptions(), first, true, false, &error));
+        QVERIFY(!ExportData::writeFile(ctx, DataSet::Members, ExportOptions(), first, true, false, &error));
         QVERIFY(!error.isEmpty());
 
         // A write that fails half-way (the file size limit reached) removes the partial file and says so.
@@ -336,10 +336,10 @@ private Q_SLOTS:
         setrlimit(RLIMIT_FSIZE, &small);
         error.clear();
         const bool newWritten =
-            Exportations::writeFile(ctx, DataSet::Members, ExportOptions(), partial, false, false, &error);
+            ExportData::writeFile(ctx, DataSet::Members, ExportOptions(), partial, false, false, &error);
         QString error2;
         const bool replacedWritten =
-            Exportations::writeFile(ctx, DataSet::Members, ExportOptions(), replaced, false, true, &error2);
+            ExportData::writeFile(ctx, DataSet::Members, ExportOptions(), replaced, false, true, &error2);
         setrlimit(RLIMIT_FSIZE, &saved);
         QVERIFY(!newWritten);
         QVERIFY(!error.isEmpty());
@@ -372,5 +372,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExportations)
-#include "tst_Exportations.moc"
+QTEST_GUILESS_MAIN(TestExportData)
+#include "tst_ExportData.moc"

@@ -1,4 +1,4 @@
-#include "export/Exportations.h"
+#include "export/ExportData.h"
 
 #include "common/Cp1252.h"
 #include "directory/MemberFileView.h"
@@ -21,10 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
-namespace Exportations {
+namespace ExportData {
 
 namespace {
 
@@ -34,10 +35,6 @@ constexpr int EventsHeader = 40;
 constexpr int ContactsHeader = 41;
 constexpr int AskOpenCsv = 420;
 constexpr int AskShowText = 433;
-
-QString rt(const QString& s) {
-    return Basic::rightTrimmed(s);
-}
 
 // The masked persons of the member file, each decoded once and only when asked for.
 class People {
@@ -244,8 +241,20 @@ int write(AppContext& ctx, DataSet set, const ExportOptions& options, ExportFile
     return 0;
 }
 
-bool writeFile(AppContext& ctx, DataSet set, const ExportOptions& options, const QString& path, bool csv,
-               bool replace, QString* error, int* lines) {
+namespace {
+
+// The progress bar hidden again once a file is written, failed or not: the question that follows
+// must not stand beside a bar stuck at its last value.
+struct ProgressDone {
+    Progress& progress;
+    ~ProgressDone() { progress.reset(); }
+};
+
+// A file written by `write`: a new file only, or one replaced once the new one is whole; what a
+// failed write left is removed.
+bool writeWith(AppContext& ctx, const QString& path, bool csv, bool replace, QString* error, int* lines,
+               const std::function<int(ExportFile&)>& write) {
+    const ProgressDone done{ctx.progress};
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
@@ -256,7 +265,7 @@ bool writeFile(AppContext& ctx, DataSet set, const ExportOptions& options, const
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
         ExportFile file(f, csv);
-        count = write(ctx, set, options, file);
+        count = write(file);
         if (!file.ok()) {
             f.cancelWriting();
             return fail(file.error());
@@ -270,7 +279,7 @@ bool writeFile(AppContext& ctx, DataSet set, const ExportOptions& options, const
         bool ok = false;
         QString why;
         try {
-            count = write(ctx, set, options, file);
+            count = write(file);
             ok = file.ok() && f.flush();
             why = file.ok() ? f.errorString() : file.error();
         } catch (...) {
@@ -288,6 +297,35 @@ bool writeFile(AppContext& ctx, DataSet set, const ExportOptions& options, const
     return true;
 }
 
+} // namespace
+
+bool writeFile(AppContext& ctx, DataSet set, const ExportOptions& options, const QString& path, bool csv,
+               bool replace, QString* error, int* lines) {
+    return writeWith(ctx, path, csv, replace, error, lines,
+                     [&](ExportFile& file) { return write(ctx, set, options, file); });
+}
+
+bool writeMembers(AppContext& ctx, const ExportOptions& options, const std::vector<int>& members,
+                  const QString& path, bool csv, bool replace, QString* error, int* lines) {
+    return writeWith(ctx, path, csv, replace, error, lines, [&](ExportFile& file) {
+        const MemberExport exporter(ctx, options);
+        exporter.EcrireEnTeteMembres(file);
+        MemberFiles files(ctx);
+        const int count = files.count();
+        int written = 0;
+        for (const int n : members) {
+            if (n < 1 || n > count) continue;
+            const MemberRecord rec = files.read(n);
+            if (!rec.inUse()) continue;
+            const MaskedMember m = exporter.masked(rec, n);
+            if (Basic::rightTrimmed(m.Nom).isEmpty()) continue;
+            exporter.EcrireLigneMembre(file, m);
+            ++written;
+        }
+        return written;
+    });
+}
+
 void ProposerOuvertureExport(AppContext& ctx, const QString& path, const OutputFiles::OpenDocument& open) {
     const bool csv = csvFormat(ctx);
     const QString question =
@@ -298,4 +336,4 @@ void ProposerOuvertureExport(AppContext& ctx, const QString& path, const OutputF
     open(csv ? path : QFileInfo(path).absolutePath());
 }
 
-} // namespace Exportations
+} // namespace ExportData

@@ -11,7 +11,7 @@ class ExportFile;
 
 // The export of the data folder's five data sets to text files: their rows in the export
 // window, their file names in the output folder, their contents, and the offer to open the file.
-namespace Exportations {
+namespace ExportData {
 
 enum class DataSet { Members, Groups, Sheets, Events, Contacts };
 
@@ -41,9 +41,15 @@ int write(AppContext& ctx, DataSet set, const ExportOptions& options, ExportFile
 bool writeFile(AppContext& ctx, DataSet set, const ExportOptions& options, const QString& path, bool csv,
                bool replace, QString* error = nullptr, int* lines = nullptr);
 
+// The member lines of chosen persons (the directory's selection), in the order given, under the
+// member header, written to a file as `writeFile` does. No selection option applies.
+bool writeMembers(AppContext& ctx, const ExportOptions& options, const std::vector<int>& members,
+                  const QString& path, bool csv, bool replace, QString* error = nullptr,
+                  int* lines = nullptr);
+
 // ProposerOuvertureExport: in csv, catalogue text 420 asks whether to open the file; in text,
 // catalogue text 433 whether to show it in its folder.
 void ProposerOuvertureExport(AppContext& ctx, const QString& path,
                              const OutputFiles::OpenDocument& open = OutputFiles::openWithSystem);
 
-} // namespace Exportations
+} // namespace ExportData
