@@ -21,7 +21,7 @@ CliCommand restoreCommand() {
     c.syntax = QStringLiteral("FICHIER");
     c.description = QStringLiteral("Restaure une archive de sauvegarde dans le dossier de données.");
     c.needsUser = true;
-    c.right = static_cast<int>(Right::ManageUsers);
+    c.right = Right::ManageUsers;
     c.addOptions = [](QCommandLineParser& parser) { parser.addOption(kPersonal); };
     c.check = [](const CliRun& cli) -> QString {
         if (cli.arguments.size() != 1) return QStringLiteral("une archive à restaurer");
