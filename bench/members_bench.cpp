@@ -10,12 +10,17 @@
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
 #include "directory/MemberPicker.h"
+#include "frame/Backup.h"
+#include "frame/Restore.h"
+#include "frame/Session.h"
 #include "frame/Startup.h"
 #include "store/AppContext.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -144,6 +149,85 @@ void DirectoryFilterChange(benchmark::State& state) {
     });
 }
 
+// Runs a program of the system, the reference for the backups; its time in seconds, or -1.
+Seconds timeOfProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                      const QByteArray& input = {}) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    const Seconds t = timeOf([&] {
+        p.start(program, arguments);
+        p.waitForStarted();
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+    });
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? t : -1;
+}
+
+// Runs `op` as the measured step (after `before`, outside the time) against a program's best time
+// in the same run; the ratio compares best with best, as the machine is shared.
+void measureAgainst(benchmark::State& state, const char* referenceName, Seconds reference,
+                    const std::function<void()>& op, const std::function<void()>& before = {}) {
+    Seconds best = 1e9;
+    for (auto _ : state) {
+        if (before) before();
+        const Seconds t = timeOf(op);
+        state.SetIterationTime(t);
+        best = std::min(best, t);
+    }
+    state.counters[referenceName] = reference * 1e3;
+    state.counters["ratio"] = best / reference;
+}
+
+// The common backup with the photos against Info-ZIP's `zip -9` of the same files, from the same
+// folder, in the same run (zip_ms); sizes in bytes and their ratio.
+void CommonBackup(benchmark::State& state) {
+    AppContext& ctx = *Bench::parish().ctx;
+    const QString archive = Bench::parish().dir.path() + QStringLiteral("/commun.zip");
+    const QString reference = Bench::parish().dir.path() + QStringLiteral("/reference.zip");
+    const QStringList entries = Backup::entries(ctx, Backup::Kind::Common, true);
+    Seconds zipTime = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QFile::remove(reference);
+        zipTime = std::min(zipTime,
+                           timeOfProgram(QStringLiteral("zip"),
+                                         {QStringLiteral("-9q"), reference, QStringLiteral("-@")},
+                                         ctx.dataFolder(), entries.join(QLatin1Char('\n')).toUtf8() + '\n'));
+    }
+    measureAgainst(state, "zip_ms", zipTime, [&] {
+        QString error;
+        if (!Backup::write(ctx, Backup::Kind::Common, archive, true, &error))
+            state.SkipWithError(qPrintable(error));
+    });
+    state.counters["bytes"] = static_cast<double>(QFileInfo(archive).size());
+    state.counters["zip_bytes"] = static_cast<double>(QFileInfo(reference).size());
+    state.counters["size_ratio"] = double(QFileInfo(archive).size()) / double(QFileInfo(reference).size());
+}
+
+// The common restore of that archive (checked whole, staged, then replaced) against `unzip` of
+// the same archive into an empty folder (unzip_ms).
+void CommonRestore(benchmark::State& state) {
+    AppContext& ctx = *Bench::parish().ctx;
+    const QString archive = Bench::parish().dir.path() + QStringLiteral("/commun.zip");
+    if (!QFileInfo::exists(archive)) Backup::write(ctx, Backup::Kind::Common, archive, true);
+    Seconds unzipTime = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QTemporaryDir out(Bench::parish().dir.path() + QStringLiteral("/unzip-XXXXXX"));
+        unzipTime = std::min(unzipTime,
+                             timeOfProgram(QStringLiteral("unzip"),
+                                           {QStringLiteral("-qo"), archive, QStringLiteral("-d"), out.path()},
+                                           Bench::parish().dir.path()));
+    }
+    // A restore logs the user out: each round logs in again first, outside the time.
+    measureAgainst(
+        state, "unzip_ms", unzipTime,
+        [&] {
+            const Restore::Result r = Restore::restore(ctx, Backup::Kind::Common, archive);
+            if (!r.done()) state.SkipWithError(qPrintable(r.error));
+        },
+        [&] { Session(ctx).logIn(1, QString()); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +278,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DirectoryFilterChange", DirectoryFilterChange)
         ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CommonBackup", CommonBackup)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CommonRestore", CommonRestore)
+        ->UseManualTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     Bench::registerPrintAndExport();
     benchmark::RunSpecifiedBenchmarks();

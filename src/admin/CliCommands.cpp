@@ -10,7 +10,9 @@
     X(demoCommand)                                                                                           \
     X(printSampleCommand)                                                                                    \
     X(exportCommand)                                                                                         \
-    X(printCommand)
+    X(printCommand)                                                                                          \
+    X(backupCommand)                                                                                         \
+    X(restoreCommand)
 
 #define OVILIA_DECLARE_COMMAND(function) CliCommand function();
 OVILIA_CLI_COMMANDS(OVILIA_DECLARE_COMMAND)

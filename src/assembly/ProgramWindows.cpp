@@ -7,6 +7,7 @@
 #include "export/windows/Exportations.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/windows/GroupWindows.h"
+#include "mail/BackupMail.h"
 #include "mail/MailHandOff.h"
 #include "mail/handoff/MailOutlets.h"
 #include "printing/windows/Frm_Format_etiquette.h"
@@ -33,6 +34,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     // Maris Mails alone, to configure it or send what waits.
     main.provide(QStringLiteral("Mnu_MARISMails"),
                  [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
+    main.backupMailer = [this](const QString& archive) { BackupMail::send(m_ctx, archive, mailOutlets()); };
 }
 
 MDIFrmLesMenus& ProgramWindows::main() {

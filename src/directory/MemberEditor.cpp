@@ -590,7 +590,6 @@ MemberRecord MemberEditor::recordFromForm() const {
     r.Adresse3 = upper(f.Adresse3);
     r.TelephoneDomicile = f.TelephoneDomicile;
     r.Fax = f.Fax;
-    r.Reserve1 = 0;
     r.Etranger = f.Etranger;
     r.Nationalite = f.Etranger ? upper(f.Nationalite) : QString();
     r.Date_de_naissance = f.Date_de_naissance;

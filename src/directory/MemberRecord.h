@@ -20,7 +20,6 @@ struct MemberFields {
     QString Adresse3; // town
     QString TelephoneDomicile;
     QString Fax;
-    qint16 Reserve1 = 0; // always written 0
     bool Etranger = false;
     QString Nationalite;
     QString Date_de_naissance; // "dd/mm/yyyy" or blank
@@ -86,7 +85,7 @@ struct MemberRecord : MemberFields {
         v.text("Adresse3", Adresse3, 35);
         v.text("TelephoneDomicile", TelephoneDomicile, 20);
         v.text("Fax", Fax, 20);
-        v.int16("Reserve", Reserve1);
+        v.alwaysZero(2); // a reserved integer
         v.boolean("Etranger", Etranger);
         v.text("Nationalite", Nationalite, 15);
         v.text("Date_de_naissance", Date_de_naissance, 10);

@@ -43,6 +43,7 @@ void renommerFichierMembres(AppContext& ctx) {
         const qsizetype at = i * MemberRecord::Length + kFlagsOffset;
         all.replace(at, kFlagsWidth, convertirConfidentialite(all.mid(at, kFlagsWidth)));
     }
+    // The flags are remapped before the new file takes its name.
     FileOps::replaceWholeFileOrThrow(newPath, all);
     FileOps::SupprimerFichier(oldPath);
 }

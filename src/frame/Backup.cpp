@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace Backup {
 
 namespace {
@@ -135,16 +137,24 @@ bool isPersonalName(AppContext& ctx, const QString& relative) {
     return false;
 }
 
-bool write(AppContext& ctx, Kind kind, const QString& archivePath, bool withPhotos, QString* error) {
-    if (kind == Kind::Personal) ctx.runHooks(Hook::PackUserFiles);
-    bool ok = false;
-    {
-        BusyScope busy(ctx.progress);
-        const QStringList names = entries(ctx, kind, withPhotos);
-        ok = ZipArchive::write(archivePath, ctx.dataFolder(), names, ctx.progress, error);
-    }
-    if (kind == Kind::Personal) ctx.runHooks(Hook::UnpackUserFiles);
-    return ok;
+PackedNotes::PackedNotes(AppContext& ctx)
+    : m_ctx(ctx),
+      m_wereLoose(!QFileInfo::exists(ctx.dataPath(
+          QStringLiteral("Notes") + Basic::format000(ctx.user.number) + QStringLiteral(".OVL")))) {
+    m_ctx.runHooks(Hook::PackUserFiles);
+}
+
+PackedNotes::~PackedNotes() {
+    if (m_wereLoose) m_ctx.runHooks(Hook::UnpackUserFiles);
+}
+
+bool write(AppContext& ctx, Kind kind, const QString& archivePath, bool withPhotos, QString* error,
+           Progress* progress) {
+    std::optional<PackedNotes> notes;
+    if (kind == Kind::Personal) notes.emplace(ctx);
+    BusyScope busy(ctx.progress);
+    const QStringList names = entries(ctx, kind, withPhotos);
+    return ZipArchive::write(archivePath, ctx.dataFolder(), names, progress ? *progress : ctx.progress, error);
 }
 
 } // namespace Backup

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class AppContext;
+class Progress;
 
 // The backups of a data folder: the common archive of the church's shared files and the
 // personal archive of the logged-in user's own files. Both are standard zip archives whose
@@ -33,8 +34,25 @@ QStringList entries(AppContext& ctx, Kind kind, bool withPhotos = true);
 bool isPersonalName(AppContext& ctx, const QString& relative);
 
 // Writes one archive (the personal one with the user's notes packed around it). False with the
-// reason, the file at `archivePath` then left as it was.
-bool write(AppContext& ctx, Kind kind, const QString& archivePath, bool withPhotos, QString* error = nullptr);
+// reason, the file at `archivePath` then left as it was. The progress goes to `progress`, or to the
+// context's.
+bool write(AppContext& ctx, Kind kind, const QString& archivePath, bool withPhotos, QString* error = nullptr,
+           Progress* progress = nullptr);
+
+// The logged-in user's notes packed into their one file for the life of the object (hooks
+// `PackUserFiles` and `UnpackUserFiles`). They are unpacked at the end only when they were loose
+// before, as in a session of the program: a command-line run leaves them packed.
+class PackedNotes {
+public:
+    explicit PackedNotes(AppContext& ctx);
+    ~PackedNotes();
+    PackedNotes(const PackedNotes&) = delete;
+    PackedNotes& operator=(const PackedNotes&) = delete;
+
+private:
+    AppContext& m_ctx;
+    bool m_wereLoose;
+};
 
 // A catalogue pattern as a test on relative names: "*" and "?" within one part, "*.*" any name,
 // no regard to case, "\" read as "/".

@@ -42,7 +42,7 @@ const QList<ItemDef>& items() {
         {"Mnu_Initialisation", "Mnu_Exportations", "Exporter en fichiers au format txt ou csv", "", false,
          true, 0, 0, true},
         {"Mnu_Initialisation", "Mnu_sauvegarde", "&Sauvegarder", "Ctrl+S", true, true, 0, 0, true},
-        {"Mnu_Initialisation", "Mnu_restauration", "&Restaurer", "", false, true, 0, 0, true},
+        {"Mnu_Initialisation", "Mnu_restauration", "&Restaurer", "", false, true, 1, 345, true},
         {"Mnu_Initialisation", "Mnu_MARISMails", "Configurer ou exécuter Maris Mails", "", true, false, 0, 0,
          false},
         {"Mnu_Initialisation", "Mnu_configuration_impression", "", "", false, true, 0, 0, false},
@@ -151,7 +151,8 @@ bool needsLogin(const QString& itemName) {
 
 bool needsToBeAlone(const QString& itemName) {
     return itemName == QLatin1String("Mnu_ImporterRepertoire") ||
-           itemName == QLatin1String("Mnu_importer_repertoire");
+           itemName == QLatin1String("Mnu_importer_repertoire") || itemName == QLatin1String("Mnu_sauvegarde") ||
+           itemName == QLatin1String("Mnu_restauration");
 }
 
 Verdict check(AppContext& ctx, const QString& itemName, int* text) {

@@ -39,7 +39,7 @@ const QStringList& disabledWhileLoggedOut();
 // The item needs a login: it is one of those, or sits in one of those menus.
 bool needsLogin(const QString& itemName);
 
-// The item imports into shared files: it needs this copy to be the only one at work.
+// The item imports into, backs up or restores shared files: it needs this copy to be the only one at work.
 bool needsToBeAlone(const QString& itemName);
 
 enum class Verdict { Go, Crowded, Silenced, NotLoggedIn, MissingRight };

@@ -67,7 +67,7 @@ void dropFilesOfDeletedUsers(AppContext& ctx) {
     }
 }
 
-Result restoreChecked(AppContext& ctx, Backup::Kind kind, ZipArchive::Reader& reader) {
+Result restoreChecked(AppContext& ctx, Backup::Kind kind, ZipArchive::Reader& reader, Progress& progress) {
     const bool common = kind == Backup::Kind::Common;
 
     // Every name is checked before anything is read: one that leaves the folder rejects the archive.
@@ -91,18 +91,18 @@ Result restoreChecked(AppContext& ctx, Backup::Kind kind, ZipArchive::Reader& re
     QString why;
     if (!replace.begin(&why)) return ended(Status::Failed, why);
     {
-        BusyScope busy(ctx.progress);
-        ctx.progress.reset();
+        BusyScope busy(progress);
+        progress.reset();
         for (qsizetype i = 0; i < order.size(); ++i) {
             const auto& [index, relative] = picked.value(order[i]);
             if (!reader.extract(index, replace.stage(relative), &why)) {
-                ctx.progress.reset();
+                progress.reset();
                 return ended(Status::Failed, why);
             }
-            ctx.progress.setPercent(static_cast<int>((i + 1) * 100 / order.size()));
-            ctx.progress.keepResponsive();
+            progress.setPercent(static_cast<int>((i + 1) * 100 / order.size()));
+            progress.keepResponsive();
         }
-        ctx.progress.reset();
+        progress.reset();
     }
 
     // Files that give way to the archive's, whether it holds them or not.
@@ -144,7 +144,8 @@ int Result::message() const {
     return 0;
 }
 
-Result restore(AppContext& ctx, Backup::Kind kind, const QString& archivePath) {
+Result restore(AppContext& ctx, Backup::Kind kind, const QString& archivePath, Progress* progress) {
+    Progress& shown = progress ? *progress : ctx.progress;
     if (const Backup::Refusal why = Backup::refusal(ctx, true); why != Backup::Refusal::None) {
         Result r = ended(Status::Refused, Backup::refusalText(ctx, why));
         r.refusal = why;
@@ -155,7 +156,7 @@ Result restore(AppContext& ctx, Backup::Kind kind, const QString& archivePath) {
     if (!reader.open(archivePath, &error)) return ended(Status::NotABackup, error);
 
     if (kind == Backup::Kind::Common) {
-        Result r = restoreChecked(ctx, kind, reader);
+        Result r = restoreChecked(ctx, kind, reader, shown);
         if (r.done()) {
             dropFilesOfDeletedUsers(ctx);
             // The users are the archive's now: whoever was logged in logs in again. A compaction
@@ -167,20 +168,19 @@ Result restore(AppContext& ctx, Backup::Kind kind, const QString& archivePath) {
     }
 
     // The user's notes go into their pack, which the archive's replaces.
-    ctx.runHooks(Hook::PackUserFiles);
+    const Backup::PackedNotes notes(ctx);
     Result r = looseNotes(ctx).isEmpty()
-                   ? restoreChecked(ctx, kind, reader)
+                   ? restoreChecked(ctx, kind, reader, shown)
                    : ended(Status::Failed,
                            QStringLiteral("les notes de l'utilisateur n'ont pas pu être regroupées"));
     if (r.done()) ctx.runHooks(Hook::PersonalFilesRestored);
-    ctx.runHooks(Hook::UnpackUserFiles);
     return r;
 }
 
 void reopen(AppContext& ctx, Startup& startup, bool commonRestored) {
     startup.initialiseData();
     if (!commonRestored) return;
-    ctx.user = LoggedUser{};
+    ctx.user.leave(Session::anonymousName());
     OpenedSlot settings(ctx.files, Slot::Settings);
     ctx.settings = ctx.files.read<SettingsRecord>(Slot::Settings, 1);
     ctx.settings.DebutDerniereConnexion = Basic::toStoredDateTime(ctx.clock.now());

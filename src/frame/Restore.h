@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class AppContext;
+class Progress;
 class Startup;
 
 // Brings a backup archive back into the data folder. The archive is read whole into a staging
@@ -36,7 +37,7 @@ struct Result {
 // users are deleted and nobody is logged in any more (the marker is let go).
 // The personal archive: only the logged-in user's own files (catalogue text 45); the user's notes
 // are packed before and unpacked after, the archive's pack replacing the user's notes.
-Result restore(AppContext& ctx, Backup::Kind kind, const QString& archivePath);
+Result restore(AppContext& ctx, Backup::Kind kind, const QString& archivePath, Progress* progress = nullptr);
 
 // After a restore, or a restore that failed: the data initialisation again; after a common
 // restore that was done, the start of the connection is recorded for nobody.

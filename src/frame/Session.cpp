@@ -8,6 +8,7 @@
 #include "store/Basic.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 constexpr int kMaxFailures = 3;
@@ -27,9 +28,14 @@ QString Session::anonymousName() {
 QList<Session::Row> Session::rows() {
     QList<Row> out;
     QDir folder(m_ctx.dataFolder());
-    folder.mkpath(Users::taskFolderName(0));
+    // A task folder of another case (made on Windows) is the user's.
+    auto makeTaskFolder = [&](int user) {
+        const QString name = Users::taskFolderName(user);
+        if (!QFileInfo(m_ctx.dataPath(name)).isDir()) folder.mkpath(name);
+    };
+    makeTaskFolder(0);
     for (const Users::Entry& e : Users::listed(m_ctx)) {
-        folder.mkpath(Users::taskFolderName(e.number));
+        makeTaskFolder(e.number);
         out << Row{e.number, e.record.Pseudo.trimmed(), e.number == 1,
                    !e.record.MotDePasse.trimmed().isEmpty()};
     }

@@ -107,6 +107,12 @@ bool StagedReplace::commit(QString* error) {
         if (!aside.contains(relative)) aside << relative;
     }
 
+    // The staged files reach the disk, all at once, before any of them takes a place.
+    if (!Paths::syncFileSystem(m_staging)) {
+        if (error) *error = QStringLiteral("les fichiers restaurés n'ont pas pu être écrits sur le disque");
+        return false;
+    }
+
     QByteArray journal;
     for (qsizetype i = 0; i < m_new.size(); ++i)
         journal += "N " + m_new[i].toUtf8() + '\t' + targets[i].toUtf8() + '\n';

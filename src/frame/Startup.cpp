@@ -45,14 +45,15 @@ QString Startup::folderLabel() const {
 bool Startup::openDataFolder() {
     m_ctx.dataParent = Paths::withSlash(m_ctx.dataParent);
     QDir::setCurrent(m_ctx.dataParent); // errors ignored
-    const QString folders[] = {m_ctx.dataParent + QStringLiteral("Velmar_Data"), m_ctx.dataFolder(),
-                               m_ctx.dataFolder() + QStringLiteral("Notes"),
-                               m_ctx.dataFolder() + QStringLiteral("Photos")};
-    for (const QString& folder : folders) {
-        // Folders made on Windows may differ by case.
-        const QFileInfo parent(QFileInfo(folder).path());
-        const QString existing = Paths::resolve(parent.filePath(), QFileInfo(folder).fileName());
-        if (QFileInfo(existing).isDir()) continue;
+    return makeDataFolders(m_ctx.dataParent);
+}
+
+bool Startup::makeDataFolders(const QString& dataParent) {
+    // Folders made on Windows may differ by case: the folder of another case is the one.
+    for (const char* relative : {"Velmar_Data", "Velmar_Data/Ovilia.OVL", "Velmar_Data/Ovilia.OVL/Notes",
+                                 "Velmar_Data/Ovilia.OVL/Photos"}) {
+        const QString folder = Paths::resolvePath(Paths::withSlash(dataParent), QString::fromLatin1(relative));
+        if (QFileInfo(folder).isDir()) continue;
         if (!QDir().mkpath(folder)) return false;
     }
     return true;

@@ -19,6 +19,9 @@ public:
     // Creates, each only when missing, "Velmar_Data", the data folder, "Notes" and "Photos" under
     // the data parent. False when a folder cannot be created: the caller asks catalogue text 92.
     bool openDataFolder();
+    // The same folders under any data parent, the context untouched: a candidate folder is
+    // worked on until it opens before the program leaves its current one.
+    static bool makeDataFolders(const QString& dataParent);
     // "Emplacement du dossier : " + data parent + "Velmar_Data/".
     QString folderLabel() const;
 

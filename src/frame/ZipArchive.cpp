@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
 
 namespace ZipArchive {
 
@@ -184,7 +183,6 @@ bool Reader::extract(qint64 index, const QString& destination, QString* error) {
         setError(error, destination + QStringLiteral(" : ") + out.errorString());
         return false;
     }
-    ::fsync(out.handle()); // the file is about to take the place of another
     return true;
 }
 

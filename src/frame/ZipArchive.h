@@ -38,7 +38,8 @@ public:
     };
     const std::vector<Entry>& entries() const { return m_entries; }
 
-    // Writes one entry whole into `destination` (created or replaced), checksum checked.
+    // Writes one entry whole into `destination` (created or replaced), checksum checked. The file
+    // is left to the system's cache: a caller about to put it in place of another syncs first.
     bool extract(qint64 index, const QString& destination, QString* error = nullptr);
 
 private:

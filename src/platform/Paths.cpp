@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Paths {
 
@@ -83,7 +85,9 @@ QString relativeInside(const QString& stored) {
 
 QString resolvePath(const QString& folder, const QString& relative) {
     QString at = withSlash(folder);
-    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = relative;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         at = resolve(at, parts[i]);
         if (i + 1 < parts.size()) at = withSlash(at);
@@ -107,6 +111,14 @@ QString userName() {
 
 QString hostName() {
     return QSysInfo::machineHostName();
+}
+
+bool syncFileSystem(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool done = ::syncfs(fd) == 0;
+    ::close(fd);
+    return done;
 }
 
 } // namespace Paths

@@ -39,7 +39,7 @@ QString resolve(const QString& folder, const QString& name);
 QString relativeInside(const QString& stored);
 
 // Looks a relative path up part by part, each part found whatever its case (folders copied from
-// Windows). Parts that do not exist keep the case given.
+// Windows); "\\" is read as a separator. Parts that do not exist keep the case given.
 QString resolvePath(const QString& folder, const QString& relative);
 
 // What tells whether a file changed: its identity, size and modification time to the nanosecond.
@@ -53,6 +53,10 @@ struct FileStamp {
 FileStamp stamp(const QString& path);
 
 // The login name and the computer name.
+// Writes to disk every file written so far on the file system that holds `folder`: one wait for
+// many new files, where a sync of each would wait once per file. False when it could not.
+bool syncFileSystem(const QString& folder);
+
 QString userName();
 QString hostName();
 

@@ -17,8 +17,16 @@ QString AppContext::versionText() const {
         .arg(OVILIA_VERSION_PATCH);
 }
 
+QString AppContext::computerFolder() const {
+    return Paths::withSlash(Paths::resolvePath(systemRoot, QStringLiteral("Velmar_Data")));
+}
+
+QString AppContext::dataFolder() const {
+    return Paths::withSlash(Paths::resolvePath(dataParent, QStringLiteral("Velmar_Data/Ovilia.OVL")));
+}
+
 QString AppContext::dataPath(const QString& name) const {
-    return Paths::resolve(dataFolder(), name);
+    return Paths::resolvePath(dataFolder(), name);
 }
 
 void AppContext::setEditorFlag(int n, bool on) {

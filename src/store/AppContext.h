@@ -50,14 +50,16 @@ public:
 
     // "$OVILIA_ROOT/" or the home directory: the system drive of the stored formats.
     QString systemRoot;
-    // Where "OVILIA9.INI" and the list of locations live.
-    QString computerFolder() const { return systemRoot + QStringLiteral("Velmar_Data/"); }
+    // Where "OVILIA9.INI" and the list of locations live (the folder found whatever its case).
+    QString computerFolder() const;
     QString settingsFilePath() const { return computerFolder() + QStringLiteral("OVILIA9.INI"); }
 
     // The folder under which "Velmar_Data/Ovilia.OVL/" lives; always ends with '/'.
     QString dataParent;
-    QString dataFolder() const { return dataParent + QStringLiteral("Velmar_Data/Ovilia.OVL/"); }
-    // A file of the data folder by its name on disk (looked up without case on folders made on Windows).
+    // Found whatever the case of its two folders (a folder copied from Windows).
+    QString dataFolder() const;
+    // A file of the data folder by its name on disk, each part looked up without case on folders
+    // made on Windows; "\\" in a stored name is read as a separator.
     QString dataPath(const QString& name) const;
     QString configPath() const { return dataPath(QStringLiteral("Config.OVL")); }
 

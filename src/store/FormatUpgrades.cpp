@@ -16,7 +16,8 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
     if (newHasRecords) return;
     // An empty new file is never left behind when there was nothing to carry over.
     auto dropEmptyNewFile = [&] {
-        if (QFileInfo(newPath).isFile() && QFileInfo(newPath).size() / newLength == 0) FileOps::SupprimerFichier(newPath);
+        if (QFileInfo(newPath).isFile() && QFileInfo(newPath).size() / newLength == 0)
+            FileOps::SupprimerFichier(newPath);
     };
     if (!QFileInfo(oldPath).isFile()) {
         dropEmptyNewFile();
@@ -24,7 +25,8 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
     }
 
     QFile old(oldPath);
-    if (!old.open(QIODevice::ReadOnly)) throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(oldPath));
+    if (!old.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(oldPath));
     const QByteArray all = old.readAll();
     old.close();
 
@@ -46,6 +48,9 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
 }
 
 void upgradeUserFiles(AppContext& ctx) {
+    // A start cut short after the second widening must not begin the chain again from a first
+    // file left behind.
+    if (QFileInfo(ctx.dataPath(QStringLiteral("Utilisat11.OVL"))).size() >= 49) return;
     ElargirFichier(ctx.dataPath(QStringLiteral("Utilisateurs.OVL")), 45,
                    ctx.dataPath(QStringLiteral("Utilisateurs 01.OVL")), 47, 46, '\0');
     ElargirFichier(ctx.dataPath(QStringLiteral("Utilisateurs 01.OVL")), 47,
@@ -65,13 +70,21 @@ void completeOldSettings(AppContext& ctx) {
     s.TypeStructure = kind;
     s.DernierUtilisateur = master;
     s.DebutDerniereConnexion = Basic::toStoredDateTime(ctx.clock.now());
+    // The short file is replaced whole: a crash leaves it short (completed again at the next
+    // start) or complete, never half written.
+    FileOps::replaceWholeFileOrThrow(ctx.dataPath(QStringLiteral("Donnees.OVL")), encodeRecord(s));
 }
 
 void upgradeDataFiles(AppContext& ctx) {
     auto path = [&](const QString& name) { return ctx.dataPath(name); };
-    ElargirFichier(path(QStringLiteral("Associations.OVL")), 260, path(QStringLiteral("Associations 5.OVL")), 264, 126, ' ');
-    ElargirFichier(path(QStringLiteral("Membres.OVL")), 669, path(QStringLiteral("Membres 5.OVL")), 673, 172, ' ');
-    ElargirFichier(path(QStringLiteral("Groupes.OVL")), 241, path(QStringLiteral("Groupes 5.OVL")), 245, 167, ' ');
+    ElargirFichier(path(QStringLiteral("Associations.OVL")), 260, path(QStringLiteral("Associations 5.OVL")),
+                   264, 126, ' ');
+    // The member file's chain ends with its renaming to "Membre_5.OVL".
+    if (QFileInfo(path(QStringLiteral("Membre_5.OVL"))).size() < 673)
+        ElargirFichier(path(QStringLiteral("Membres.OVL")), 669, path(QStringLiteral("Membres 5.OVL")), 673,
+                       172, ' ');
+    ElargirFichier(path(QStringLiteral("Groupes.OVL")), 241, path(QStringLiteral("Groupes 5.OVL")), 245, 167,
+                   ' ');
 
     ctx.files.OuvrirFichier(Slot::Users);
     const qint64 users = ctx.files.count(Slot::Users);
@@ -79,9 +92,11 @@ void upgradeDataFiles(AppContext& ctx) {
     for (int u = 1; u <= users; ++u) {
         const QString nnn = Basic::format000(u);
         ElargirFichier(path(QStringLiteral("Plannings groupes ") + nnn + QStringLiteral(".OVL")), 1001,
-                       path(QStringLiteral("Plannings groupes 5 ") + nnn + QStringLiteral(".OVL")), 1005, 967, ' ');
+                       path(QStringLiteral("Plannings groupes 5 ") + nnn + QStringLiteral(".OVL")), 1005, 967,
+                       ' ');
         ElargirFichier(path(QStringLiteral("Repertoire perso ") + nnn + QStringLiteral(".OVL")), 450,
-                       path(QStringLiteral("Repertoire perso 5 ") + nnn + QStringLiteral(".OVL")), 454, 163, ' ');
+                       path(QStringLiteral("Repertoire perso 5 ") + nnn + QStringLiteral(".OVL")), 454, 163,
+                       ' ');
     }
 }
 

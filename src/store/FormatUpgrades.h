@@ -15,7 +15,8 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
 // "Utilisateurs.OVL" (45) -> "Utilisateurs 01.OVL" (47) -> "Utilisat11.OVL" (49).
 void upgradeUserFiles(AppContext& ctx);
 
-// Completes a settings record read from a file of the old, short layout (under 60 bytes).
+// Completes a settings record read from a file of the old, short layout (under 60 bytes), and
+// replaces the file with the whole record.
 void completeOldSettings(AppContext& ctx);
 
 // The church, member, group, group-planning and contact widenings.

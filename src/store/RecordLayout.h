@@ -13,7 +13,7 @@ enum class FieldType {
     Password, // fixed text never shown or printed
     CharCode, // one character holding a small number (a code)
     Int16,
-    Bool,     // 16-bit, 0 false, -1 true
+    Bool, // 16-bit, 0 false, -1 true
     Int32,
     Real,     // 8-byte IEEE double
     DateTime, // 8-byte double, days since 30/12/1899
@@ -87,6 +87,7 @@ public:
     void real(const char* n, double&, int i = -1) { add(named(n, i), 8, FieldType::Real); }
     void dateTime(const char* n, double&, int i = -1) { add(named(n, i), 8, FieldType::DateTime); }
     void reserved(int w, char = ' ') { add(QStringLiteral("reserved"), w, FieldType::Reserved); }
+    void alwaysZero(int w) { add(QStringLiteral("reserved"), w, FieldType::Reserved); }
     static QString named(const char* n, int i) {
         return i < 0 ? QString::fromLatin1(n) : QStringLiteral("%1(%2)").arg(QLatin1String(n)).arg(i);
     }
@@ -97,15 +98,34 @@ public:
     explicit Reader(const QByteArray& rec) : r(rec) {}
     const QByteArray& r;
     int offset = 0;
-    void text(const char*, QString& v, int w, int = -1) { v = RecordBytes::text(r, offset, w); offset += w; }
+    void text(const char*, QString& v, int w, int = -1) {
+        v = RecordBytes::text(r, offset, w);
+        offset += w;
+    }
     void password(const char*, QString& v, int w) { text(nullptr, v, w); }
-    void charCode(const char*, qint8& v, int = -1) { v = static_cast<qint8>(r.at(offset)); offset += 1; }
-    void int16(const char*, qint16& v, int = -1) { v = RecordBytes::int16(r, offset); offset += 2; }
-    void boolean(const char*, bool& v, int = -1) { v = RecordBytes::int16(r, offset) != 0; offset += 2; }
-    void int32(const char*, qint32& v, int = -1) { v = RecordBytes::int32(r, offset); offset += 4; }
-    void real(const char*, double& v, int = -1) { v = RecordBytes::real(r, offset); offset += 8; }
+    void charCode(const char*, qint8& v, int = -1) {
+        v = static_cast<qint8>(r.at(offset));
+        offset += 1;
+    }
+    void int16(const char*, qint16& v, int = -1) {
+        v = RecordBytes::int16(r, offset);
+        offset += 2;
+    }
+    void boolean(const char*, bool& v, int = -1) {
+        v = RecordBytes::int16(r, offset) != 0;
+        offset += 2;
+    }
+    void int32(const char*, qint32& v, int = -1) {
+        v = RecordBytes::int32(r, offset);
+        offset += 4;
+    }
+    void real(const char*, double& v, int = -1) {
+        v = RecordBytes::real(r, offset);
+        offset += 8;
+    }
     void dateTime(const char* n, double& v, int i = -1) { real(n, v, i); }
     void reserved(int w, char = ' ') { offset += w; }
+    void alwaysZero(int w) { offset += w; }
 };
 
 class Writer {
@@ -114,17 +134,40 @@ public:
     QByteArray& r;
     bool freshRecord;
     int offset = 0;
-    void text(const char*, const QString& v, int w, int = -1) { RecordBytes::setText(r, offset, w, v); offset += w; }
+    void text(const char*, const QString& v, int w, int = -1) {
+        RecordBytes::setText(r, offset, w, v);
+        offset += w;
+    }
     void password(const char*, const QString& v, int w) { text(nullptr, v, w); }
-    void charCode(const char*, qint8 v, int = -1) { r[offset] = static_cast<char>(v); offset += 1; }
-    void int16(const char*, qint16 v, int = -1) { RecordBytes::setInt16(r, offset, v); offset += 2; }
-    void boolean(const char*, bool v, int = -1) { RecordBytes::setInt16(r, offset, v ? -1 : 0); offset += 2; }
-    void int32(const char*, qint32 v, int = -1) { RecordBytes::setInt32(r, offset, v); offset += 4; }
-    void real(const char*, double v, int = -1) { RecordBytes::setReal(r, offset, v); offset += 8; }
+    void charCode(const char*, qint8 v, int = -1) {
+        r[offset] = static_cast<char>(v);
+        offset += 1;
+    }
+    void int16(const char*, qint16 v, int = -1) {
+        RecordBytes::setInt16(r, offset, v);
+        offset += 2;
+    }
+    void boolean(const char*, bool v, int = -1) {
+        RecordBytes::setInt16(r, offset, v ? -1 : 0);
+        offset += 2;
+    }
+    void int32(const char*, qint32 v, int = -1) {
+        RecordBytes::setInt32(r, offset, v);
+        offset += 4;
+    }
+    void real(const char*, double v, int = -1) {
+        RecordBytes::setReal(r, offset, v);
+        offset += 8;
+    }
     void dateTime(const char* n, double v, int i = -1) { real(n, v, i); }
     // Reserved bytes keep what was read; a record made from scratch gets the fill.
     void reserved(int w, char fill = ' ') {
         if (freshRecord) std::fill(r.begin() + offset, r.begin() + offset + w, fill);
+        offset += w;
+    }
+    // Reserved bytes the format says are written as zeros, whatever was read.
+    void alwaysZero(int w) {
+        std::fill(r.begin() + offset, r.begin() + offset + w, '\0');
         offset += w;
     }
 };
@@ -133,8 +176,7 @@ public:
 
 // Typed records: a struct with `static constexpr int Length`, `static const char* LayoutName`,
 // a `QByteArray raw` holding the bytes as read, and `template <class V> void visit(V&)`.
-template <class R>
-const RecordLayout& layoutOf() {
+template <class R> const RecordLayout& layoutOf() {
     static const RecordLayout layout = [] {
         R scratch;
         detail::LayoutBuilder b;
@@ -144,8 +186,7 @@ const RecordLayout& layoutOf() {
     return layout;
 }
 
-template <class R>
-R decodeRecord(const QByteArray& bytes) {
+template <class R> R decodeRecord(const QByteArray& bytes) {
     R rec;
     rec.raw = bytes.leftJustified(R::Length, '\0', true);
     detail::Reader reader(rec.raw);

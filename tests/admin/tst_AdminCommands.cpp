@@ -1,3 +1,4 @@
+#include "directory/MemberRecord.h"
 #include "support/TestFolder.h"
 
 #include <QCryptographicHash>
@@ -98,6 +99,33 @@ private Q_SLOTS:
                                           "2\t\t\t\t8224\t8224\n"));
         const Run check = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("check")}, dir.path());
         QVERIFY(check.out.contains(QStringLiteral("UTILISAT11.OVL\t2\tfiche incomplète de 3 octets")));
+    }
+
+    // Reserved fields are left out of a dump; the member file's reserved integer is written 0.
+    void memberDumpLeavesReservedFieldsOut() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/Velmar_Data/Ovilia.OVL/");
+        QVERIFY(QDir().mkpath(data));
+        QByteArray rec(MemberRecord::Length, ' ');
+        rec[0] = rec[1] = '\xFF';
+        rec[250] = '\x07';
+        rec[251] = '\x00';
+        QFile f(data + QStringLiteral("Membre_5.OVL"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(rec);
+        f.close();
+        const Run dump = cli(
+            {QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Membre_5.OVL")},
+            dir.path());
+        QCOMPARE(dump.status, 0);
+        const QStringList header = dump.out.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
+        QCOMPARE(header.mid(14, 3), (QStringList{"Fax", "Etranger", "Nationalite"}));
+        QVERIFY(!dump.out.contains(QStringLiteral("Reserve"), Qt::CaseInsensitive));
+        QCOMPARE(dump.out.section(QLatin1Char('\n'), 1, 1).split(QLatin1Char('\t')).size(), header.size());
+
+        const QByteArray written = encodeRecord(decodeRecord<MemberRecord>(rec));
+        QCOMPARE(written.mid(250, 2), QByteArray(2, '\0'));
+        QCOMPARE(written.left(250), rec.left(250));
     }
 
     void checkFindsCompanionFilesOutOfStep() {

@@ -4,7 +4,6 @@
 #include "directory/MemberRecord.h"
 #include "store/Basic.h"
 #include "store/Catalogue.h"
-#include "store/Dates.h"
 #include "store/LayoutRegistry.h"
 #include "support/TestFolder.h"
 
@@ -114,36 +113,11 @@ private Q_SLOTS:
         QCOMPARE(CodeMembre(r), QStringLiteral("MARTINPAUL"));
     }
 
-    void ages_data() {
-        QTest::addColumn<QString>("birth");
-        QTest::addColumn<QString>("today");
-        QTest::addColumn<int>("age"); // -1: no age (AgeEnAnnees 0)
-        QTest::newRow("birthday") << "15/03/2000"
-                                  << "15/03/2024" << 24;
-        QTest::newRow("day before") << "15/03/2000"
-                                    << "14/03/2024" << 23;
-        QTest::newRow("day after") << "15/03/2000"
-                                   << "16/03/2024" << 24;
-        QTest::newRow("born today") << "13/12/2026"
-                                    << "13/12/2026" << 0;
-        QTest::newRow("month decides") << "30/11/1950"
-                                       << "01/12/2026" << 76;
-        QTest::newRow("blank") << ""
-                               << "13/12/2026" << -1;
-        QTest::newRow("spaces") << "          "
-                                << "13/12/2026" << -1;
-        // A date after today is a wrong entry: no age, never a negative one.
-        QTest::newRow("tomorrow") << "14/12/2026"
-                                  << "13/12/2026" << -1;
-        QTest::newRow("decades ahead") << "01/06/2099"
-                                       << "13/12/2026" << -1;
-    }
-    void ages() {
-        QFETCH(QString, birth);
-        QFETCH(QString, today);
-        QFETCH(int, age);
-        QCOMPARE(Dates::age(birth, today).value_or(-1), age);
-        QCOMPARE(AgeEnAnnees(birth, today), std::max(age, 0));
+    // The table of ages is Dates' own; here only what AgeEnAnnees makes of "no age".
+    void agesInYears() {
+        QCOMPARE(AgeEnAnnees(QStringLiteral("15/03/2000"), QStringLiteral("14/03/2024")), 23);
+        QCOMPARE(AgeEnAnnees(QString(), QStringLiteral("13/12/2026")), 0);
+        QCOMPARE(AgeEnAnnees(QStringLiteral("14/12/2026"), QStringLiteral("13/12/2026")), 0);
     }
 
     void formerMembers_data() {

@@ -72,6 +72,7 @@ private Q_SLOTS:
         QFETCH(int, verdict);
         QFETCH(int, text);
         TestFolder t;
+        t.initialise(); // the menus act on an open data folder
         AppContext& ctx = t.ctx();
         if (!rights.isEmpty()) {
             ctx.user.number = 2;
@@ -95,8 +96,9 @@ private Q_SLOTS:
         QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_ImporterRepertoire")),
                  MainRules::Verdict::Go); // we hold none
         QVERIFY(ctx.marker.take(ctx.dataFolder() + QStringLiteral("ACCESS001.DND")));
-        QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_importer_repertoire")),
-                 MainRules::Verdict::Crowded);
+        // Backup and restore read or replace shared files as a whole.
+        for (const char* item : {"Mnu_importer_repertoire", "Mnu_sauvegarde", "Mnu_restauration"})
+            QCOMPARE(MainRules::check(ctx, QString::fromLatin1(item)), MainRules::Verdict::Crowded);
         QCOMPARE(MainRules::check(ctx, QStringLiteral("Mnu_Repertoire2")), MainRules::Verdict::Go);
     }
 

@@ -1,4 +1,6 @@
 #include "directory/MemberFixture.h"
+#include "frame/Users.h"
+#include "mail/BackupMail.h"
 #include "mail/MailHandOff.h"
 #include "mail/SystemMail.h"
 #include "mail/handoff/MessageQueue.h"
@@ -152,6 +154,76 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("Paul MARTIN\tpaul@example.org\t\t\t\t\r\n"));
         QCOMPARE(rec.marisMails, QList<QStringList>{{QStringLiteral("Version 9.0.0|") + p.task()}});
         QVERIFY(rec.links.isEmpty());
+    }
+
+    // The common backup goes to users 2 and after whose associated member has an address: through
+    // Maris Mails one file each with the archive, otherwise one message with every address hidden.
+    void backupMail_data() {
+        QTest::addColumn<bool>("marisMails");
+        QTest::addColumn<bool>("handedOver"); // the system's mail program took the message
+        QTest::newRow("Maris Mails") << true << true;
+        QTest::newRow("the mail program") << false << true;
+        QTest::newRow("the mail program fails") << false << false;
+    }
+    void backupMail() {
+        QFETCH(bool, marisMails);
+        QFETCH(bool, handedOver);
+        Parish p;
+        AppContext& ctx = p.ctx();
+        ctx.settings.EnvoiParMARISMails = marisMails;
+        ctx.user.name = QStringLiteral("MAÎTRE");
+        addPeople(ctx, {withMail(person("MARTIN", "Jean", "M", "01/01/1960"), "jean@example.org"),
+                        person("PETIT", "Anne", "F", "01/01/1970"),
+                        withMail(person("DURAND", "Léa", "F", "01/01/1980"), "lea@example.org")});
+        UserRecord master = Users::read(ctx, 1);
+        master.MembreAssocie = 1; // the master mails, he is never a recipient
+        QCOMPARE(Users::save(ctx, 1, master), 1);
+        for (const int member : {3, 2, 0, 1}) { // users 2 to 5: Léa, Anne without address, nobody, Jean
+            UserRecord u;
+            u.Pseudo = QStringLiteral("Utilisateur avec %1").arg(member);
+            u.Acces = QStringLiteral("NNNNNNNNNN");
+            u.MembreAssocie = static_cast<qint16>(member);
+            QVERIFY(Users::save(ctx, 0, u) > 1);
+        }
+        const std::vector<MailRecipient> to = BackupMail::recipients(ctx);
+        QCOMPARE(int(to.size()), 2);
+        QCOMPARE(to[0].address, QStringLiteral("lea@example.org"));
+        QCOMPARE(to[0].name, QStringLiteral("Léa DURAND"));
+        QCOMPARE(to[1].address, QStringLiteral("jean@example.org"));
+
+        Recorder rec;
+        MailOutlets outlets = rec.outlets();
+        if (!handedOver) outlets.startXdgEmail = [](const QStringList&) { return false; };
+        const QString archive = p.t.root() + QStringLiteral("Ovilia.OVL [][2026-01-02 10h00].zip");
+        if (!marisMails)
+            p.t.dialogs().expectMessage(handedOver ? QStringLiteral("remise") : QStringLiteral("pas pu"));
+        BackupMail::send(ctx, archive, outlets);
+        QVERIFY2(p.t.dialogs().problems().isEmpty(), qPrintable(p.t.dialogs().problems().join('\n')));
+
+        const QString subject = QStringLiteral("Sauvegarde OVILIA du ") + ctx.todayText;
+        if (marisMails) {
+            MessageQueue queue(p.task());
+            QCOMPARE(queue.waitingFiles().size(), 2);
+            QFile f(p.task() + QStringLiteral("Message0000.txt"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const WaitingMessage m = WaitingMessage::fromBytes(f.readAll());
+            QCOMPARE(m.address, QStringLiteral("lea@example.org"));
+            QCOMPARE(m.subject, subject);
+            QCOMPARE(m.attachments, QStringList{archive});
+            QVERIFY(m.body.contains(QStringLiteral("MAÎTRE")));
+            QCOMPARE(rec.marisMails.size(), 1);
+            QVERIFY(rec.xdgEmail.isEmpty());
+        } else {
+            QVERIFY(rec.marisMails.isEmpty());
+            if (handedOver) {
+                QCOMPARE(rec.xdgEmail.size(), 1);
+                const QStringList& a = rec.xdgEmail.first();
+                QVERIFY(a.contains(subject));
+                QVERIFY(a.contains(archive));
+                QCOMPARE(a.count(QStringLiteral("--bcc")), 2);
+            }
+            QVERIFY(MessageQueue(p.task()).waitingFiles().isEmpty());
+        }
     }
 
     void mailtoLinks_data() {

@@ -1,11 +1,16 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
 #include "common/StoreError.h"
+#include "frame/FolderChoice.h"
 #include "frame/MainRules.h"
+#include "frame/Restore.h"
 #include "frame/Startup.h"
+#include "frame/windows/Choix_EmplacementDossiers.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmCopyright.h"
 #include "frame/windows/FrmGestionUtilisateur.h"
+#include "frame/windows/FrmRestauration.h"
+#include "frame/windows/FrmSauvegarde.h"
 #include "platform/Programs.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
@@ -207,6 +212,9 @@ void MDIFrmLesMenus::buildWindowsMenu() {
 
 void MDIFrmLesMenus::installOwnActions() {
     provide(QStringLiteral("Mnu_changer_utilisateur"), [this] { changeUser(); });
+    provide(QStringLiteral("Mnu_Autre_Dossier"), [this] { changeDataFolder(); });
+    provide(QStringLiteral("Mnu_sauvegarde"), [this] { openBackup(); });
+    provide(QStringLiteral("Mnu_restauration"), [this] { openRestore(); });
     provide(QStringLiteral("mnu_gerer_utilisateurs"), [this] { openUserManager(); });
     provide(QStringLiteral("Mnu_quitter"), [this] { close(); });
     provide(QStringLiteral("Mnu_cascade"), [this] { m_mdi->cascadeSubWindows(); });
@@ -407,6 +415,112 @@ void MDIFrmLesMenus::changeUser() {
     ChargementDesMenus();
 }
 
+void MDIFrmLesMenus::openBackup() {
+    FrmSauvegarde window(m_ctx, this);
+    if (backupMailer) window.setMailer(backupMailer);
+    Placement::centreOver(&window, this);
+    window.exec();
+    m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle, m_ctx.TexteCatalogue(18));
+    if (afterBackup) afterBackup();
+}
+
+void MDIFrmLesMenus::openRestore() {
+    FrmRestauration window(
+        m_ctx, [this](bool common) { reopenAfterRestore(common); }, this);
+    Placement::centreOver(&window, this);
+    window.exec();
+    if (m_ended) return;
+    if (afterRestore) afterRestore();
+}
+
+bool MDIFrmLesMenus::initialiseFolder(bool login) {
+    try {
+        m_startup.initialiseData();
+    } catch (const StoreError& e) {
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+    }
+    m_drive->setText(m_startup.folderLabel());
+    setWindowTitle(m_startup.mainCaption());
+    setStructureCaptions();
+    ChargementDesMenus();
+    if (login) {
+        if (!runLogin()) {
+            endWithoutAsking();
+            return false;
+        }
+        m_session.recordConnection();
+        setStructureCaptions();
+        ChargementDesMenus();
+    }
+    updateMenus();
+    requestRefresh();
+    return true;
+}
+
+void MDIFrmLesMenus::reopenAfterRestore(bool commonRestored) {
+    // The initialisation of Restore::reopen, then what the window shows of the folder.
+    if (commonRestored) {
+        try {
+            Restore::reopen(m_ctx, m_startup, true);
+        } catch (const StoreError& e) {
+            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, e.message());
+        }
+    }
+    initialiseFolder(commonRestored);
+}
+
+bool MDIFrmLesMenus::askAnotherLocation(const QString& dataParent, const QString& onNo) {
+    return m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
+                                  m_ctx.TexteCatalogue(92, dataParent, onNo), true) == Dialogs::Answer::Yes;
+}
+
+QString MDIFrmLesMenus::chooseDataParent(const QString& onNo, bool* refused) {
+    *refused = false;
+    Choix_EmplacementDossiers window(m_ctx, this);
+    Placement::centreOver(&window, this);
+    window.exec();
+
+    // A location of the list (or the folder at work, when the window was closed) is tried first;
+    // one whose folders cannot be made leads to the folder picker, as "Nouveau" does.
+    bool browse = window.answer() == Choix_EmplacementDossiers::Answer::NewLocation;
+    QString candidate =
+        window.answer() == Choix_EmplacementDossiers::Answer::Chosen ? window.chosen() : m_ctx.dataParent;
+    for (;;) {
+        if (browse) {
+            const QString picked = m_ctx.dialogs.chooseFolder(
+                QStringLiteral("Sélectionnez l'emplacement de votre dossier :"),
+                FolderChoice::pickerFolder(m_ctx, candidate, FolderChoice::volumeRoots()));
+            if (picked.isEmpty()) return {};
+            candidate = FolderChoice::dataParentOfPicked(picked);
+        }
+        if (Startup::makeDataFolders(candidate)) return candidate;
+        if (!askAnotherLocation(candidate, onNo)) {
+            *refused = true;
+            return {};
+        }
+        browse = true;
+    }
+}
+
+void MDIFrmLesMenus::changeDataFolder() {
+    m_ctx.AfficherMessage(132);
+    bool refused = false;
+    const QString candidate =
+        chooseDataParent(QStringLiteral("(Répondez Non pour rester dans le dossier actuel.)"), &refused);
+    if (candidate.isEmpty()) return; // the current folder and the login stay
+
+    // The candidate opens: the session ends in the current folder, then the other one opens.
+    m_session.recordEndOfConnection();
+    m_session.logOut();
+    m_ctx.files.FermerTousLesFichiers();
+    m_ctx.dataParent = candidate;
+    if (!openDataFolderAsking()) {
+        endWithoutAsking();
+        return;
+    }
+    initialiseFolder(true);
+}
+
 void MDIFrmLesMenus::applyPlacement() {
     const WindowPlacement& w = m_startup.settingsFile().window;
     if (w.state == 0 && w.width > 0 && w.height > 0) {
@@ -421,14 +535,13 @@ void MDIFrmLesMenus::applyPlacement() {
 }
 
 bool MDIFrmLesMenus::openDataFolderAsking() {
+    const QString onNo = QStringLiteral("(Répondez Non pour quitter le programme.)");
     while (!m_startup.openDataFolder()) {
-        const auto answer = m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
-                                                   m_ctx.TexteCatalogue(92, m_ctx.dataParent), true);
-        if (answer != Dialogs::Answer::Yes) return false;
-        const QString chosen =
-            m_ctx.dialogs.chooseFolder(QStringLiteral("Emplacement du dossier de données"), m_ctx.systemRoot);
-        if (chosen.isEmpty()) return false;
-        m_ctx.dataParent = chosen;
+        if (!askAnotherLocation(m_ctx.dataParent, onNo)) return false;
+        bool refused = false;
+        const QString chosen = chooseDataParent(onNo, &refused);
+        if (refused) return false;
+        if (!chosen.isEmpty()) m_ctx.dataParent = chosen;
     }
     m_drive->setText(m_startup.folderLabel());
     return true;

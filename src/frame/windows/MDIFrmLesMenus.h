@@ -77,6 +77,13 @@ public:
     std::function<bool(const QUrl&)> openUrl;
     // The login window, replaceable in tests; returns false when the program must stop.
     std::function<bool()> loginWindow;
+    // Mails a common backup to the other users (the mail hand-off); unset, the backup window does
+    // not offer it.
+    std::function<void(const QString& archive)> backupMailer;
+    // The export windows of follow-up sheets and reports after a backup, their import windows
+    // after a restore (the transfers).
+    std::function<void()> afterBackup;
+    std::function<void()> afterRestore;
 
 Q_SIGNALS:
     void programEnded();
@@ -101,6 +108,22 @@ private:
     bool openDataFolderAsking();
     bool finish();
     void changeUser();
+    void openBackup();
+    void openRestore();
+    // After a restore: the data initialisation again; after a common restore, a login as well.
+    void reopenAfterRestore(bool commonRestored);
+    // The change of data folder: the candidate folder is worked on until it opens; the current
+    // folder, its marker and the login stay as they were when the choice is cancelled or fails.
+    void changeDataFolder();
+    // Text 92 about a data parent whose folders cannot be made; true when the user will choose
+    // another. `onNo` tells what No does.
+    bool askAnotherLocation(const QString& dataParent, const QString& onNo);
+    // The location window, then the folder picker when asked or when the location's folders
+    // cannot be made: a data parent whose folders exist, or empty when the picker was cancelled or
+    // text 92 answered No (`refused`).
+    QString chooseDataParent(const QString& onNo, bool* refused);
+    // The data initialisation, captions and menus of the folder now open; a login when asked.
+    bool initialiseFolder(bool login);
     void openUserManager();
     void openAbout();
     void sideClicked(int row);
