@@ -10,7 +10,7 @@ PACKAGES=(
   xvfb xauth x11-utils
   fonts-liberation fonts-dejavu-core
   qpdf poppler-utils zip unzip
-  python3-aiosmtpd
+  python3-aiosmtpd openssl
 )
 
 missing=()
