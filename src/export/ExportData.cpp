@@ -15,7 +15,6 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
-#include "store/UserRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,13 +117,7 @@ int writeGroups(AppContext& ctx, ExportFile& file) {
 int writeSheets(AppContext& ctx, ExportFile& file) {
     header(ctx, file, SheetsHeader);
     People people(ctx);
-    // Every user's sheets with right 8, else the user's own; a deleted user's file is not his.
-    std::vector<int> users;
-    const auto records = readAllRecords<UserRecord>(ctx.files, Slot::Users);
-    for (int u = 1; u <= static_cast<int>(records.size()); ++u) {
-        if (records[u - 1].isDeleted()) continue;
-        if (u == ctx.user.number || ctx.user.has(Right::ReadAllSheets)) users.push_back(u);
-    }
+    const std::vector<int> users = Pastoral::readableUsers(ctx);
     std::map<QString, QString> motives, places;
     int lines = 0;
     for (const int user : users) {

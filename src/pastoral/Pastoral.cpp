@@ -2,6 +2,8 @@
 
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
+#include "store/FileTable.h"
+#include "store/UserRecord.h"
 
 namespace Pastoral {
 
@@ -38,5 +40,16 @@ QString LibelleMotif(AppContext& ctx, const QString& code) { return label(Rempli
 QString LibelleLieu(AppContext& ctx, const QString& code) { return label(RemplirLieux(ctx), code); }
 
 QString duration(int minutes) { return minutes == 0 ? QString() : QString::number(minutes); }
+
+std::vector<int> readableUsers(AppContext& ctx) {
+    const bool all = ctx.user.has(Right::ReadAllSheets);
+    const auto users = readAllRecords<UserRecord>(ctx.files, Slot::Users);
+    std::vector<int> out;
+    for (int u = 1; u <= static_cast<int>(users.size()); ++u) {
+        if (users[u - 1].isDeleted()) continue;
+        if (all || u == ctx.user.number) out.push_back(u);
+    }
+    return out;
+}
 
 } // namespace Pastoral

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class AppContext;
 
@@ -19,5 +20,9 @@ QString LibelleLieu(AppContext& ctx, const QString& code);
 
 // A duration in minutes as the lists show it: "###", empty for 0.
 QString duration(int minutes);
+
+// The users whose follow-up and planning files the logged-in user reads: every user with
+// right 8, else only himself; a deleted user's files (not his successor's) never are.
+std::vector<int> readableUsers(AppContext& ctx);
 
 } // namespace Pastoral
