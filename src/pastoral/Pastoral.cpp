@@ -52,4 +52,29 @@ std::vector<int> readableUsers(AppContext& ctx) {
     return out;
 }
 
+std::vector<FollowUpRecord> ownSheets(AppContext& ctx) {
+    return readAllRecords<FollowUpRecord>(ctx.files, Slot::FollowUp);
+}
+
+int saveOwnSheet(AppContext& ctx, int number, const FollowUpRecord& sheet) {
+    OpenedSlot o(ctx.files, Slot::FollowUp);
+    if (number <= 0) number = static_cast<int>(ctx.files.count(Slot::FollowUp)) + 1;
+    ctx.files.write(Slot::FollowUp, number, sheet);
+    return number;
+}
+
+QString typedDuration(const QString& typed) {
+    QString out;
+    for (const QChar c : typed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && out.size() < 3) out += c;
+    }
+    return out;
+}
+
+bool notesFit(const QString& notes) {
+    QString trimmed = notes;
+    while (!trimmed.isEmpty() && trimmed.back().isSpace()) trimmed.chop(1);
+    return trimmed.count(QLatin1Char('\n')) < 3;
+}
+
 } // namespace Pastoral

@@ -1,4 +1,6 @@
 #pragma once
+#include "pastoral/FollowUpRecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,5 +26,16 @@ QString duration(int minutes);
 // The users whose follow-up and planning files the logged-in user reads: every user with
 // right 8, else only himself; a deleted user's files (not his successor's) never are.
 std::vector<int> readableUsers(AppContext& ctx);
+
+// The logged-in user's own sheets (his follow-up file), deleted ones included, in file order.
+std::vector<FollowUpRecord> ownSheets(AppContext& ctx);
+// Writes a sheet of the logged-in user's file at `number`, or appends it as count + 1 for 0.
+// Returns its number.
+int saveOwnSheet(AppContext& ctx, int number, const FollowUpRecord& sheet);
+
+// What a duration field keeps of a typed or pasted text: its digits, at most three.
+QString typedDuration(const QString& typed);
+// Notes hold at most three lines: fewer than three line breaks once trimmed on the right.
+bool notesFit(const QString& notes);
 
 } // namespace Pastoral

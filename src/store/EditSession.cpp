@@ -5,6 +5,8 @@
 EditSession::EditSession(AppContext& ctx, int editorFlag, Right right)
     : m_ctx(ctx), m_flag(editorFlag), m_right(right) {}
 
+EditSession::EditSession(AppContext& ctx, int editorFlag) : m_ctx(ctx), m_flag(editorFlag) {}
+
 EditSession::~EditSession() {
     if (m_editing) m_ctx.setEditorFlag(m_flag, false);
 }
@@ -15,7 +17,7 @@ bool EditSession::mayAct() {
         m_ctx.AfficherMessage(6);
         return false;
     }
-    return requireRight(m_ctx, m_right);
+    return !m_right || requireRight(m_ctx, *m_right);
 }
 
 void EditSession::begin(int number) {

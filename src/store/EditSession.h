@@ -2,6 +2,7 @@
 #include "store/Rights.h"
 
 #include <QString>
+#include <optional>
 
 class AppContext;
 
@@ -12,6 +13,8 @@ class AppContext;
 class EditSession {
 public:
     EditSession(AppContext& ctx, int editorFlag, Right right);
+    // A window whose actions need no right (one's own follow-up sheets).
+    EditSession(AppContext& ctx, int editorFlag);
     ~EditSession(); // an edit still open when the window goes releases its flag
     EditSession(const EditSession&) = delete;
     EditSession& operator=(const EditSession&) = delete;
@@ -48,7 +51,7 @@ public:
 private:
     AppContext& m_ctx;
     const int m_flag;
-    const Right m_right;
+    const std::optional<Right> m_right;
     bool m_editing = false;
     int m_number = 0;
     int m_requestNumber = 0;
