@@ -2,28 +2,13 @@
 #include "frame/BackupFixture.h"
 #include "frame/ZipArchive.h"
 #include "store/SettingsRecord.h"
+#include "support/CliProcess.h"
 #include "support/MarkerHolder.h"
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QStringList err;
-};
-
-Run cli(const QString& root, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), root);
-    env.remove(QStringLiteral("OVILIA_PASSWORD"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(root);
-    p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/ovilia-cli"),
-            QStringList{QStringLiteral("--root"), root} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+CliRun cli(const QString& root, const QStringList& args) {
+    return runCli(root, QStringList{QStringLiteral("--root"), root} + args);
 }
 
 QStringList namesIn(const QString& archive) {
@@ -87,11 +72,11 @@ private Q_SLOTS:
         if (otherCopy) QCOMPARE(holder.start(t.dataFile(AccessMarkers::fileName(3))), QStringLiteral("held"));
         const auto before = dataFiles(t);
 
-        const Run run = cli(t.root(), args);
+        const CliRun run = cli(t.root(), args);
         QCOMPARE(run.status, status);
         if (status) {
-            QCOMPARE(run.err.size(), 1);
-            QVERIFY2(run.err.first().contains(said), qPrintable(run.err.first()));
+            QCOMPARE(run.errLines().size(), 1);
+            QVERIFY2(run.errLines().first().contains(said), qPrintable(run.errLines().first()));
             QCOMPARE(run.out, QString());
             QVERIFY(dataFiles(t) == before);
             return;
@@ -113,9 +98,9 @@ private Q_SLOTS:
         t.writeData("Membre_5.OVL", QByteArray(673, 'x'));
         t.writeData("Appartenance 003.OVL", "XYZ");
 
-        const Run run = cli(t.root(), {"--user", "MAÎTRE", "restore", "commun.zip"});
+        const CliRun run = cli(t.root(), {"--user", "MAÎTRE", "restore", "commun.zip"});
         QCOMPARE(run.status, 0);
-        QVERIFY2(run.err.isEmpty(), qPrintable(run.err.join('\n')));
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         QVERIFY(run.out.contains("remplacé : Membre_5.OVL\n"));
         QVERIFY(run.out.contains("remplacé : Appartenance 002.OVL\n"));
         QVERIFY(run.out.contains("supprimé : Appartenance 003.OVL\n"));
@@ -149,10 +134,10 @@ private Q_SLOTS:
         makeZip(t.root() + "autre.zip", {{"Lisezmoi.txt", "rien"}});
         makeZip(t.root() + "perso2.zip", {{"Repertoire perso 5 002.OVL", QByteArray(454, 'p')}});
         const auto before = dataFiles(t);
-        const Run run = cli(t.root(), args);
+        const CliRun run = cli(t.root(), args);
         QCOMPARE(run.status, 2);
-        QCOMPARE(run.err.size(), 1);
-        QVERIFY2(run.err.first().contains(said), qPrintable(run.err.first()));
+        QCOMPARE(run.errLines().size(), 1);
+        QVERIFY2(run.errLines().first().contains(said), qPrintable(run.errLines().first()));
         QVERIFY(dataFiles(t) == before);
     }
 };

@@ -1,9 +1,10 @@
 #include "admin/Assembly.h"
 #include "common/Cp1252.h"
-#include "export/ExportFile.h"
 #include "export/ExportData.h"
+#include "export/ExportFile.h"
 #include "frame/Users.h"
 #include "store/AppContext.h"
+#include "support/CliProcess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QBuffer>
@@ -15,26 +16,10 @@
 class TestExportPrintCli : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int status = -1;
-        QString out, err;
-    };
-
     QTemporaryDir m_dir;
 
-    Run cli(const QStringList& args, const QString& password = QStringLiteral("")) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("OVILIA_ROOT"), m_dir.path());
-        env.insert(QStringLiteral("HOME"), m_dir.path());
-        env.remove(QStringLiteral("OVILIA_PASSWORD"));
-        if (!password.isNull()) env.insert(QStringLiteral("OVILIA_PASSWORD"), password);
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir.path());
-        p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/ovilia-cli"), args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+    CliRun cli(const QStringList& args, const QString& password = QStringLiteral("")) const {
+        return runCli(m_dir.path(), args, password);
     }
 
     static QString run(const QString& program, const QStringList& args, int* status = nullptr) {
@@ -72,10 +57,11 @@ private Q_SLOTS:
         for (const char* set : {"members", "groups", "sheets", "events", "contacts"}) {
             for (const char* format : {"txt", "csv"}) {
                 const QString name = QStringLiteral("%1.%2").arg(QLatin1String(set), QLatin1String(format));
-                const Run r = cli({QStringLiteral("--user"), QStringLiteral("Bénévole"),
-                                   QStringLiteral("export"), QLatin1String(set), QStringLiteral("--format"),
-                                   QLatin1String(format), QStringLiteral("--out"), name},
-                                  QStringLiteral("clé"));
+                const CliRun r =
+                    cli({QStringLiteral("--user"), QStringLiteral("Bénévole"), QStringLiteral("export"),
+                         QLatin1String(set), QStringLiteral("--format"), QLatin1String(format),
+                         QStringLiteral("--out"), name},
+                        QStringLiteral("clé"));
                 QVERIFY2(r.status == 0, qPrintable(r.err));
                 QCOMPARE(r.out.trimmed(), m_dir.filePath(name));
 
@@ -99,7 +85,7 @@ private Q_SLOTS:
                 const int sets = QStringList{"members", "groups", "sheets", "events", "contacts"}.indexOf(
                     QLatin1String(set));
                 ExportData::write(ctx, ExportData::DataSet(sets), ExportOptions(ctx.config.exportOptions),
-                                    file);
+                                  file);
                 ctx.files.FermerTousLesFichiers();
                 QVERIFY2(read(name) == expected, qPrintable(name));
             }
@@ -112,13 +98,14 @@ private Q_SLOTS:
 
     void optionsAndDefaults() {
         // The master sees everything; the format and the options come from the folder unless given.
-        const Run all = cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("export"),
-                             QStringLiteral("members"), QStringLiteral("--out"), QStringLiteral("défaut")});
+        const CliRun all =
+            cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("export"),
+                 QStringLiteral("members"), QStringLiteral("--out"), QStringLiteral("défaut")});
         QCOMPARE(all.status, 0);
         const QString text = Cp1252::decode(read(QStringLiteral("défaut")));
         QVERIFY(text.startsWith(QStringLiteral("Sexe;Civilité;"))); // the setting is csv on a new computer
         QVERIFY(text.contains(QStringLiteral("06 39")));
-        const Run few =
+        const CliRun few =
             cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("export"),
                  QStringLiteral("members"), QStringLiteral("--options"),
                  QStringLiteral("NOOOO") + QString(25, QLatin1Char('N')), QStringLiteral("--format"),
@@ -133,7 +120,7 @@ private Q_SLOTS:
     }
 
     void pdfs() {
-        const Run directory =
+        const CliRun directory =
             cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("print"),
                  QStringLiteral("directory"), QStringLiteral("--pdf"), QStringLiteral("rep.pdf")});
         QVERIFY2(directory.status == 0, qPrintable(directory.err));
@@ -147,7 +134,7 @@ private Q_SLOTS:
                                      "Coordonnées", "Engagements", "Page 2", "Tél. dom. : ", "Né(e) le "})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
-        const Run labels =
+        const CliRun labels =
             cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("print"),
                  QStringLiteral("labels"), QStringLiteral("--pdf"), QStringLiteral("etiquettes.pdf")});
         QVERIFY2(labels.status == 0, qPrintable(labels.err));
@@ -166,9 +153,10 @@ private Q_SLOTS:
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(pages))));
 
         // A user who may not see addresses gets labels without them: no person has one.
-        const Run none = cli({QStringLiteral("--user"), QStringLiteral("Bénévole"), QStringLiteral("print"),
-                              QStringLiteral("labels"), QStringLiteral("--pdf"), QStringLiteral("rien.pdf")},
-                             QStringLiteral("CLÉ"));
+        const CliRun none =
+            cli({QStringLiteral("--user"), QStringLiteral("Bénévole"), QStringLiteral("print"),
+                 QStringLiteral("labels"), QStringLiteral("--pdf"), QStringLiteral("rien.pdf")},
+                QStringLiteral("CLÉ"));
         QCOMPARE(none.status, 1);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("rien.pdf"))));
     }
@@ -196,7 +184,7 @@ private Q_SLOTS:
     void wrongCalls() {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const Run r = cli(args);
+        const CliRun r = cli(args);
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);

@@ -163,7 +163,7 @@ class TestProgramWindows : public QObject {
             windows.install(*main);
             main->setGeometry(QRect(QPoint(0, 0), screen));
             main->show();
-            QTest::qWaitForWindowExposed(main.get());
+            if (!QTest::qWaitForWindowExposed(main.get())) qFatal("the main window was never shown");
             main->updateMenus();
         }
         ~Program() { main->endWithoutAsking(); }
