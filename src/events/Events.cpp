@@ -83,10 +83,7 @@ int checkEntry(int member, const QString& typedDate, const QString& type) {
 }
 
 int save(AppContext& ctx, int number, const EventRecord& event) {
-    OpenedSlot o(ctx.files, Slot::Events);
-    if (number <= 0) number = static_cast<int>(ctx.files.count(Slot::Events)) + 1;
-    ctx.files.write(Slot::Events, number, event);
-    return number;
+    return saveOrAppend(ctx.files, Slot::Events, number, event);
 }
 
 void remove(AppContext& ctx, int number) {

@@ -57,10 +57,7 @@ std::vector<FollowUpRecord> ownSheets(AppContext& ctx) {
 }
 
 int saveOwnSheet(AppContext& ctx, int number, const FollowUpRecord& sheet) {
-    OpenedSlot o(ctx.files, Slot::FollowUp);
-    if (number <= 0) number = static_cast<int>(ctx.files.count(Slot::FollowUp)) + 1;
-    ctx.files.write(Slot::FollowUp, number, sheet);
-    return number;
+    return saveOrAppend(ctx.files, Slot::FollowUp, number, sheet);
 }
 
 QString typedDuration(const QString& typed) {

@@ -28,10 +28,7 @@ std::vector<VisitPlanRecord> own(AppContext& ctx) {
 }
 
 int save(AppContext& ctx, int number, const VisitPlanRecord& plan) {
-    OpenedSlot o(ctx.files, Slot::VisitPlans);
-    if (number <= 0) number = static_cast<int>(ctx.files.count(Slot::VisitPlans)) + 1;
-    ctx.files.write(Slot::VisitPlans, number, plan);
-    return number;
+    return saveOrAppend(ctx.files, Slot::VisitPlans, number, plan);
 }
 
 int duplicate(AppContext& ctx, int number) {

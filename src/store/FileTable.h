@@ -138,6 +138,16 @@ std::vector<R> readAllRecords(FileTable& files, int slot) {
     return decodeRecords<R>(files.readAll(slot));
 }
 
+// Writes `rec` at record `number` of the slot, or appends it when `number` is 0 or less; returns
+// the record number written. The slot is opened and closed around the write.
+template <class R>
+int saveOrAppend(FileTable& files, int slot, int number, const R& rec) {
+    OpenedSlot opened(files, slot);
+    if (number <= 0) number = static_cast<int>(files.count(slot)) + 1;
+    files.write(slot, number, rec);
+    return number;
+}
+
 // The whole of one user's file (slots 10, 12, 14, 16) in one read; a missing file reads as empty
 // and is not created. The slot is closed again.
 QByteArray readUserFile(AppContext& ctx, int slot, int user);
