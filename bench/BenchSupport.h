@@ -49,5 +49,7 @@ void measure(benchmark::State& state, Seconds raw, const std::function<void()>& 
 
 // The benchmarks of printing and export (print_export_bench.cpp).
 void registerPrintAndExport();
+// The latest visits and the event list (pastoral_bench.cpp).
+void registerPastoralAndEvents();
 
 } // namespace Bench

@@ -10,6 +10,7 @@
 #include "mail/BackupMail.h"
 #include "mail/MailHandOff.h"
 #include "mail/handoff/MailOutlets.h"
+#include "pastoral/windows/PastoralWindows.h"
 #include "printing/windows/Frm_Format_etiquette.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
@@ -30,6 +31,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     DirectoryWindows::install(m_ctx, main, *this);
     GroupWindows::install(m_ctx, main, *this);
     EventWindows::install(m_ctx, main, *this);
+    PastoralWindows::install(m_ctx, main, *this);
     ExportWindows::install(m_ctx, main);
     // Maris Mails alone, to configure it or send what waits.
     main.provide(QStringLiteral("Mnu_MARISMails"),
@@ -72,6 +74,14 @@ void ProgramWindows::editGroup(int group, Request request) {
 
 void ProgramWindows::editEvent(int event) {
     EventWindows::editEvent(m_ctx, main(), *this, event);
+}
+
+void ProgramWindows::editSheet(int sheet) {
+    PastoralWindows::editSheet(m_ctx, main(), *this, sheet);
+}
+
+bool ProgramWindows::editVisitPlan(int planning, QWidget* parent) {
+    return PastoralWindows::editVisitPlan(m_ctx, *this, planning, parent);
 }
 
 void ProgramWindows::showPrint(const PrintDocument& document, const QString& caption) {

@@ -22,6 +22,8 @@ public:
     void editMember(int member, Request request) override;
     void editGroup(int group, Request request) override;
     void editEvent(int event) override;
+    void editSheet(int sheet) override;
+    bool editVisitPlan(int planning, QWidget* parent) override;
 
     void showPrint(const PrintDocument& document, const QString& caption) override;
     void printList(ListControl& list) override;

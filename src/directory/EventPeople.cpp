@@ -1,5 +1,6 @@
 #include "directory/EventPeople.h"
 
+#include "directory/DirectorySearch.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
 #include "directory/MemberOps.h"
@@ -42,6 +43,23 @@ PersonLookup eventPeople(AppContext& ctx) {
         MemberRecord s;
         if (spouse > 0 && inUse(spouse, s))
             p.spouse = NomAffiche(mask->mask(s, spouse), NameOrder::SurnameFirst);
+        return p;
+    };
+}
+
+PersonLookup eventPeople(const DirectorySearch::Scan& scan) {
+    return [&scan](int member) {
+        EventPerson p;
+        if (member < 1 || member > scan.count()) return p;
+        const MaskedMember& m = scan.member(member);
+        if (!m.inUse()) return p;
+        p.exists = true;
+        MemberFields copy = m;
+        p.visible = scan.mask.filtrerGroupeRestreint(copy, member);
+        p.name = NomAffiche(m, NameOrder::SurnameFirst);
+        p.sex = m.Sexe;
+        const int age = scan.age(member);
+        p.age = age == DirectorySearch::Scan::NoAge ? 0 : age;
         return p;
     };
 }

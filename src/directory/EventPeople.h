@@ -14,3 +14,10 @@ int Conjoint(const MemberFields& person, const std::function<int(int member)>& p
 // The persons as the event windows show them, for the logged-in user: masked, with their
 // visibility under the restricted group and their spouse. Each call reads the member file.
 PersonLookup eventPeople(AppContext& ctx);
+
+namespace DirectorySearch {
+struct Scan;
+}
+// The same from a scan of the whole directory, for the lists that show many events (no spouse):
+// the member file is read once. The scan must outlive the lookup.
+PersonLookup eventPeople(const DirectorySearch::Scan& scan);

@@ -64,6 +64,7 @@ QStringList RemplirTypesEvenement(AppContext& ctx) {
 QStringList RemplirInfos(AppContext& ctx, const QString& type) {
     BusyScope busy(ctx.progress);
     const QString wanted = type.trimmed();
+    const QString today = Dates::CleDate(ctx.todayText);
     const std::vector<EventRecord> events = readAll(ctx);
     QStringList items;
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
@@ -150,18 +151,27 @@ NumberHold::~NumberHold() {
 }
 
 std::vector<PickerRow> pickerRows(AppContext& ctx, const QString& type, const PersonLookup& person) {
+    return listRows(ctx, type, Moment::All, person);
+}
+
+std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment moment,
+                                const PersonLookup& person) {
     std::vector<PickerRow> rows;
     if (!ctx.user.has(Right::SeeEvents)) return rows;
     const QString wanted = type.trimmed();
+    const QString today = Dates::CleDate(ctx.todayText);
     const std::vector<EventRecord> events = readAll(ctx);
     for (size_t i = 0; i < events.size(); ++i) {
         const EventRecord& e = events[i];
         if (!e.isLive() || e.TypeEvenement.trimmed() != wanted) continue;
+        const QString date = e.DateEvenement.trimmed();
+        const QString key = Dates::CleDate(date);
+        if ((moment == Moment::Coming && !(key > today)) || (moment == Moment::Past && !(key < today)))
+            continue;
         const EventPerson p = person(e.Membre);
         if (!p.exists || !p.visible) continue;
-        const QString date = e.DateEvenement.trimmed();
-        rows.push_back({static_cast<int>(i) + 1, Dates::CleDate(date) + p.name, date, p.sex, p.age, p.name,
-                        e.Info.trimmed()});
+        rows.push_back({static_cast<int>(i) + 1, key + p.name, date, p.sex, p.age, p.name, e.Info.trimmed(),
+                        e.Lieu.trimmed(), e.Membre});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const PickerRow& a, const PickerRow& b) { return a.sortKey < b.sortKey; });

@@ -84,11 +84,20 @@ struct PickerRow {
     int age = 0;
     QString name;
     QString info;
+    QString place;
+    int member = 0;
 };
 
 // The live events of a type (trimmed type equal to `type`) whose person the user may see, sorted
 // on their key. None for a user without right 10 (the events of members).
 std::vector<PickerRow> pickerRows(AppContext& ctx, const QString& type, const PersonLookup& person);
+
+// When the events of the event list happen: after today ("A venir"), any day ("Tous"), before
+// today ("Passés"). An event dated today is only in "Tous"; one without a date is to come.
+enum class Moment { Coming = 0, All = 1, Past = 2 };
+// The rows of the event list: those of the picker, of that moment.
+std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment moment,
+                                const PersonLookup& person);
 
 // The old event file "Evenements.OVL" (96-byte records) converted into "Events11.OVL" when the
 // new file is missing; the old file is deleted afterwards.

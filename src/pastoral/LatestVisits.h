@@ -1,5 +1,6 @@
 #pragma once
 #include "pastoral/FollowUpRecord.h"
+#include "store/LatestByMember.h"
 
 #include <QString>
 #include <functional>
@@ -13,13 +14,8 @@ class AppContext;
 // user may read, and how old that visit is. Reads only; the members come from the directory.
 namespace LatestVisits {
 
-// A member of the directory as the list needs him, in the order of the member index.
-struct Candidate {
-    int number = 0;
-    bool inUse = false; // `Actif`
-    QString surname;    // a former member's begins with "*"
-    int manager = 0;    // `ResponsablePastoral`
-};
+using LatestByMember::Candidate;
+using LatestByMember::listed;
 
 struct Row {
     int member = 0;
@@ -30,9 +26,6 @@ struct Row {
     bool own = false;     // the logged-in user's own sheet: the date is a link to the editor
 };
 
-// The members that give a row: in use, not former, and of `manager` when one is chosen (0: all).
-std::vector<int> listed(const std::vector<Candidate>& members, int manager);
-
 // Whether the logged-in user may see a member (restricted group).
 using Visibility = std::function<bool(int member)>;
 
@@ -41,18 +34,16 @@ using Visibility = std::function<bool(int member)>;
 // user's sheet about a person the logged-in user may not see is skipped, as is a deleted one.
 std::vector<Row> compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible);
 
-// How the date cell and the name look for a visit of `date` seen on `today` (both stored).
-struct Rgb {
-    int red = 0, green = 0, blue = 0;
-    bool operator==(const Rgb&) const = default;
-};
-struct Shade {
-    Rgb background;
-    bool boldName = false;
-    bool whiteText = false;
-};
-// Days from a stored date to today, limited to 0 … 255; none for a blank or malformed date.
-std::optional<int> ageInDays(const QString& date, const QString& today);
-Shade shade(const QString& date, const QString& today);
+// How the date cell and the name look for a visit of `date` seen on `today` (both stored): days
+// limited to 0 … 255, bold after 119 days, white text from 120.
+using LatestByMember::Rgb;
+using LatestByMember::Shade;
+constexpr LatestByMember::Shading Shading{255, 119, 120, 1, 128};
+inline std::optional<int> ageInDays(const QString& date, const QString& today) {
+    return LatestByMember::ageInDays(date, today, Shading.maxDays);
+}
+inline Shade shade(const QString& date, const QString& today) {
+    return LatestByMember::shade(date, today, Shading);
+}
 
 } // namespace LatestVisits

@@ -5,6 +5,8 @@
 #include "store/FileTable.h"
 #include "store/UserRecord.h"
 
+#include <QRegularExpression>
+
 namespace Pastoral {
 
 namespace {
@@ -24,7 +26,9 @@ QStringList items(AppContext& ctx, int base) {
     return out;
 }
 
-QString label(const QStringList& list, const QString& code) {
+} // namespace
+
+QString labelOf(const QStringList& list, const QString& code) {
     if (code.isEmpty()) return {};
     for (const QString& item : list) {
         if (item.startsWith(code)) return item.mid(4);
@@ -32,14 +36,22 @@ QString label(const QStringList& list, const QString& code) {
     return {};
 }
 
-} // namespace
+QStringList RemplirMotifs(AppContext& ctx) {
+    return items(ctx, MotivesBase);
+}
+QStringList RemplirLieux(AppContext& ctx) {
+    return items(ctx, PlacesBase);
+}
+QString LibelleMotif(AppContext& ctx, const QString& code) {
+    return labelOf(RemplirMotifs(ctx), code);
+}
+QString LibelleLieu(AppContext& ctx, const QString& code) {
+    return labelOf(RemplirLieux(ctx), code);
+}
 
-QStringList RemplirMotifs(AppContext& ctx) { return items(ctx, MotivesBase); }
-QStringList RemplirLieux(AppContext& ctx) { return items(ctx, PlacesBase); }
-QString LibelleMotif(AppContext& ctx, const QString& code) { return label(RemplirMotifs(ctx), code); }
-QString LibelleLieu(AppContext& ctx, const QString& code) { return label(RemplirLieux(ctx), code); }
-
-QString duration(int minutes) { return minutes == 0 ? QString() : QString::number(minutes); }
+QString duration(int minutes) {
+    return minutes == 0 ? QString() : QString::number(minutes);
+}
 
 std::vector<int> readableUsers(AppContext& ctx) {
     const bool all = ctx.user.has(Right::ReadAllSheets);
@@ -68,9 +80,23 @@ QString typedDuration(const QString& typed) {
     return out;
 }
 
+std::optional<QString> storedTime(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return QString();
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})(?:[:hH.](\\d{1,2})?|(\\d{2}))?$"));
+    const QRegularExpressionMatch m = form.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    const int hours = m.captured(1).toInt();
+    const QString minutesText = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+    const int minutes = minutesText.toInt();
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
+}
+
 bool notesFit(const QString& notes) {
     QString trimmed = notes;
-    while (!trimmed.isEmpty() && trimmed.back().isSpace()) trimmed.chop(1);
+    while (!trimmed.isEmpty() && trimmed.back().isSpace())
+        trimmed.chop(1);
     return trimmed.count(QLatin1Char('\n')) < 3;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class AppContext;
@@ -20,6 +21,9 @@ QStringList RemplirLieux(AppContext& ctx);
 QString LibelleMotif(AppContext& ctx, const QString& code);
 QString LibelleLieu(AppContext& ctx, const QString& code);
 
+// The label of the first of these items whose code is `code`: the labels of a list read once.
+QString labelOf(const QStringList& items, const QString& code);
+
 // A duration in minutes as the lists show it: "###", empty for 0.
 QString duration(int minutes);
 
@@ -35,6 +39,9 @@ int saveOwnSheet(AppContext& ctx, int number, const FollowUpRecord& sheet);
 
 // What a duration field keeps of a typed or pasted text: its digits, at most three.
 QString typedDuration(const QString& typed);
+// A typed start time as stored, "hh:mm" ("9:5", "9h05" and "0905" read as "09:05"); blank for
+// an empty text; none for a time that is not one.
+std::optional<QString> storedTime(const QString& typed);
 // Notes hold at most three lines: fewer than three line breaks once trimmed on the right.
 bool notesFit(const QString& notes);
 

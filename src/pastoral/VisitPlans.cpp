@@ -2,6 +2,7 @@
 
 #include "pastoral/Pastoral.h"
 #include "store/AppContext.h"
+#include "store/Compaction.h"
 #include "store/FileTable.h"
 #include "store/RecordLayout.h"
 
@@ -61,20 +62,40 @@ int transform(AppContext& ctx, int number) {
     return added;
 }
 
-std::vector<Row> rows(AppContext& ctx, int responsible, const Visibility& visible) {
+bool compactWhenAlone(AppContext& ctx, int usersAtWork) {
+    const int others = usersAtWork - (ctx.marker.held() ? 1 : 0);
+    if (others > 0) return false;
+    CompacterFamille(ctx, Family::VisitPlans);
+    return true;
+}
+
+namespace {
+template <class R>
+std::vector<Row> rowsOf(AppContext& ctx, int slot, int responsible, const Visibility& visible) {
     std::vector<Row> out;
     if (responsible <= 0) return out;
     for (const int user : Pastoral::readableUsers(ctx)) {
         const bool mine = user == ctx.user.number;
-        const auto plans = readAllRecordsOfUser<VisitPlanRecord>(ctx, Slot::VisitPlansOf, user);
-        for (size_t n = 0; n < plans.size(); ++n) {
-            const VisitPlanRecord& p = plans[n];
-            if (p.Membre <= 0 || p.Responsable != responsible) continue;
-            if (!mine && visible && !visible(p.Membre)) continue;
-            out.push_back({user, static_cast<int>(n) + 1, p, mine, p.Date_Visite.trimmed() == ctx.todayText});
+        const auto records = readAllRecordsOfUser<R>(ctx, slot, user);
+        for (size_t n = 0; n < records.size(); ++n) {
+            const R& r = records[n];
+            if (r.Membre <= 0 || r.Responsable != responsible) continue;
+            if (!mine && visible && !visible(r.Membre)) continue;
+            Row row{user, static_cast<int>(n) + 1, {}, mine, r.Date_Visite.trimmed() == ctx.todayText};
+            static_cast<R&>(row.plan) = r;
+            out.push_back(row);
         }
     }
     return out;
+}
+} // namespace
+
+std::vector<Row> rows(AppContext& ctx, int responsible, const Visibility& visible) {
+    return rowsOf<VisitPlanRecord>(ctx, Slot::VisitPlansOf, responsible, visible);
+}
+
+std::vector<Row> sheetRows(AppContext& ctx, int responsible, const Visibility& visible) {
+    return rowsOf<FollowUpRecord>(ctx, Slot::FollowUpOf, responsible, visible);
 }
 
 } // namespace VisitPlans

@@ -24,6 +24,11 @@ bool remove(AppContext& ctx, int number);
 // time is dropped), and the planning deleted. The new sheet's number; 0 when not live.
 int transform(AppContext& ctx, int number);
 
+// Drops the deleted plannings of every user's file, but only while no other copy is at work
+// (`usersAtWork` counts the access markers, this copy's included): another copy may hold
+// planning numbers. Each file is replaced whole. Whether it was done.
+bool compactWhenAlone(AppContext& ctx, int usersAtWork);
+
 // A row of the planning tab.
 struct Row {
     int user = 0;
@@ -37,5 +42,7 @@ using Visibility = std::function<bool(int member)>;
 // The live plannings led by `responsible` in every readable user's file, user by user; in
 // another user's file a person the user may not see is skipped. Nothing without a responsible.
 std::vector<Row> rows(AppContext& ctx, int responsible, const Visibility& visible);
+// The same for the follow-up sheets (the sheet tab): `plan` holds the sheet, without a time.
+std::vector<Row> sheetRows(AppContext& ctx, int responsible, const Visibility& visible);
 
 } // namespace VisitPlans

@@ -39,6 +39,10 @@ public:
     virtual void editMember(int member, Request request) = 0;
     virtual void editGroup(int group, Request request) = 0;
     virtual void editEvent(int event) = 0;
+    // The follow-up sheet editor on one of the logged-in user's sheets ("<M>").
+    virtual void editSheet(int sheet) = 0;
+    // The planning entry dialog on one of the user's plannings, modal; whether it was saved.
+    virtual bool editVisitPlan(int planning, QWidget* parent) = 0;
 
     // The print preview with a document, or with the visible columns of a list (Ctrl+K).
     virtual void showPrint(const PrintDocument& document, const QString& caption) = 0;

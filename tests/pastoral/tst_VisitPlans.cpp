@@ -1,3 +1,4 @@
+#include "common/FileOps.h"
 #include "pastoral/Pastoral.h"
 #include "pastoral/VisitPlans.h"
 #include "store/FileTable.h"
@@ -58,6 +59,30 @@ private Q_SLOTS:
         QVERIFY(!VisitPlans::own(t.ctx())[0].isLive());
         QCOMPARE(VisitPlans::transform(t.ctx(), 1), 0); // already turned into a sheet
         QCOMPARE(Pastoral::ownSheets(t.ctx()).size(), size_t(1));
+    }
+
+    // Deleted plannings go only while this copy is alone at work; each file is replaced whole.
+    void compactionWaitsUntilAlone_data() {
+        QTest::addColumn<int>("atWork");
+        QTest::addColumn<int>("left");
+        QTest::newRow("another copy at work") << 2 << 3;
+        QTest::newRow("alone") << 1 << 2;
+    }
+    void compactionWaitsUntilAlone() {
+        QFETCH(int, atWork);
+        QFETCH(int, left);
+        TestFolder t;
+        prepare(t, QStringLiteral("OOOOOOOOOO"));
+        QVERIFY(t.ctx().marker.take(t.ctx().dataPath(QStringLiteral("ACCESS001.DND"))));
+        for (int i = 0; i < 3; ++i)
+            VisitPlans::save(t.ctx(), 0, plan(4 + i, 3, "20/12/2026"));
+        QVERIFY(VisitPlans::remove(t.ctx(), 2));
+        QCOMPARE(VisitPlans::compactWhenAlone(t.ctx(), atWork), atWork == 1);
+        const auto plans = VisitPlans::own(t.ctx());
+        QCOMPARE(int(plans.size()), left);
+        QCOMPARE(plans.back().Membre, qint16(6));
+        QVERIFY(!QFile::exists(
+            FileOps::temporaryPath(t.ctx().dataPath(t.ctx().files.fileName(Slot::VisitPlans)))));
     }
 
     void duplicateAndRemoveOnlyLivePlannings_data() {

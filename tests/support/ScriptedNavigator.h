@@ -11,9 +11,9 @@
 
 // The navigation of a window under test: pickers answer from scripted lists (0 once a list is
 // empty), and every request to open another window is written to `calls` as one line
-// ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "print CAPTION", "url",
-// "list", "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window
-// asked for without opening it.
+// ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "sheet 4", "visitPlan 2", "print CAPTION",
+// "url", "list", "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window asked
+// for without opening it.
 class ScriptedNavigator : public Navigator {
 public:
     QList<int> members;   // answers of the member picker, in order
@@ -50,6 +50,11 @@ public:
         calls << QStringLiteral("editGroup %1 %2").arg(group).arg(code(r));
     }
     void editEvent(int event) override { calls << QStringLiteral("event %1").arg(event); }
+    void editSheet(int sheet) override { calls << QStringLiteral("sheet %1").arg(sheet); }
+    bool editVisitPlan(int planning, QWidget*) override {
+        calls << QStringLiteral("visitPlan %1").arg(planning);
+        return true;
+    }
     void showPrint(const PrintDocument& doc, const QString& caption) override {
         calls << QStringLiteral("print ") + caption;
         if (printed) printed(doc, caption);

@@ -67,6 +67,8 @@ void showCard(AppContext& ctx, WindowHost& main, Navigator& nav, int member) {
     const bool wasOpen = main.findChildWindow(Card) != nullptr;
     QMdiSubWindow* sub = main.openChild(Card, [&ctx, &nav, member] {
         auto* card = new FrmVoirMembre(ctx, nav);
+        card->openSheet = [&nav](int sheet) { nav.editSheet(sheet); };
+        card->openVisitPlan = [&nav, card](int planning) { nav.editVisitPlan(planning, card); };
         card->setMembreAVoir(member);
         return card;
     });

@@ -1,0 +1,103 @@
+#include "directory/SheetPeople.h"
+
+#include "directory/MemberFiles.h"
+#include "directory/MemberMask.h"
+#include "directory/MemberOps.h"
+#include "pastoral/LatestVisits.h"
+#include "pastoral/Pastoral.h"
+#include "store/AppContext.h"
+#include "store/LatestByMember.h"
+
+#include <QHash>
+#include <memory>
+
+SheetPersonLookup sheetPeople(AppContext& ctx) {
+    auto mask = std::make_shared<MemberMask>(ctx);
+    return [&ctx, mask](int member) {
+        SheetPerson p;
+        MemberFiles files(ctx);
+        if (member < 1 || member > files.count()) return p;
+        const MemberRecord rec = files.read(member);
+        if (!rec.inUse()) return p;
+        p.exists = true;
+        MemberFields copy = rec;
+        p.visible = mask->filtrerGroupeRestreint(copy, member);
+        p.name = NomAffiche(mask->mask(rec, member), NameOrder::SurnameFirst);
+        p.manager = rec.ResponsablePastoral;
+        return p;
+    };
+}
+
+std::vector<ListedPerson> currentMembers(const DirectorySearch::Scan& scan, const std::vector<qint16>& index,
+                                         int manager) {
+    std::vector<LatestByMember::Candidate> candidates;
+    candidates.reserve(index.size());
+    for (const qint16 n : index) {
+        if (n < 1 || n > scan.count()) continue;
+        const MaskedMember& m = scan.member(n);
+        candidates.push_back({n, m.inUse() && !scan.former(n), QString(), m.ResponsablePastoral});
+    }
+    std::vector<ListedPerson> out;
+    for (const int n : LatestByMember::listed(candidates, manager)) {
+        const MaskedMember& m = scan.member(n);
+        const int age = scan.age(n);
+        out.push_back({n, NomAffiche(m, NameOrder::SurnameFirst), m.Sexe,
+                       age == DirectorySearch::Scan::NoAge ? 0 : age});
+    }
+    return out;
+}
+
+std::vector<LatestByMember::Line> latestVisitLines(AppContext& ctx, int manager) {
+    const DirectorySearch::Scan scan(ctx);
+    const std::vector<ListedPerson> people = currentMembers(scan, MemberFiles(ctx).readIndex(), manager);
+    std::vector<int> numbers;
+    numbers.reserve(people.size());
+    for (const ListedPerson& p : people)
+        numbers.push_back(p.number);
+    const auto visible = [&scan](int member) {
+        if (member < 1 || member > scan.count()) return false;
+        MemberFields copy = scan.member(member);
+        return scan.mask.filtrerGroupeRestreint(copy, member);
+    };
+    const std::vector<LatestVisits::Row> rows = LatestVisits::compute(ctx, numbers, visible);
+    const QStringList motives = Pastoral::RemplirMotifs(ctx);
+    const QStringList places = Pastoral::RemplirLieux(ctx);
+    // Responsible persons are few: each name is worked out once.
+    QHash<int, QString> names;
+    auto nameOf = [&](int n) {
+        auto it = names.find(n);
+        if (it == names.end())
+            it = names.insert(n, n >= 1 && n <= scan.count()
+                                     ? NomAffiche(scan.member(n), NameOrder::SurnameFirst)
+                                     : QString());
+        return *it;
+    };
+    std::vector<LatestByMember::Line> out(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ListedPerson& p = people[i];
+        const LatestVisits::Row& r = rows[i];
+        LatestByMember::Line& line = out[i];
+        line.member = p.number;
+        line.name = p.name;
+        line.sex = p.sex;
+        line.age = p.age;
+        if (!r.hasSheet) continue;
+        const FollowUpRecord& s = r.sheet;
+        QString notes = s.Texte;
+        while (!notes.isEmpty() && notes.back().isSpace())
+            notes.chop(1);
+        line.texts = {QString(),
+                      QString(),
+                      nameOf(s.Responsable),
+                      Pastoral::labelOf(motives, s.Type_Visite.trimmed()),
+                      s.Date_Visite.trimmed(),
+                      Pastoral::labelOf(places, s.Lieu_Visite.trimmed()),
+                      Pastoral::duration(s.Duree_visite),
+                      notes};
+        line.date = s.Date_Visite.trimmed();
+        line.user = r.user;
+        line.number = r.number;
+        line.own = r.own;
+    }
+    return out;
+}

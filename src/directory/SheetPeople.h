@@ -1,0 +1,31 @@
+#pragma once
+#include "directory/DirectorySearch.h"
+#include "pastoral/SheetFields.h"
+#include "store/LatestByMember.h"
+
+#include <QString>
+#include <vector>
+
+class AppContext;
+
+// The persons as the follow-up windows show them, for the logged-in user: masked, with their
+// visibility under the restricted group and their pastoral manager. Each call reads the person.
+SheetPersonLookup sheetPeople(AppContext& ctx);
+
+// A person of a list of members: number, masked display name (surname first), sex and age.
+struct ListedPerson {
+    int number = 0;
+    QString name;
+    QString sex;
+    int age = 0;
+};
+
+// The current members in the order of the member index: in use, not former, and of pastoral
+// manager `manager` when one is chosen (0: every one).
+std::vector<ListedPerson> currentMembers(const DirectorySearch::Scan& scan, const std::vector<qint16>& index,
+                                         int manager);
+
+// The lines of the latest-visits list for pastoral manager `manager` (0: every current member):
+// each member's latest readable sheet, as "Suivi(e) par", "Motif", "Date", "Lieu", "Durée" and
+// "Notes" (texts 2 to 7 of each line, after the icon and the name).
+std::vector<LatestByMember::Line> latestVisitLines(AppContext& ctx, int manager);

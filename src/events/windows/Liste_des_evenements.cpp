@@ -1,0 +1,165 @@
+#include "events/windows/Liste_des_evenements.h"
+
+#include "directory/DirectorySearch.h"
+#include "directory/EventPeople.h"
+#include "store/AppContext.h"
+#include "ui/ListControl.h"
+#include "ui/Navigator.h"
+#include "ui/Pictures.h"
+#include "ui/StoreErrors.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+enum Column { Number, Key, Date, Icon, Name, Info, Place, Member, Empty, Count };
+}
+
+Liste_des_evenements::Liste_des_evenements(AppContext& ctx, Navigator& navigator, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_nav(navigator), m_hold(ctx) {
+    setObjectName(QStringLiteral("Liste_des_evenements"));
+    setWindowTitle(QStringLiteral("Liste des événements et objectifs"));
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("calendar"), 32))));
+    setMinimumSize(Twips::toPixelsX(9000, this), Twips::toPixelsY(4600, this));
+
+    auto* typeLabel = new QLabel(QStringLiteral("Type d'événement / d'objectif"), this);
+    m_types = new QComboBox(this);
+    m_types->setObjectName(QStringLiteral("Combo_TypeEvenement"));
+    m_types->setMinimumWidth(Twips::toPixelsX(3500, this));
+    auto* frame = new QGroupBox(QStringLiteral("Moment de l'événement"), this);
+    auto* moments = new QHBoxLayout(frame);
+    const char* captions[3] = {"A venir", "Tous", "Passés"};
+    for (int i = 0; i < 3; ++i) {
+        m_moments[i] = new QRadioButton(QString::fromUtf8(captions[i]), frame);
+        m_moments[i]->setObjectName(QStringLiteral("OptionMomentEvenement%1").arg(i));
+        moments->addWidget(m_moments[i]);
+        connect(m_moments[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) rebuild();
+        });
+    }
+
+    m_list = new ListControl(this);
+    m_list->setObjectName(QStringLiteral("TList1"));
+    m_list->setUp(Count, QStringLiteral("||Date||Membre|Information complémentaire|Lieu||"),
+                  QStringLiteral("IICCLLLIL"), QStringLiteral("0|0|1500|800|2000|2000|2000|0|"),
+                  QStringLiteral("WWPWWWWWW"));
+    m_list->setRecordColumn(Number);
+    m_list->setRowHeightTwips(ctx.listRowHeight + 25);
+    m_list->setPrintRange(Date + 1, Member + 1);
+
+    auto* top = new QHBoxLayout;
+    auto* typeColumn = new QVBoxLayout;
+    typeColumn->addWidget(typeLabel);
+    typeColumn->addWidget(m_types);
+    top->addLayout(typeColumn);
+    top->addWidget(frame);
+    top->addStretch(1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addLayout(top);
+    column->addWidget(m_list, 1);
+
+    QStringList types;
+    guarded(m_ctx, [&] { types = Events::RemplirTypesEvenement(m_ctx); });
+    types.sort(Qt::CaseInsensitive);
+    m_types->addItems(types);
+    m_types->setCurrentIndex(types.isEmpty() ? -1 : 0);
+    m_moments[static_cast<int>(Events::Moment::All)]->setChecked(true);
+    connect(m_types, &QComboBox::currentIndexChanged, this, [this] { rebuild(); });
+    connect(m_list, &ListControl::cellClicked, this, [this](int, int column) { m_clickedColumn = column; });
+    connect(m_list, &ListControl::rowActivated, this, [this](int row) {
+        const int column = m_clickedColumn;
+        m_clickedColumn = -1;
+        openRow(row, column);
+    });
+}
+
+Events::Moment Liste_des_evenements::moment() const {
+    for (int i = 0; i < 3; ++i)
+        if (m_moments[i]->isChecked()) return static_cast<Events::Moment>(i);
+    return Events::Moment::All;
+}
+
+void Liste_des_evenements::activated() {
+    if (!m_ctx.user.has(Right::SeeEvents)) {
+        m_list->clearRows();
+        requireRight(m_ctx, Right::SeeEvents);
+        QTimer::singleShot(0, this, &Liste_des_evenements::closeWindow);
+        return;
+    }
+    rebuild();
+}
+
+void Liste_des_evenements::rebuild() {
+    const QString type = m_types->currentText();
+    setWindowTitle(QStringLiteral("Liste de l'événement « %1 »").arg(type));
+    std::vector<Events::PickerRow> rows;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded(m_ctx, [&] {
+        const DirectorySearch::Scan scan(m_ctx);
+        if (m_types->currentIndex() >= 0) rows = Events::listRows(m_ctx, type, moment(), eventPeople(scan));
+    });
+    m_list->beginUpdate();
+    m_list->clearRows();
+    for (const Events::PickerRow& r : rows) {
+        const int row = m_list->addRow({QString::number(r.number), r.sortKey, r.date, QString(), r.name,
+                                        r.info, r.place, QString::number(r.member), QString()});
+        m_icons(m_list, r.sex, Icon, r.age, row);
+        m_list->setLink(row, Date);
+        m_list->setLink(row, Name);
+    }
+    m_list->endUpdate();
+    QApplication::restoreOverrideCursor();
+    sizeColumns();
+}
+
+void Liste_des_evenements::openRow(int row, int column) {
+    if (row < 0 || row >= m_list->rowCount()) return;
+    if (column == Name) {
+        m_nav.showMemberCard(m_list->text(row, Member).toInt());
+        return;
+    }
+    // Without right 2 a double click or Enter does nothing.
+    if (m_ctx.user.has(Right::ManageMembers)) m_nav.editEvent(m_list->recordNumber(row));
+}
+
+void Liste_des_evenements::sizeColumns() {
+    const double f = Twips::fromPixelsX(width(), this) / 9000.0;
+    const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
+    const int half = std::max(1500, listTwips / 2 - static_cast<int>(1000 * f) - 1325);
+    m_list->setColumnWidth(Date, Twips::toPixelsX(1500, this));
+    m_list->setColumnWidth(Icon, Twips::toPixelsX(800, this));
+    m_list->setColumnWidth(Name, Twips::toPixelsX(static_cast<int>(2000 * f), this));
+    m_list->setColumnWidth(Info, Twips::toPixelsX(half, this));
+    m_list->setColumnWidth(Place, Twips::toPixelsX(half, this));
+}
+
+void Liste_des_evenements::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sizeColumns();
+}
+
+void Liste_des_evenements::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void Liste_des_evenements::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

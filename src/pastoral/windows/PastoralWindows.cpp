@@ -1,0 +1,123 @@
+#include "pastoral/windows/PastoralWindows.h"
+
+#include "directory/SheetPeople.h"
+#include "frame/AccessMarkers.h"
+#include "pastoral/LatestVisits.h"
+#include "pastoral/windows/FrmGestionPastorale.h"
+#include "pastoral/windows/FrmGestionPlanningVisite.h"
+#include "pastoral/windows/FrmVoirSuiviPastoral.h"
+#include "store/AppContext.h"
+#include "ui/ChildActivation.h"
+#include "ui/LatestListWindow.h"
+#include "ui/Navigator.h"
+#include "ui/Placement.h"
+#include "ui/Twips.h"
+#include "ui/WindowHost.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace PastoralWindows {
+
+namespace {
+const QString Editor = QStringLiteral("FrmGestionPastorale");
+const QString Latest = QStringLiteral("FrmDerniersSuivis");
+const QString List = QStringLiteral("FrmVoirSuiviPastoral");
+
+// The list windows: as high as the main window's inner area, at most 17000 twips wide, centred.
+void placeList(WindowHost& host, QMdiSubWindow* sub) {
+    QMdiArea* area = host.mdiArea();
+    const int width = std::min(area->width(), Twips::toPixelsX(17000, area));
+    sub->resize(std::max(width, sub->minimumSizeHint().width()),
+                std::max(area->height(), sub->minimumSizeHint().height()));
+    Placement::centreInArea(sub, area);
+}
+
+LatestListSpec latestVisitsSpec() {
+    LatestListSpec s;
+    s.objectName = Latest;
+    s.caption = QStringLiteral("Derniers suivis");
+    s.icon = QStringLiteral("followup");
+    s.printTitle = QStringLiteral("Derniers suivis pastoraux");
+    s.columns = 11;
+    s.titles = QStringLiteral("|Membre|Suivi(e) par|Motif|Date|Lieu|Durée|Notes|||");
+    s.alignments = QStringLiteral("CLLLCLCLIII");
+    s.backgrounds = QStringLiteral("PWWWWLWWWWW");
+    s.widths = {{800, 0}, {0, 2000}, {2000, 0}, {1400, 0}, {0, 1000}, {1400, 0}, {600, 0}};
+    s.restColumn = 7;
+    s.restLess = {6550, 3000};
+    s.iconColumn = 0;
+    s.nameColumn = 1;
+    s.dateColumn = 4;
+    s.userColumn = 8;
+    s.numberColumn = 9;
+    s.memberColumn = 10;
+    s.printFirst = 1;
+    s.printLast = 8;
+    s.shading = LatestVisits::Shading;
+    s.rebuildOnActivation = true;
+    return s;
+}
+
+QMdiSubWindow* openEditor(AppContext& ctx, WindowHost& host, Navigator& nav) {
+    const bool wasOpen = host.findChildWindow(Editor) != nullptr;
+    QMdiSubWindow* sub = host.openChild(Editor, [&ctx, &nav] { return new FrmGestionPastorale(ctx, nav); });
+    if (sub && !wasOpen) Placement::centreInArea(sub, host.mdiArea());
+    return sub;
+}
+
+void openLatest(AppContext& ctx, WindowHost& host, Navigator& nav) {
+    const bool wasOpen = host.findChildWindow(Latest) != nullptr;
+    QMdiSubWindow* sub = host.openChild(Latest, [&ctx, &host, &nav] {
+        auto* w = new LatestListWindow(ctx, nav, latestVisitsSpec());
+        w->rows = [&ctx](int manager) { return latestVisitLines(ctx, manager); };
+        w->openOwn = [&ctx, &host, &nav](int sheet) { editSheet(ctx, host, nav, sheet); };
+        return w;
+    });
+    if (sub && !wasOpen) placeList(host, sub);
+}
+
+FrmVoirSuiviPastoral* openList(AppContext& ctx, WindowHost& host, Navigator& nav) {
+    const bool wasOpen = host.findChildWindow(List) != nullptr;
+    QMdiSubWindow* sub = host.openChild(List, [&ctx, &nav] {
+        auto* w = new FrmVoirSuiviPastoral(ctx, nav);
+        w->usersAtWork = [&ctx] { return AccessMarkers::usersAtWork(ctx.dataFolder()); };
+        return w;
+    });
+    if (!sub) return nullptr;
+    if (!wasOpen) placeList(host, sub);
+    return qobject_cast<FrmVoirSuiviPastoral*>(sub->widget());
+}
+} // namespace
+
+void install(AppContext& ctx, WindowHost& host, Navigator& nav) {
+    // The menu items check the open-editor flags before these run.
+    host.provide(QStringLiteral("Mnu_Gerer_Suivi"), [&ctx, &host, &nav] { openEditor(ctx, host, nav); });
+    host.provide(QStringLiteral("Mun_dernieres_visites"),
+                 [&ctx, &host, &nav] { openLatest(ctx, host, nav); });
+    host.provide(QStringLiteral("Mnu_ListeSuiviPastoral"), [&ctx, &host, &nav] { openList(ctx, host, nav); });
+    followActivation(
+        host, Latest, [&ctx] { return ctx.TexteCatalogue(13); },
+        [](QWidget* w) { static_cast<LatestListWindow*>(w)->activated(); });
+    followActivation(
+        host, List, [&ctx] { return ctx.TexteCatalogue(13); },
+        [](QWidget* w) { static_cast<FrmVoirSuiviPastoral*>(w)->activated(); },
+        [](QWidget* w) { static_cast<FrmVoirSuiviPastoral*>(w)->deactivated(); });
+}
+
+void editSheet(AppContext& ctx, WindowHost& host, Navigator& nav, int sheet) {
+    if (sheet <= 0) return;
+    QMdiSubWindow* sub = openEditor(ctx, host, nav);
+    if (auto* editor = sub ? qobject_cast<FrmGestionPastorale*>(sub->widget()) : nullptr)
+        editor->request(QStringLiteral("<M>"), sheet);
+}
+
+bool editVisitPlan(AppContext& ctx, Navigator& nav, int planning, QWidget* parent) {
+    return FrmGestionPlanningVisite::edit(ctx, nav, QStringLiteral("<M>"), planning, 0, parent);
+}
+
+void showVisitPlanning(AppContext& ctx, WindowHost& host, Navigator& nav) {
+    if (FrmVoirSuiviPastoral* w = openList(ctx, host, nav)) w->showPlanningTab();
+}
+
+} // namespace PastoralWindows

@@ -1,0 +1,72 @@
+#include "store/LatestByMember.h"
+
+#include "store/Dates.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+
+namespace LatestByMember {
+
+namespace {
+// A malformed stored date counts as no date.
+QString keyOf(const QString& date) {
+    const QString d = date.trimmed();
+    return Dates::fromStored(d).isValid() ? Dates::CleDate(d) : QString();
+}
+} // namespace
+
+std::vector<int> listed(const std::vector<Candidate>& members, int manager) {
+    std::vector<int> out;
+    for (const Candidate& c : members) {
+        if (!c.inUse || c.surname.startsWith(QLatin1Char('*'))) continue;
+        if (manager != 0 && c.manager != manager) continue;
+        out.push_back(c.number);
+    }
+    return out;
+}
+
+Latest::Latest(const std::vector<int>& members) : m_keys(members.size()), m_taken(members.size(), false) {
+    int highest = 0;
+    for (const int m : members)
+        highest = std::max(highest, m);
+    m_rowOf.assign(highest + 1, -1);
+    for (size_t i = 0; i < members.size(); ++i) {
+        const int m = members[i];
+        if (m > 0 && m_rowOf[m] < 0) m_rowOf[m] = static_cast<int>(i);
+    }
+}
+
+bool Latest::offer(int row, const QString& date) {
+    if (row < 0 || row >= static_cast<int>(m_keys.size())) return false;
+    const QString key = keyOf(date);
+    if (m_taken[row] && !(key > m_keys[row])) return false;
+    m_taken[row] = true;
+    m_keys[row] = key;
+    return true;
+}
+
+std::optional<int> ageInDays(const QString& date, const QString& today, int maxDays) {
+    const QDate from = Dates::fromStored(date.trimmed());
+    const QDate to = Dates::fromStored(today.trimmed());
+    if (!from.isValid() || !to.isValid()) return std::nullopt;
+    return static_cast<int>(std::clamp<qint64>(from.daysTo(to), 0, maxDays));
+}
+
+Shade shade(const QString& date, const QString& today, const Shading& shading) {
+    Shade s;
+    const std::optional<int> days = ageInDays(date, today, shading.maxDays);
+    if (!days) {
+        s.background = Rgb{255, 255, 235};
+        return s;
+    }
+    const int d = *days;
+    const int red = std::max(shading.darkestRed, 255 - static_cast<int>(std::nearbyint(d / 2.0)));
+    const int fade = std::max(0, 255 - shading.step * d);
+    s.background = Rgb{red, fade, fade};
+    s.boldName = d > shading.boldAbove;
+    s.whiteText = d >= shading.whiteFrom;
+    return s;
+}
+
+} // namespace LatestByMember

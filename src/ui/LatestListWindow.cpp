@@ -1,0 +1,211 @@
+#include "ui/LatestListWindow.h"
+
+#include "store/AppContext.h"
+#include "ui/ListControl.h"
+#include "ui/Navigator.h"
+#include "ui/Pictures.h"
+#include "ui/StoreErrors.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSpec spec, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_nav(nav), m_spec(std::move(spec)) {
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(m_spec.icon, 32))));
+    setMinimumSize(Twips::toPixelsX(10000, this), Twips::toPixelsY(4600, this));
+
+    auto* heading = new QLabel(QStringLiteral("Liste des membres dont le responsable pastoral est :"), this);
+    m_managerName = new QLabel(this);
+    m_managerName->setObjectName(QStringLiteral("NomPasteur"));
+    m_managerName->setAlignment(Qt::AlignCenter);
+    m_managerName->setMinimumWidth(Twips::toPixelsX(3500, this));
+    m_managerName->setStyleSheet(QStringLiteral(
+        "font-weight: bold; color: rgb(1,71,107); background: rgb(255,255,204); padding: 2px;"));
+    m_managerName->setToolTip(QStringLiteral("Double-cliquez pour lister tous les membres"));
+    m_managerName->installEventFilter(this);
+    auto* find = new QToolButton(this);
+    find->setObjectName(QStringLiteral("InterroPasteur"));
+    find->setText(QStringLiteral("?"));
+    find->setToolTip(QStringLiteral("Choisir le responsable pastoral"));
+    m_view = new QPushButton(QStringLiteral("&Voir"), this);
+    m_view->setObjectName(QStringLiteral("Voir"));
+    m_view->setDefault(true);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), this);
+    close->setObjectName(QStringLiteral("Quitter"));
+
+    m_list = new ListControl(this);
+    m_list->setObjectName(QStringLiteral("TList1"));
+    m_list->setUp(m_spec.columns, m_spec.titles, m_spec.alignments, QString(), m_spec.backgrounds);
+    m_list->setRowHeightTwips(ctx.listRowHeight);
+    m_list->setRecordColumn(m_spec.memberColumn);
+    m_list->setPrintRange(m_spec.printFirst, m_spec.printLast);
+    m_list->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(heading);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_managerName);
+    nameRow->addWidget(find);
+    nameRow->addStretch(1);
+    left->addLayout(nameRow);
+    top->addLayout(left);
+    top->addStretch(1);
+    top->addWidget(m_view, 0, Qt::AlignTop);
+    top->addWidget(close, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addLayout(top);
+    column->addWidget(m_list, 1);
+
+    connect(find, &QToolButton::clicked, this, &LatestListWindow::chooseManager);
+    connect(m_view, &QPushButton::clicked, this, &LatestListWindow::rebuild);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            this->close();
+    });
+    connect(m_list, &ListControl::cellClicked, this, [this](int, int column) { m_clickedColumn = column; });
+    connect(m_list, &ListControl::rowActivated, this, [this](int row) {
+        const int column = m_clickedColumn;
+        m_clickedColumn = -1;
+        openRow(row, column);
+    });
+    connect(m_list, &ListControl::printRequested, this, [this] {
+        const QString manager = m_managerName->text();
+        m_list->setPrintTitle(m_manager > 0 ? m_spec.printTitle + QStringLiteral(" - ") + manager
+                                            : m_spec.printTitle);
+        m_nav.printList(*m_list);
+    });
+}
+
+void LatestListWindow::activated() {
+    if (m_spec.rebuildOnActivation || m_list->rowCount() == 0) rebuild();
+}
+
+void LatestListWindow::rebuild() {
+    const int firstRow = m_list->verticalScrollBar()->value();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<LatestByMember::Line> found;
+    guarded(m_ctx, [&] {
+        if (rows) found = rows(m_manager);
+    });
+    const QColor white(Qt::white);
+    m_list->beginUpdate();
+    m_list->clearRows();
+    for (const LatestByMember::Line& r : found) {
+        QStringList texts = r.texts;
+        while (texts.size() < m_spec.columns)
+            texts << QString();
+        texts[m_spec.nameColumn] = r.name;
+        if (m_spec.userColumn >= 0)
+            texts[m_spec.userColumn] = r.user > 0 ? QString::number(r.user) : QString();
+        if (m_spec.numberColumn >= 0)
+            texts[m_spec.numberColumn] = r.number > 0 ? QString::number(r.number) : QString();
+        if (m_spec.memberColumn >= 0) texts[m_spec.memberColumn] = QString::number(r.member);
+        if (m_spec.dateColumn >= 0) texts[m_spec.dateColumn] = r.date.trimmed();
+        const int row = m_list->addRow(texts);
+        m_icons(m_list, r.sex, m_spec.iconColumn, r.age, row);
+        m_list->setLink(row, m_spec.nameColumn);
+        const LatestByMember::Shade shade = LatestByMember::shade(r.date, m_ctx.todayText, m_spec.shading);
+        if (shade.boldName) m_list->setBold(row, m_spec.nameColumn);
+        if (m_spec.dateColumn >= 0) {
+            ListCellFormat f = m_list->format(row, m_spec.dateColumn);
+            f.background = QColor(shade.background.red, shade.background.green, shade.background.blue);
+            if (shade.whiteText) f.text = white;
+            f.link = r.own;
+            m_list->setFormat(row, m_spec.dateColumn, f);
+        }
+        int lines = 1;
+        for (const QString& t : texts)
+            lines = std::max<int>(lines, t.count(QLatin1Char('\n')) + 1);
+        if (lines > 1) m_list->setRowHeightOf(row, m_ctx.listRowHeight * lines);
+    }
+    m_list->endUpdate();
+    if (firstRow <= m_list->verticalScrollBar()->maximum()) m_list->verticalScrollBar()->setValue(firstRow);
+    QApplication::restoreOverrideCursor();
+    m_view->setText(QStringLiteral("Actualiser"));
+    sizeColumns();
+}
+
+void LatestListWindow::chooseManager() {
+    const int chosen = m_nav.pickMember(QStringLiteral("Sélectionnez le responsable..."), this);
+    if (chosen <= 0) return;
+    m_manager = chosen;
+    m_managerName->setText(m_nav.memberName(chosen));
+    rebuild();
+    m_list->setFocus();
+}
+
+void LatestListWindow::clearManager() {
+    m_manager = 0;
+    m_managerName->clear();
+    rebuild();
+}
+
+void LatestListWindow::openRow(int row, int column) {
+    if (row < 0 || row >= m_list->rowCount()) return;
+    const int member = m_list->recordNumber(row);
+    const bool own = m_spec.userColumn >= 0 &&
+                     m_list->text(row, m_spec.userColumn).toInt() == m_ctx.user.number &&
+                     m_list->text(row, m_spec.numberColumn).toInt() > 0;
+    const bool onName = column == m_spec.nameColumn && m_list->format(row, column).link;
+    if (own && !onName) {
+        if (openOwn) openOwn(m_list->text(row, m_spec.numberColumn).toInt());
+        return;
+    }
+    m_nav.showMemberCard(member);
+}
+
+void LatestListWindow::sizeColumns() {
+    const int windowTwips = Twips::fromPixelsX(width(), this);
+    const double f = std::max(1.0, windowTwips / 10000.0);
+    const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
+    for (int c = 0; c < static_cast<int>(m_spec.widths.size()) && c < m_spec.columns; ++c) {
+        if (c == m_spec.restColumn) continue;
+        const auto [fixed, scaled] = m_spec.widths[c];
+        if (fixed == 0 && scaled == 0) continue;
+        const int twips = fixed + static_cast<int>(scaled * f);
+        m_list->setColumnWidth(c, Twips::toPixelsX(twips, this));
+    }
+    if (m_spec.restColumn >= 0) {
+        const int rest = listTwips - m_spec.restLess.first - static_cast<int>(m_spec.restLess.second * f);
+        m_list->setColumnWidth(m_spec.restColumn, Twips::toPixelsX(std::max(1500, rest), this));
+    }
+}
+
+void LatestListWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sizeColumns();
+}
+
+bool LatestListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_managerName && event->type() == QEvent::MouseButtonDblClick) {
+        clearManager();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LatestListWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "store/LatestByMember.h"
+#include "ui/IconeSexeAge.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class AppContext;
+class ListControl;
+class Navigator;
+class QLabel;
+class QPushButton;
+
+// What a "latest … per member" window shows (latest visits, latest participations): its names,
+// its columns and where the shared columns sit. Columns are numbered from 0.
+struct LatestListSpec {
+    QString objectName;
+    QString caption;
+    QString icon;       // a picture of `Pictures`
+    QString printTitle; // followed by " - " and the manager's name when one is chosen
+    int columns = 0;
+    QString titles, alignments, backgrounds;
+    // Each column's width in twips: fixed + scaled × f (f = window width ÷ 10000, at least 1);
+    // `restColumn` takes what the others leave (less `restLess` fixed and scaled twips).
+    std::vector<std::pair<int, int>> widths;
+    int restColumn = -1;
+    std::pair<int, int> restLess;
+    int iconColumn = 0, nameColumn = 1, dateColumn = -1;
+    int userColumn = -1, numberColumn = -1, memberColumn = -1;
+    int printFirst = 1, printLast = 0; // from 1, as `ListControl::setPrintRange`
+    LatestByMember::Shading shading;
+    // Every activation reads the files again; otherwise only an empty list is built then.
+    bool rebuildOnActivation = true;
+};
+
+// The window: the pastoral manager chosen (`NomPasteur`, `InterroPasteur`, a double click on the
+// name clears it), `Voir` / "Actualiser", `Quitter`, and the list `TList1`. The source gives the
+// rows for a manager (0: every current member); the window shades, links and opens.
+class LatestListWindow : public QWidget {
+    Q_OBJECT
+public:
+    LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSpec spec, QWidget* parent = nullptr);
+
+    std::function<std::vector<LatestByMember::Line>(int manager)> rows;
+    // Opens one's own entry in its editor ("<M>").
+    std::function<void(int number)> openOwn;
+
+    int manager() const { return m_manager; }
+    ListControl* list() const { return m_list; }
+    // The window came to the front.
+    void activated();
+    void rebuild();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void chooseManager();
+    void clearManager();
+    void openRow(int row, int column);
+    void sizeColumns();
+
+    AppContext& m_ctx;
+    Navigator& m_nav;
+    LatestListSpec m_spec;
+    int m_manager = 0;
+    int m_clickedColumn = -1;
+    QLabel* m_managerName;
+    QPushButton* m_view;
+    ListControl* m_list;
+    IconeSexeAge m_icons;
+};
