@@ -11,6 +11,7 @@
 #include "frame/windows/FrmChoixUtilisateur2.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/Groups.h"
+#include "pastoral/windows/FrmChoixSuivi.h"
 #include "printing/PrintDocument.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
@@ -282,6 +283,16 @@ private Q_SLOTS:
         p.main->trigger(QStringLiteral("Mnu_gerer_evenements"));
         p.windows.editEvent(1);
         p.lookAndLeave(QStringLiteral("FrmGestionEvenements"), QStringLiteral("event-manager"));
+        p.main->trigger(QStringLiteral("Mnu_HistoriqueEvenements"));
+        p.lookAndLeave(QStringLiteral("Liste_des_evenements"), QStringLiteral("event-list"));
+        p.main->trigger(QStringLiteral("Mnu_Gerer_Suivi"));
+        p.lookAndLeave(QStringLiteral("FrmGestionPastorale"), QStringLiteral("sheet-editor"));
+        p.main->trigger(QStringLiteral("Mun_dernieres_visites"));
+        p.lookAndLeave(QStringLiteral("FrmDerniersSuivis"), QStringLiteral("latest-visits"));
+        // The follow-up list opens on the member linked to the user, without asking for one.
+        ctx.user.associatedMember = person;
+        p.main->trigger(QStringLiteral("Mnu_ListeSuiviPastoral"));
+        p.lookAndLeave(QStringLiteral("FrmVoirSuiviPastoral"), QStringLiteral("follow-up-list"));
         p.main->trigger(QStringLiteral("mnu_gerer_utilisateurs"));
         p.lookAndLeave(QStringLiteral("FrmGestionUtilisateur"), QStringLiteral("user-manager"));
         p.main->trigger(QStringLiteral("Mnu_a_propos"));
@@ -334,6 +345,13 @@ private Q_SLOTS:
                    [&](QDialog* d) { p.look(d, QStringLiteral("event-entry")); });
         whileModal([&] { FrmChoixEvenement::choose(ctx, QStringLiteral("Choisissez l'événement"), over); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("event-picker")); });
+        whileModal(
+            [&] {
+                FrmChoixSuivi::choose(ctx, QStringLiteral("Choisissez le suivi pastoral à modifier"), over);
+            },
+            [&](QDialog* d) { p.look(d, QStringLiteral("sheet-picker")); });
+        whileModal([&] { p.windows.editVisitPlan(0, over); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("visit-planning")); });
         whileModal(
             [&] { FrmChoixUtilisateur2::choose(ctx, QStringLiteral("Choisissez l'utilisateur"), over); },
             [&](QDialog* d) { p.look(d, QStringLiteral("user-picker")); });

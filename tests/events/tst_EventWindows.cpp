@@ -4,6 +4,7 @@
 #include "events/windows/EventWindows.h"
 #include "events/windows/FrmChoixEvenement.h"
 #include "events/windows/FrmGestionEvenements.h"
+#include "events/windows/Liste_des_evenements.h"
 #include "events/windows/SaisieEvenements.h"
 #include "frame/AccessMarkers.h"
 #include "frame/Startup.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -246,6 +248,57 @@ private Q_SLOTS:
         QCOMPARE(selected, 0);
         QCOMPARE(rows[0].date, QStringLiteral("03/02/2020"));
         QCOMPARE(rows[0].type, QStringLiteral("OBJECTIF"));
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+    }
+
+    // The list of a type: "Tous" first, the moment options, the name opening the card, the date
+    // the manager (only with right 2); without right 10 text 344 and the window closes.
+    void eventListRowsAndRights() {
+        TestFolder t;
+        t.initialise();
+        household(t.ctx());
+        logIn(t.ctx());
+        t.ctx().todayText = QStringLiteral("15/06/2026");
+        for (const auto& [member, date] : std::vector<std::pair<int, const char*>>{
+                 {1, "15/06/2026"}, {3, "01/01/2020"}, {2, "20/06/2026"}}) {
+            EventRecord e;
+            e.TypeEvenement = QStringLiteral("BAPTÊME");
+            e.Membre = qint16(member);
+            e.DateEvenement = QString::fromLatin1(date);
+            e.Lieu = QStringLiteral("Temple");
+            Events::save(t.ctx(), 0, e);
+        }
+        ScriptedNavigator nav;
+        Liste_des_evenements w(t.ctx(), nav);
+        w.resize(1000, 600);
+        w.show();
+        w.activated();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Liste de l'événement « BAPTÊME »"));
+        ListControl* list = w.list();
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(list->text(0, 2), QStringLiteral("01/01/2020"));
+        QCOMPARE(list->text(0, 6), QStringLiteral("Temple"));
+        child<QRadioButton>(w, "OptionMomentEvenement0")->click();
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->text(0, 4), QStringLiteral("MARTIN Anne"));
+        child<QRadioButton>(w, "OptionMomentEvenement2")->click();
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->text(0, 4), QStringLiteral("DURAND Léa"));
+        auto click = [&](int column) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(0, column)).center());
+        };
+        click(4);
+        click(2);
+        t.ctx().user.rights = QStringLiteral("ONOOOOOOOO");
+        click(2);
+        QCOMPARE(nav.calls, (QStringList{"card 3", "event 2"}));
+
+        t.ctx().user.rights = QStringLiteral("OOOOOOOOON");
+        t.dialogs().expectMessage(QStringLiteral("pas le droit"));
+        w.activated();
+        QCOMPARE(list->rowCount(), 0);
+        QTRY_VERIFY(!w.isVisible());
         QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
     }
 };

@@ -6,7 +6,7 @@
 
 namespace {
 EventRecord makeEvent(const QString& type, qint16 member, const QString& date = QStringLiteral("01/02/2020"),
-                  const QString& info = {}) {
+                      const QString& info = {}) {
     EventRecord e;
     e.TypeEvenement = type;
     e.Membre = member;
@@ -14,7 +14,9 @@ EventRecord makeEvent(const QString& type, qint16 member, const QString& date = 
     e.Info = info;
     return e;
 }
-QByteArray bytesOf(const EventRecord& e) { return encodeRecord(e); }
+QByteArray bytesOf(const EventRecord& e) {
+    return encodeRecord(e);
+}
 } // namespace
 
 class TestEvents : public QObject {
@@ -41,7 +43,8 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(QStringList, offered);
         QStringList items;
-        for (const QString& s : typed) Events::addType(items, s.trimmed().isEmpty() ? QString() : s.trimmed());
+        for (const QString& s : typed)
+            Events::addType(items, s.trimmed().isEmpty() ? QString() : s.trimmed());
         QCOMPARE(items, offered);
     }
 
@@ -67,7 +70,8 @@ private Q_SLOTS:
         Events::save(t.ctx(), 0, makeEvent(QStringLiteral("MARIAGE"), 3, {}, QStringLiteral("CIVIL")));
         Events::save(t.ctx(), 0, makeEvent(QStringLiteral("MARIAGE"), 0, {}, QStringLiteral("annulé")));
         Events::save(t.ctx(), 0, makeEvent(QStringLiteral("BAPTÊME"), 4, {}, QStringLiteral("adulte")));
-        QCOMPARE(Events::RemplirInfos(t.ctx(), QStringLiteral(" MARIAGE ")), (QStringList{"CIVIL", "Religieux"}));
+        QCOMPARE(Events::RemplirInfos(t.ctx(), QStringLiteral(" MARIAGE ")),
+                 (QStringList{"CIVIL", "Religieux"}));
     }
 
     void entryChecks_data() {
@@ -75,10 +79,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("message");
-        QTest::newRow("whole") << 3 << "5/3/2024" << "MARIAGE" << 0;
-        QTest::newRow("nobody") << 0 << "5/3/2024" << "MARIAGE" << 22;
-        QTest::newRow("bad date") << 3 << "31/02/2024" << "MARIAGE" << 200;
-        QTest::newRow("no type") << 3 << "05/03/2024" << "   " << 135;
+        QTest::newRow("whole") << 3 << "5/3/2024"
+                               << "MARIAGE" << 0;
+        QTest::newRow("nobody") << 0 << "5/3/2024"
+                                << "MARIAGE" << 22;
+        QTest::newRow("bad date") << 3 << "31/02/2024"
+                                  << "MARIAGE" << 200;
+        QTest::newRow("no type") << 3 << "05/03/2024"
+                                 << "   " << 135;
     }
     void entryChecks() {
         QFETCH(int, member);
@@ -113,10 +121,55 @@ private Q_SLOTS:
         QCOMPARE(Events::detachMember(t.ctx(), 0), 0); // deleted events are nobody's
     }
 
+    // Today is 15/06/2026. An event dated today is only under "Tous"; one without a date is to
+    // come; persons the user may not see, and other types, are never listed.
+    void listRowsByMoment_data() {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("to come") << int(Events::Moment::Coming) << QStringList{"16/06/2026", ""};
+        QTest::newRow("all") << int(Events::Moment::All)
+                             << QStringList{"01/01/2020", "15/06/2026", "15/06/2026", "16/06/2026", ""};
+        QTest::newRow("past") << int(Events::Moment::Past) << QStringList{"01/01/2020"};
+    }
+    void listRowsByMoment() {
+        QFETCH(int, moment);
+        QFETCH(QStringList, dates);
+        TestFolder t;
+        t.initialise();
+        t.ctx().todayText = QStringLiteral("15/06/2026");
+        t.ctx().user.rights = QStringLiteral("OOOOOOOOOO");
+        const QString type = QStringLiteral("BAPTÊME");
+        Events::save(t.ctx(), 0, makeEvent(type, 1, QStringLiteral("16/06/2026")));
+        Events::save(t.ctx(), 0, makeEvent(type, 2, QStringLiteral("15/06/2026")));
+        Events::save(t.ctx(), 0, makeEvent(type, 1, QStringLiteral("15/06/2026")));
+        Events::save(t.ctx(), 0, makeEvent(type, 3, QStringLiteral("01/01/2020")));
+        Events::save(t.ctx(), 0, makeEvent(type, 3, QString()));
+        Events::save(t.ctx(), 0, makeEvent(type, 4, QStringLiteral("01/01/2020"))); // not visible
+        Events::save(t.ctx(), 0, makeEvent(QStringLiteral("MARIAGE"), 1, QStringLiteral("01/01/2020")));
+        const PersonLookup people = [](int member) {
+            EventPerson p;
+            p.exists = member >= 1 && member <= 4;
+            p.visible = member != 4;
+            p.name = QStringList{"", "MARTIN Paul", "DURAND Léa", "BLANC Jean", "NOIR Eve"}.value(member);
+            return p;
+        };
+        QStringList shown;
+        for (const Events::PickerRow& r : Events::listRows(t.ctx(), type, Events::Moment(moment), people))
+            shown << r.date;
+        QCOMPARE(shown, dates);
+        // Two events of one day are in the order of the persons' names.
+        if (moment == int(Events::Moment::All)) {
+            const auto rows = Events::listRows(t.ctx(), type, Events::Moment::All, people);
+            QCOMPARE(rows[1].name, QStringLiteral("DURAND Léa"));
+            QCOMPARE(rows[2].member, 1);
+        }
+    }
+
     void compactionDropsDeletedEventsInOrder() {
         TestFolder t;
         t.initialise();
-        for (int i = 1; i <= 5; ++i) Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i)));
+        for (int i = 1; i <= 5; ++i)
+            Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i)));
         Events::remove(t.ctx(), 2);
         Events::remove(t.ctx(), 4);
         QCOMPARE(t.ctx().files.count(Slot::Events), 5);
@@ -134,7 +187,8 @@ private Q_SLOTS:
     void compactionPutOffIsDoneOnLeaving() {
         TestFolder t;
         t.initialise();
-        for (int i = 1; i <= 3; ++i) Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i)));
+        for (int i = 1; i <= 3; ++i)
+            Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i)));
         Events::remove(t.ctx(), 2);
         {
             Events::NumberHold hold(t.ctx()); // a window still shows event numbers
@@ -143,20 +197,23 @@ private Q_SLOTS:
         QVERIFY(t.ctx().eventCompactionPending);
         t.ctx().runHooks(Hook::BeforeLogout);
         QVERIFY(!t.ctx().eventCompactionPending);
-        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")), bytesOf(makeEvent("T1", 1)) + bytesOf(makeEvent("T3", 3)));
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")),
+                 bytesOf(makeEvent("T1", 1)) + bytesOf(makeEvent("T3", 3)));
     }
 
     void compactionInterruptedHalfWayLosesNothing() {
         TestFolder t;
         t.initialise();
-        for (int i = 1; i <= 3; ++i) Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i % 2)));
+        for (int i = 1; i <= 3; ++i)
+            Events::save(t.ctx(), 0, makeEvent(QStringLiteral("T%1").arg(i), qint16(i % 2)));
         const QByteArray before = t.readData(QStringLiteral("Events11.OVL"));
         // A run stopped after writing part of its copy leaves the event file whole...
         t.writeData(QStringLiteral("Events11.$$$"), before.left(50));
         QCOMPARE(t.readData(QStringLiteral("Events11.OVL")), before);
         // ...and the next run starts over from it.
         QVERIFY(Events::CompacterEvenements(t.ctx(), true));
-        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")), bytesOf(makeEvent("T1", 1)) + bytesOf(makeEvent("T3", 1)));
+        QCOMPARE(t.readData(QStringLiteral("Events11.OVL")),
+                 bytesOf(makeEvent("T1", 1)) + bytesOf(makeEvent("T3", 1)));
     }
 
     void oldEventFileIsConverted() {
