@@ -136,12 +136,13 @@ void Liste_des_evenements::openRow(int row, int column) {
 void Liste_des_evenements::sizeColumns() {
     const double f = Twips::fromPixelsX(width(), this) / 9000.0;
     const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
-    const int half = std::max(1500, listTwips / 2 - static_cast<int>(1000 * f) - 1325);
+    const int half = listTwips / 2 - static_cast<int>(1000 * f) - 1325;
     m_list->setColumnWidth(Date, Twips::toPixelsX(1500, this));
     m_list->setColumnWidth(Icon, Twips::toPixelsX(800, this));
     m_list->setColumnWidth(Name, Twips::toPixelsX(static_cast<int>(2000 * f), this));
-    m_list->setColumnWidth(Info, Twips::toPixelsX(half, this));
-    m_list->setColumnWidth(Place, Twips::toPixelsX(half, this));
+    // The information's title needs 3000 twips.
+    m_list->setColumnWidth(Info, Twips::toPixelsX(std::max(3000, half), this));
+    m_list->setColumnWidth(Place, Twips::toPixelsX(std::max(1500, half), this));
 }
 
 void Liste_des_evenements::resizeEvent(QResizeEvent* event) {
