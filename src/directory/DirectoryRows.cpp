@@ -41,7 +41,8 @@ int Row::lines() const {
     return most;
 }
 
-RowBuilder::RowBuilder(const DirectorySearch::Scan& scan, Options options) : m_scan(scan), m_options(options) {
+RowBuilder::RowBuilder(const DirectorySearch::Scan& scan, Options options)
+    : m_scan(scan), m_options(options) {
     if (options.notes) m_withNotes = Notes::membersWithNotes(scan.ctx, scan.ctx.user.number);
     if (!options.groups) return;
     AppContext& ctx = scan.ctx;
@@ -50,7 +51,8 @@ RowBuilder::RowBuilder(const DirectorySearch::Scan& scan, Options options) : m_s
     for (int g = 1; g <= static_cast<int>(groups.size()); ++g) {
         const GroupRecord& group = groups[g - 1];
         // A deleted group keeps no members; its file need not be read.
-        m_groups.push_back({group.isDeleted() ? QByteArray() : Groups::membership(ctx, g), rtrim(group.Libelle)});
+        m_groups.push_back(
+            {group.isDeleted() ? QByteArray() : Groups::membership(ctx, g), rtrim(group.Libelle)});
     }
 }
 
@@ -63,7 +65,8 @@ std::optional<Row> RowBuilder::row(int n) const {
     r.member = n;
     r.sortKey = CodeMembre(m);
     const QChar first = r.sortKey.isEmpty() ? QChar() : r.sortKey.at(0);
-    if (!(first >= QLatin1Char('A') && first <= QLatin1Char('Z'))) r.sortKey = r.sortKey.left(8) + QStringLiteral("ZZ");
+    if (!(first >= QLatin1Char('A') && first <= QLatin1Char('Z')))
+        r.sortKey = r.sortKey.left(8) + QStringLiteral("ZZ");
     r.member1905 = m.Est_Membre[0];
     r.member1901 = m.Est_Membre[1];
     // The scan knows every age already; without a birth date the icon reads age 0.
@@ -82,8 +85,10 @@ std::optional<Row> RowBuilder::row(int n) const {
         appendLine(r.address, rtrim(m.Adresse1));
         appendLine(r.address, rtrim(m.Adresse2));
         const QString postCode = rtrim(m.CodePostal);
-        appendLine(r.address, (postCode.isEmpty() ? QString() : postCode + QLatin1Char(' ')) + rtrim(m.Adresse3));
-        if (!rtrim(m.TelephoneDomicile).isEmpty()) appendLine(r.family, QStringLiteral("Tél. : ") + rtrim(m.TelephoneDomicile));
+        appendLine(r.address,
+                   (postCode.isEmpty() ? QString() : postCode + QLatin1Char(' ')) + rtrim(m.Adresse3));
+        if (!rtrim(m.TelephoneDomicile).isEmpty())
+            appendLine(r.family, QStringLiteral("Tél. : ") + rtrim(m.TelephoneDomicile));
         if (!rtrim(m.Fax).isEmpty()) appendLine(r.family, QStringLiteral("Fax : ") + rtrim(m.Fax));
     }
     if (!rtrim(m.Portable).isEmpty()) appendLine(r.personal, QStringLiteral("Port. : ") + rtrim(m.Portable));

@@ -24,18 +24,18 @@ struct Options {
 
 // One row of the list: columns 1 to 10 (multi-line cells hold CR LF between their lines).
 struct Row {
-    int member = 0;          // 1: member number
-    QString sortKey;         // 2: the code, with "ZZ" at its end when it starts with no letter A-Z
-    bool member1905 = false; // 3
-    bool member1901 = false; // 4
+    int member = 0;                     // 1: member number
+    QString sortKey;                    // 2: the code, with "ZZ" at its end when it starts with no letter A-Z
+    bool member1905 = false;            // 3
+    bool member1901 = false;            // 4
     SexAgeIcon icon = SexAgeIcon::None; // 5
-    QString name;     // 6: surname first, shown as a link
-    QString address;  // 7: "(Voir …)" for a person with a head of household
-    QString family;   // 8: home telephone and fax, only without a head
-    QString personal; // 9: mobile, work telephone, e-mail
-    QString extra;    // 10: groups and notes
-    bool withHead = false; // cells 6-10 white; otherwise light yellow
-    int lines() const;     // the number of lines of the tallest cell
+    QString name;                       // 6: surname first, shown as a link
+    QString address;                    // 7: "(Voir …)" for a person with a head of household
+    QString family;                     // 8: home telephone and fax, only without a head
+    QString personal;                   // 9: mobile, work telephone, e-mail
+    QString extra;                      // 10: groups and notes
+    bool withHead = false;              // cells 6-10 white; otherwise light yellow
+    int lines() const;                  // the number of lines of the tallest cell
 };
 
 // Builds rows from the masked copies of a scan; the groups and categories are read once.

@@ -54,8 +54,7 @@ PersonLookup eventPeople(const DirectorySearch::Scan& scan) {
         const MaskedMember& m = scan.member(member);
         if (!m.inUse()) return p;
         p.exists = true;
-        MemberFields copy = m;
-        p.visible = scan.mask.filtrerGroupeRestreint(copy, member);
+        p.visible = scan.mask.maySee(member);
         p.name = NomAffiche(m, NameOrder::SurnameFirst);
         p.sex = m.Sexe;
         const int age = scan.age(member);

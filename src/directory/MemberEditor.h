@@ -101,7 +101,7 @@ public:
 
     // Field rules.
     static QString civiliteTapee(const QString& text); // upper case, 4 characters
-    QString defaultCivility() const;                 // on entering an empty civility
+    QString defaultCivility() const;                   // on entering an empty civility
     // The dates of association i decide its membership box and its reason for leaving:
     // answers whether the reason list is enabled.
     bool setAssociation(int i);

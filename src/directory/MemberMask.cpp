@@ -41,10 +41,14 @@ MemberMask::MemberMask(AppContext& ctx) : m_rights(ctx.user.rights), m_group(ctx
     }
 }
 
-bool MemberMask::filtrerGroupeRestreint(MemberFields& m, int member) const {
+bool MemberMask::maySee(int member) const {
     if (member == 0 || m_group <= 0) return true;
     const char c = member <= m_membership.size() ? m_membership.at(member - 1) : ' ';
-    if (c != ' ' && c != '\0') return true;
+    return c != ' ' && c != '\0';
+}
+
+bool MemberMask::filtrerGroupeRestreint(MemberFields& m, int member) const {
+    if (maySee(member)) return true;
     blankAddress(m);
     m.TelephoneDomicile.clear();
     m.Portable.clear();

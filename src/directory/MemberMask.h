@@ -34,6 +34,8 @@ public:
     // FiltrerGroupeRestreint: false, with the person's details blanked, when the user is
     // restricted to a group the person does not belong to. Always true for member 0.
     bool filtrerGroupeRestreint(MemberFields& copy, int member) const;
+    // Whether the user may see that person under his restricted group (nothing blanked).
+    bool maySee(int member) const;
 
 private:
     QString m_rights;

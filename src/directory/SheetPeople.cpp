@@ -35,14 +35,14 @@ std::vector<ListedPerson> currentMembers(const DirectorySearch::Scan& scan, cons
     for (const qint16 n : index) {
         if (n < 1 || n > scan.count()) continue;
         const MaskedMember& m = scan.member(n);
-        candidates.push_back({n, m.inUse() && !scan.former(n), QString(), m.ResponsablePastoral});
+        candidates.push_back({n, m.inUse() && !EstAncien(m), QString(), m.ResponsablePastoral});
     }
     std::vector<ListedPerson> out;
+    const QString& today = scan.ctx.todayText;
     for (const int n : LatestByMember::listed(candidates, manager)) {
         const MaskedMember& m = scan.member(n);
-        const int age = scan.age(n);
-        out.push_back({n, NomAffiche(m, NameOrder::SurnameFirst), m.Sexe,
-                       age == DirectorySearch::Scan::NoAge ? 0 : age});
+        out.push_back(
+            {n, NomAffiche(m, NameOrder::SurnameFirst), m.Sexe, AgeEnAnnees(m.Date_de_naissance, today)});
     }
     return out;
 }
@@ -55,9 +55,7 @@ std::vector<LatestByMember::Line> latestVisitLines(AppContext& ctx, int manager)
     for (const ListedPerson& p : people)
         numbers.push_back(p.number);
     const auto visible = [&scan](int member) {
-        if (member < 1 || member > scan.count()) return false;
-        MemberFields copy = scan.member(member);
-        return scan.mask.filtrerGroupeRestreint(copy, member);
+        return member >= 1 && member <= scan.count() && scan.mask.maySee(member);
     };
     const std::vector<LatestVisits::Row> rows = LatestVisits::compute(ctx, numbers, visible);
     const QStringList motives = Pastoral::RemplirMotifs(ctx);

@@ -5,14 +5,20 @@
 #include "common/StoreError.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/FileTable.h"
+#include "store/RecordLayout.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 namespace Events {
 
 namespace {
+
+constexpr int TypeWidth = 20; // `TypeEvenement`, then `Membre`
 
 QString firstLetterUpper(const QString& s) {
     if (s.isEmpty()) return s;
@@ -160,10 +166,25 @@ std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment mom
     if (!ctx.user.has(Right::SeeEvents)) return rows;
     const QString wanted = type.trimmed();
     const QString today = Dates::CleDate(ctx.todayText);
-    const std::vector<EventRecord> events = readAll(ctx);
-    for (size_t i = 0; i < events.size(); ++i) {
-        const EventRecord& e = events[i];
-        if (!e.isLive() || e.TypeEvenement.trimmed() != wanted) continue;
+    // The type and the person are read from the bytes; only the events kept are decoded.
+    const QByteArray wantedBytes = Cp1252::encode(wanted).leftJustified(TypeWidth, ' ', true);
+    auto ofType = [&](const char* at) {
+        // A type stored otherwise (spaces in front) is compared as the text it is.
+        return std::memcmp(at, wantedBytes.constData(), TypeWidth) == 0 ||
+               (at[0] == ' ' && Cp1252::decode(at, TypeWidth).trimmed() == wanted);
+    };
+    QByteArray all;
+    {
+        OpenedSlot opened(ctx.files, Slot::Events);
+        all = ctx.files.readAll(Slot::Events);
+    }
+    const qsizetype count = all.size() / EventRecord::Length;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char* at = all.constData() + i * EventRecord::Length;
+        if (qFromLittleEndian<qint16>(at + TypeWidth) <= 0) continue;
+        if (!ofType(at)) continue;
+        const EventRecord e =
+            decodeRecord<EventRecord>(all.mid(i * EventRecord::Length, EventRecord::Length));
         const QString date = e.DateEvenement.trimmed();
         const QString key = Dates::CleDate(date);
         if ((moment == Moment::Coming && !(key > today)) || (moment == Moment::Past && !(key < today)))

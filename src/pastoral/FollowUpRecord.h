@@ -7,12 +7,12 @@ struct FollowUpRecord {
     static constexpr int Length = 260;
     static constexpr const char* LayoutName = "FollowUpRecord";
 
-    qint16 Utilisateur = 0; // the author
-    qint16 Membre = 0;      // the person met; 0: a deleted sheet
-    qint16 Responsable = 0; // who led the meeting; 0: a deleted sheet
-    QString Type_Visite;    // code of the motive
-    QString Date_Visite;    // "dd/mm/yyyy"
-    QString Lieu_Visite;    // code of the place
+    qint16 Utilisateur = 0;  // the author
+    qint16 Membre = 0;       // the person met; 0: a deleted sheet
+    qint16 Responsable = 0;  // who led the meeting; 0: a deleted sheet
+    QString Type_Visite;     // code of the motive
+    QString Date_Visite;     // "dd/mm/yyyy"
+    QString Lieu_Visite;     // code of the place
     qint16 Duree_visite = 0; // minutes, 0 not given
     QString Texte;
     QByteArray raw;
@@ -48,4 +48,5 @@ struct VisitPlanRecord : FollowUpRecord {
 namespace FollowUpOffsets {
 constexpr int Membre = 2;
 constexpr int Responsable = 4;
+constexpr int Date_Visite = 7; // 10 characters
 } // namespace FollowUpOffsets

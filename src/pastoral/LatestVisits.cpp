@@ -4,6 +4,9 @@
 #include "store/AppContext.h"
 #include "store/Dates.h"
 #include "store/FileTable.h"
+#include "store/RecordLayout.h"
+
+#include <QtEndian>
 
 namespace LatestVisits {
 
@@ -12,23 +15,41 @@ std::vector<Row> compute(AppContext& ctx, const std::vector<int>& members, const
     for (size_t i = 0; i < members.size(); ++i)
         rows[i].member = members[i];
     LatestByMember::Latest latest(members);
+    // Whether each person may be seen, asked once (0 unknown, 1 yes, 2 no).
+    std::vector<char> seen(FileTable::Max16BitRecords + 1, 0);
+    // Only the persons and the date are read from each sheet while looking; the sheets that
+    // stay are decoded at the end.
+    std::vector<QByteArray> files;
+    std::vector<int> fileOf(rows.size(), -1);
     for (const int user : Pastoral::readableUsers(ctx)) {
         const bool own = user == ctx.user.number;
-        const auto sheets = readAllRecordsOfUser<FollowUpRecord>(ctx, Slot::FollowUpOf, user);
-        for (size_t n = 0; n < sheets.size(); ++n) {
-            const FollowUpRecord& s = sheets[n];
-            if (s.Membre <= 0 || s.Responsable <= 0) continue;
-            const int i = latest.rowOf(s.Membre);
+        files.push_back(readUserFile(ctx, Slot::FollowUpOf, user));
+        const QByteArray& bytes = files.back();
+        const qsizetype count = bytes.size() / FollowUpRecord::Length;
+        for (qsizetype n = 0; n < count; ++n) {
+            const char* at = bytes.constData() + n * FollowUpRecord::Length;
+            const int member = qFromLittleEndian<qint16>(at + FollowUpOffsets::Membre);
+            const int responsible = qFromLittleEndian<qint16>(at + FollowUpOffsets::Responsable);
+            if (member <= 0 || responsible <= 0) continue;
+            const int i = latest.rowOf(member);
             if (i < 0) continue;
-            if (!own && visible && !visible(s.Membre)) continue;
-            if (!latest.offer(i, s.Date_Visite)) continue;
+            if (!own && visible) {
+                if (seen[member] == 0) seen[member] = visible(member) ? 1 : 2;
+                if (seen[member] == 2) continue;
+            }
+            if (!latest.offer(i, QString::fromLatin1(at + FollowUpOffsets::Date_Visite, 10))) continue;
             Row& row = rows[i];
             row.hasSheet = true;
-            row.sheet = s;
             row.user = user;
             row.number = static_cast<int>(n) + 1;
             row.own = own;
+            fileOf[i] = static_cast<int>(files.size()) - 1;
         }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (fileOf[i] < 0) continue;
+        const qsizetype at = qsizetype(rows[i].number - 1) * FollowUpRecord::Length;
+        rows[i].sheet = decodeRecord<FollowUpRecord>(files[fileOf[i]].mid(at, FollowUpRecord::Length));
     }
     return rows;
 }

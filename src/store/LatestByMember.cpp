@@ -9,10 +9,20 @@
 namespace LatestByMember {
 
 namespace {
-// A malformed stored date counts as no date.
-QString keyOf(const QString& date) {
-    const QString d = date.trimmed();
-    return Dates::fromStored(d).isValid() ? Dates::CleDate(d) : QString();
+// The date as yyyymmdd; a blank or malformed stored date counts as no date (0). The stored form
+// "dd/mm/yyyy" is read at once, any other through `Dates`.
+int keyOf(const QString& date) {
+    auto digit = [&](int i) { return date[i].unicode() - '0'; };
+    auto isDigit = [&](int i) { return date[i] >= QLatin1Char('0') && date[i] <= QLatin1Char('9'); };
+    if (date.size() == 10 && date[2] == QLatin1Char('/') && date[5] == QLatin1Char('/') && isDigit(0) &&
+        isDigit(1) && isDigit(3) && isDigit(4) && isDigit(6) && isDigit(7) && isDigit(8) && isDigit(9)) {
+        const int d = digit(0) * 10 + digit(1);
+        const int m = digit(3) * 10 + digit(4);
+        const int y = digit(6) * 1000 + digit(7) * 100 + digit(8) * 10 + digit(9);
+        return QDate::isValid(y, m, d) ? y * 10000 + m * 100 + d : 0;
+    }
+    const QString t = date.trimmed();
+    return Dates::fromStored(t).isValid() ? Dates::CleDate(t).toInt() : 0;
 }
 } // namespace
 
@@ -39,8 +49,8 @@ Latest::Latest(const std::vector<int>& members) : m_keys(members.size()), m_take
 
 bool Latest::offer(int row, const QString& date) {
     if (row < 0 || row >= static_cast<int>(m_keys.size())) return false;
-    const QString key = keyOf(date);
-    if (m_taken[row] && !(key > m_keys[row])) return false;
+    const int key = keyOf(date);
+    if (m_taken[row] && key <= m_keys[row]) return false;
     m_taken[row] = true;
     m_keys[row] = key;
     return true;

@@ -33,7 +33,7 @@ public:
 
 private:
     std::vector<int> m_rowOf;
-    std::vector<QString> m_keys;
+    std::vector<int> m_keys; // yyyymmdd, 0 without a date
     std::vector<bool> m_taken;
 };
 
