@@ -116,8 +116,4 @@ bool editVisitPlan(AppContext& ctx, Navigator& nav, int planning, QWidget* paren
     return FrmGestionPlanningVisite::edit(ctx, nav, QStringLiteral("<M>"), planning, 0, parent);
 }
 
-void showVisitPlanning(AppContext& ctx, WindowHost& host, Navigator& nav) {
-    if (FrmVoirSuiviPastoral* w = openList(ctx, host, nav)) w->showPlanningTab();
-}
-
 } // namespace PastoralWindows

@@ -17,7 +17,5 @@ void install(AppContext& ctx, WindowHost& host, Navigator& nav);
 void editSheet(AppContext& ctx, WindowHost& host, Navigator& nav, int sheet);
 // The planning entry dialog on one of the user's plannings ("<M>"), modal; whether it was saved.
 bool editVisitPlan(AppContext& ctx, Navigator& nav, int planning, QWidget* parent);
-// The follow-up list, on its planning tab (the day's reminder).
-void showVisitPlanning(AppContext& ctx, WindowHost& host, Navigator& nav);
 
 } // namespace PastoralWindows
