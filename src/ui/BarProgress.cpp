@@ -25,4 +25,6 @@ void BarProgress::setBusy(bool busy) {
     }
 }
 
-void BarProgress::keepResponsive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void BarProgress::keepResponsive() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QProgressBar>
 
-
 // The shared progress bar of a window, and the application's busy pointer.
 class BarProgress : public Progress {
 public:

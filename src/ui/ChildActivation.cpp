@@ -1,6 +1,10 @@
 #include "ui/ChildActivation.h"
 
+#include "ui/Twips.h"
 #include "ui/WindowHost.h"
+
+#include <QEvent>
+#include <QLabel>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,4 +30,38 @@ void followActivation(WindowHost& host, const QString& name, std::function<QStri
                              *front = nullptr;
                          }
                      });
+}
+
+void closeChild(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+}
+
+namespace {
+class DoubleClick : public QObject {
+public:
+    DoubleClick(QObject* parent, std::function<void()> action)
+        : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+} // namespace
+
+QLabel* personLabel(QWidget* parent, const QString& objectName, std::function<void()> doubleClicked) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(Twips::toPixelsX(3500, parent));
+    label->setStyleSheet(QStringLiteral(
+        "font-weight: bold; color: rgb(1,71,107); background: rgb(255,255,204); padding: 2px;"));
+    label->installEventFilter(new DoubleClick(label, std::move(doubleClicked)));
+    return label;
 }

@@ -14,8 +14,7 @@ QPushButton* named(QWidget* parent, const char* name, const QString& caption) {
 EditorButtonSet::EditorButtonSet(QWidget* parent, const Captions& captions)
     : add(named(parent, "Ajouter", captions.add)),
       modify(named(parent, "Modifier", QStringLiteral("&Modifier"))),
-      remove(named(parent, "Supprimer", captions.remove)),
-      close(named(parent, "Quitter", captions.close)),
+      remove(named(parent, "Supprimer", captions.remove)), close(named(parent, "Quitter", captions.close)),
       validate(named(parent, "Valider", QStringLiteral("&Valider"))),
       abandon(named(parent, "Abandonner", QStringLiteral("A&bandonner"))) {}
 

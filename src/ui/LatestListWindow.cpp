@@ -1,6 +1,7 @@
 #include "ui/LatestListWindow.h"
 
 #include "store/AppContext.h"
+#include "ui/ChildActivation.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -26,14 +27,8 @@ LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSp
     setMinimumSize(Twips::toPixelsX(10000, this), Twips::toPixelsY(4600, this));
 
     auto* heading = new QLabel(QStringLiteral("Liste des membres dont le responsable pastoral est :"), this);
-    m_managerName = new QLabel(this);
-    m_managerName->setObjectName(QStringLiteral("NomPasteur"));
-    m_managerName->setAlignment(Qt::AlignCenter);
-    m_managerName->setMinimumWidth(Twips::toPixelsX(3500, this));
-    m_managerName->setStyleSheet(QStringLiteral(
-        "font-weight: bold; color: rgb(1,71,107); background: rgb(255,255,204); padding: 2px;"));
+    m_managerName = personLabel(this, QStringLiteral("NomPasteur"), [this] { clearManager(); });
     m_managerName->setToolTip(QStringLiteral("Double-cliquez pour lister tous les membres"));
-    m_managerName->installEventFilter(this);
     auto* find = new QToolButton(this);
     find->setObjectName(QStringLiteral("InterroPasteur"));
     find->setText(QStringLiteral("?"));
@@ -71,18 +66,8 @@ LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSp
 
     connect(find, &QToolButton::clicked, this, &LatestListWindow::chooseManager);
     connect(m_view, &QPushButton::clicked, this, &LatestListWindow::rebuild);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            this->close();
-    });
-    connect(m_list, &ListControl::cellClicked, this, [this](int, int column) { m_clickedColumn = column; });
-    connect(m_list, &ListControl::rowActivated, this, [this](int row) {
-        const int column = m_clickedColumn;
-        m_clickedColumn = -1;
-        openRow(row, column);
-    });
+    connect(close, &QPushButton::clicked, this, [this] { closeChild(this); });
+    connect(m_list, &ListControl::rowActivatedAt, this, &LatestListWindow::openRow);
     connect(m_list, &ListControl::printRequested, this, [this] {
         const QString manager = m_managerName->text();
         m_list->setPrintTitle(m_manager > 0 ? m_spec.printTitle + QStringLiteral(" - ") + manager
@@ -191,20 +176,9 @@ void LatestListWindow::resizeEvent(QResizeEvent* event) {
     sizeColumns();
 }
 
-bool LatestListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_managerName && event->type() == QEvent::MouseButtonDblClick) {
-        clearManager();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void LatestListWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        closeChild(this);
         return;
     }
     QWidget::keyPressEvent(event);

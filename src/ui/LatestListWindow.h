@@ -55,7 +55,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -68,7 +67,6 @@ private:
     Navigator& m_nav;
     LatestListSpec m_spec;
     int m_manager = 0;
-    int m_clickedColumn = -1;
     QLabel* m_managerName;
     QPushButton* m_view;
     ListControl* m_list;

@@ -210,6 +210,7 @@ void ListControl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        Q_EMIT rowActivatedAt(currentRow(), -1);
         Q_EMIT rowActivated(currentRow());
         return;
     }
@@ -250,6 +251,7 @@ void ListControl::mouseReleaseEvent(QMouseEvent* event) {
     if (!i.isValid()) return;
     Q_EMIT cellClicked(i.row(), i.column());
     if (!format(i.row(), i.column()).link) return;
+    Q_EMIT rowActivatedAt(i.row(), i.column());
     Q_EMIT rowActivated(i.row());
     // A link closes a picker at the first click of what is often a double click: the second
     // click must not reach the window underneath (and clear or change its selection there).
@@ -271,7 +273,10 @@ void ListControl::swallowClicksFor(int milliseconds) {
 void ListControl::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     const QModelIndex i = indexAt(event->position().toPoint());
-    if (i.isValid() && event->button() == Qt::LeftButton) Q_EMIT rowActivated(i.row());
+    if (i.isValid() && event->button() == Qt::LeftButton) {
+        Q_EMIT rowActivatedAt(i.row(), i.column());
+        Q_EMIT rowActivated(i.row());
+    }
 }
 
 void ListControl::paintEvent(QPaintEvent* event) {

@@ -88,6 +88,9 @@ public:
 Q_SIGNALS:
     // A double click on a row, Enter on it, or a click on one of its link cells.
     void rowActivated(int row);
+    // The same with the column: the link cell clicked or the cell double-clicked (-1 for Enter),
+    // for the lists whose links lead to different windows.
+    void rowActivatedAt(int row, int column);
     void cellClicked(int row, int column);
     // Ctrl+K. A window that connects it prints the list itself; otherwise the list goes to the
     // print host (the main window) with its print range and title.

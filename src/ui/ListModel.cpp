@@ -165,11 +165,13 @@ QFont ListModel::fontAt(int row, int column) const {
 }
 
 void ListModel::setRowHeightTwips(int row, int twips) {
-    if (row >= 0 && row < static_cast<int>(m_rows.size())) m_rows[static_cast<size_t>(row)].heightTwips = twips;
+    if (row >= 0 && row < static_cast<int>(m_rows.size()))
+        m_rows[static_cast<size_t>(row)].heightTwips = twips;
 }
 
 int ListModel::rowHeightTwips(int row) const {
-    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)].heightTwips : 0;
+    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(row)].heightTwips
+                                                             : 0;
 }
 
 void ListModel::sortAscending(int column, bool numeric) {

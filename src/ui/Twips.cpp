@@ -17,8 +17,16 @@ double dpiY(const QWidget* w) {
 } // namespace
 
 namespace Twips {
-int toPixelsX(int twips, const QWidget* w) { return qRound(twips * dpiX(w) / 1440.0); }
-int toPixelsY(int twips, const QWidget* w) { return qRound(twips * dpiY(w) / 1440.0); }
-int fromPixelsX(int pixels, const QWidget* w) { return qRound(pixels * 1440.0 / dpiX(w)); }
-int fromPixelsY(int pixels, const QWidget* w) { return qRound(pixels * 1440.0 / dpiY(w)); }
+int toPixelsX(int twips, const QWidget* w) {
+    return qRound(twips * dpiX(w) / 1440.0);
+}
+int toPixelsY(int twips, const QWidget* w) {
+    return qRound(twips * dpiY(w) / 1440.0);
+}
+int fromPixelsX(int pixels, const QWidget* w) {
+    return qRound(pixels * 1440.0 / dpiX(w));
+}
+int fromPixelsY(int pixels, const QWidget* w) {
+    return qRound(pixels * 1440.0 / dpiY(w));
+}
 } // namespace Twips

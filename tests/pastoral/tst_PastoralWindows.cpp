@@ -249,6 +249,9 @@ private Q_SLOTS:
         QCOMPARE(nav.captions.size(), 2);
         QCOMPARE(w.responsible(), 1);
         QCOMPARE(w.sheets()->rowCount(), 0);
+        nav.members = {2}; // a double click on the name chooses again
+        QTest::mouseDClick(child<QLabel>(w, "NomPasteur"), Qt::LeftButton);
+        QCOMPARE(w.responsible(), 2);
         expectNoProblem(t);
     }
 };

@@ -3,6 +3,7 @@
 #include "directory/DirectorySearch.h"
 #include "directory/EventPeople.h"
 #include "store/AppContext.h"
+#include "ui/ChildActivation.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -76,12 +77,7 @@ Liste_des_evenements::Liste_des_evenements(AppContext& ctx, Navigator& navigator
     m_types->setCurrentIndex(types.isEmpty() ? -1 : 0);
     m_moments[static_cast<int>(Events::Moment::All)]->setChecked(true);
     connect(m_types, &QComboBox::currentIndexChanged, this, [this] { rebuild(); });
-    connect(m_list, &ListControl::cellClicked, this, [this](int, int column) { m_clickedColumn = column; });
-    connect(m_list, &ListControl::rowActivated, this, [this](int row) {
-        const int column = m_clickedColumn;
-        m_clickedColumn = -1;
-        openRow(row, column);
-    });
+    connect(m_list, &ListControl::rowActivatedAt, this, &Liste_des_evenements::openRow);
 }
 
 Events::Moment Liste_des_evenements::moment() const {
@@ -151,10 +147,7 @@ void Liste_des_evenements::resizeEvent(QResizeEvent* event) {
 }
 
 void Liste_des_evenements::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeChild(this);
 }
 
 void Liste_des_evenements::keyPressEvent(QKeyEvent* event) {

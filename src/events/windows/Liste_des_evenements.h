@@ -42,5 +42,4 @@ private:
     QRadioButton* m_moments[3];
     ListControl* m_list;
     IconeSexeAge m_icons;
-    int m_clickedColumn = -1;
 };

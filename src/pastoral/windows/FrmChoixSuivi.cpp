@@ -12,9 +12,9 @@
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
-#include <optional>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <optional>
 
 FrmChoixSuivi::FrmChoixSuivi(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("FrmChoixSuivi"));

@@ -4,6 +4,7 @@
 #include "pastoral/windows/FrmChoixSuivi.h"
 #include "pastoral/windows/SheetForm.h"
 #include "store/AppContext.h"
+#include "ui/ChildActivation.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"
@@ -138,10 +139,7 @@ void FrmGestionPastorale::abandonClicked() {
 }
 
 void FrmGestionPastorale::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeChild(this);
 }
 
 void FrmGestionPastorale::request(const QString& action, int sheet) {

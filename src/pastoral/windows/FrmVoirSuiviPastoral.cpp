@@ -7,6 +7,7 @@
 #include "pastoral/windows/FrmGestionPlanningVisite.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "ui/ChildActivation.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -47,13 +48,7 @@ FrmVoirSuiviPastoral::FrmVoirSuiviPastoral(AppContext& ctx, Navigator& navigator
         return FrmGestionPlanningVisite::edit(m_ctx, m_nav, action, planning, responsible, this);
     };
 
-    m_name = new QLabel(this);
-    m_name->setObjectName(QStringLiteral("NomPasteur"));
-    m_name->setAlignment(Qt::AlignCenter);
-    m_name->setMinimumWidth(Twips::toPixelsX(3500, this));
-    m_name->setStyleSheet(QStringLiteral(
-        "font-weight: bold; color: rgb(1,71,107); background: rgb(255,255,204); padding: 2px;"));
-    m_name->installEventFilter(this);
+    m_name = personLabel(this, QStringLiteral("NomPasteur"), [this] { chooseResponsible(); });
     auto* choose = button(this, "InterroMembre", QStringLiteral("Choisir le responsable"));
     auto* quit = button(this, "Cmd_Quitter", QStringLiteral("Fermer"));
 
@@ -69,12 +64,8 @@ FrmVoirSuiviPastoral::FrmVoirSuiviPastoral(AppContext& ctx, Navigator& navigator
         l->setRowHeightTwips(m_ctx.listRowHeight);
         l->setWordWrap(true);
         l->setPrintRange(Icon + 1, Notes + 1);
-        connect(l, &ListControl::cellClicked, this, [this](int, int column) { m_clickedColumn = column; });
-        connect(l, &ListControl::rowActivated, this, [this, l](int row) {
-            const int column = m_clickedColumn;
-            m_clickedColumn = -1;
-            rowActivated(l, row, column);
-        });
+        connect(l, &ListControl::rowActivatedAt, this,
+                [this, l](int row, int column) { rowActivated(l, row, column); });
         connect(l, &ListControl::printRequested, this, &FrmVoirSuiviPastoral::printTab);
         return l;
     };
@@ -111,12 +102,7 @@ FrmVoirSuiviPastoral::FrmVoirSuiviPastoral(AppContext& ctx, Navigator& navigator
     column->addWidget(m_tabs, 1);
 
     connect(choose, &QPushButton::clicked, this, &FrmVoirSuiviPastoral::chooseResponsible);
-    connect(quit, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(quit, &QPushButton::clicked, this, [this] { closeChild(this); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { rebuild(); });
     connect(m_plans, &ListControl::cellClicked, this, [this] { planSelected(); });
     connect(m_plans->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -338,14 +324,6 @@ void FrmVoirSuiviPastoral::resizeEvent(QResizeEvent* event) {
     sizeColumns();
 }
 
-bool FrmVoirSuiviPastoral::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
-        chooseResponsible();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void FrmVoirSuiviPastoral::keyPressEvent(QKeyEvent* event) {
     if (m_tabs->currentIndex() == 1) {
         if (event->text() == QLatin1String("+") && m_add->isEnabled()) {
@@ -358,10 +336,7 @@ void FrmVoirSuiviPastoral::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (event->key() == Qt::Key_Escape) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        closeChild(this);
         return;
     }
     QWidget::keyPressEvent(event);

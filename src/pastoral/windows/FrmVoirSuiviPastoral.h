@@ -37,7 +37,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseResponsible();
@@ -61,7 +60,6 @@ private:
     bool m_loaded = false;
     bool m_plansChanged = false;
     bool m_askedThisActivation = false;
-    int m_clickedColumn = -1;
     QLabel* m_name;
     QTabWidget* m_tabs;
     ListControl* m_sheets;

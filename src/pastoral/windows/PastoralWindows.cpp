@@ -43,7 +43,8 @@ LatestListSpec latestVisitsSpec() {
     s.titles = QStringLiteral("|Membre|Suivi(e) par|Motif|Date|Lieu|Durée|Notes|||");
     s.alignments = QStringLiteral("CLLLCLCLIII");
     s.backgrounds = QStringLiteral("PWWWWLWWWWW");
-    s.widths = {{800, 0}, {0, 2000}, {2000, 0}, {1400, 0}, {0, 1000}, {1400, 0}, {700, 0}}; // "Durée" needs 700 twips, not 600
+    s.widths = {{800, 0},  {0, 2000}, {2000, 0}, {1400, 0},
+                {0, 1000}, {1400, 0}, {700, 0}}; // "Durée" needs 700 twips, not 600
     s.restColumn = 7;
     s.restLess = {6550, 3000};
     s.iconColumn = 0;
