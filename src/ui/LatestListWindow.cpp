@@ -19,11 +19,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSpec spec, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_nav(nav), m_spec(std::move(spec)) {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
-    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(m_spec.icon, 32))));
+LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSetup setup, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_nav(nav), m_setup(std::move(setup)) {
+    setObjectName(m_setup.objectName);
+    setWindowTitle(m_setup.caption);
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(m_setup.icon, 32))));
     setMinimumSize(Twips::toPixelsX(10000, this), Twips::toPixelsY(4600, this));
 
     auto* heading = new QLabel(QStringLiteral("Liste des membres dont le responsable pastoral est :"), this);
@@ -41,10 +41,10 @@ LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSp
 
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
-    m_list->setUp(m_spec.columns, m_spec.titles, m_spec.alignments, QString(), m_spec.backgrounds);
+    m_list->setUp(m_setup.columns, m_setup.titles, m_setup.alignments, QString(), m_setup.backgrounds);
     m_list->setRowHeightTwips(ctx.listRowHeight);
-    m_list->setRecordColumn(m_spec.memberColumn);
-    m_list->setPrintRange(m_spec.printFirst, m_spec.printLast);
+    m_list->setRecordColumn(m_setup.memberColumn);
+    m_list->setPrintRange(m_setup.printFirst, m_setup.printLast);
     m_list->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
@@ -70,14 +70,14 @@ LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSp
     connect(m_list, &ListControl::rowActivatedAt, this, &LatestListWindow::openRow);
     connect(m_list, &ListControl::printRequested, this, [this] {
         const QString manager = m_managerName->text();
-        m_list->setPrintTitle(m_manager > 0 ? m_spec.printTitle + QStringLiteral(" - ") + manager
-                                            : m_spec.printTitle);
+        m_list->setPrintTitle(m_manager > 0 ? m_setup.printTitle + QStringLiteral(" - ") + manager
+                                            : m_setup.printTitle);
         m_nav.printList(*m_list);
     });
 }
 
 void LatestListWindow::activated() {
-    if (m_spec.rebuildOnActivation || m_list->rowCount() == 0) rebuild();
+    if (m_setup.rebuildOnActivation || m_list->rowCount() == 0) rebuild();
 }
 
 void LatestListWindow::rebuild() {
@@ -92,26 +92,26 @@ void LatestListWindow::rebuild() {
     m_list->clearRows();
     for (const LatestByMember::Line& r : found) {
         QStringList texts = r.texts;
-        while (texts.size() < m_spec.columns)
+        while (texts.size() < m_setup.columns)
             texts << QString();
-        texts[m_spec.nameColumn] = r.name;
-        if (m_spec.userColumn >= 0)
-            texts[m_spec.userColumn] = r.user > 0 ? QString::number(r.user) : QString();
-        if (m_spec.numberColumn >= 0)
-            texts[m_spec.numberColumn] = r.number > 0 ? QString::number(r.number) : QString();
-        if (m_spec.memberColumn >= 0) texts[m_spec.memberColumn] = QString::number(r.member);
-        if (m_spec.dateColumn >= 0) texts[m_spec.dateColumn] = r.date.trimmed();
+        texts[m_setup.nameColumn] = r.name;
+        if (m_setup.userColumn >= 0)
+            texts[m_setup.userColumn] = r.user > 0 ? QString::number(r.user) : QString();
+        if (m_setup.numberColumn >= 0)
+            texts[m_setup.numberColumn] = r.number > 0 ? QString::number(r.number) : QString();
+        if (m_setup.memberColumn >= 0) texts[m_setup.memberColumn] = QString::number(r.member);
+        if (m_setup.dateColumn >= 0) texts[m_setup.dateColumn] = r.date.trimmed();
         const int row = m_list->addRow(texts);
-        m_icons(m_list, r.sex, m_spec.iconColumn, r.age, row);
-        m_list->setLink(row, m_spec.nameColumn);
-        const LatestByMember::Shade shade = LatestByMember::shade(r.date, m_ctx.todayText, m_spec.shading);
-        if (shade.boldName) m_list->setBold(row, m_spec.nameColumn);
-        if (m_spec.dateColumn >= 0) {
-            ListCellFormat f = m_list->format(row, m_spec.dateColumn);
+        m_icons(m_list, r.sex, m_setup.iconColumn, r.age, row);
+        m_list->setLink(row, m_setup.nameColumn);
+        const LatestByMember::Shade shade = LatestByMember::shade(r.date, m_ctx.todayText, m_setup.shading);
+        if (shade.boldName) m_list->setBold(row, m_setup.nameColumn);
+        if (m_setup.dateColumn >= 0) {
+            ListCellFormat f = m_list->format(row, m_setup.dateColumn);
             f.background = QColor(shade.background.red, shade.background.green, shade.background.blue);
             if (shade.whiteText) f.text = white;
             f.link = r.own;
-            m_list->setFormat(row, m_spec.dateColumn, f);
+            m_list->setFormat(row, m_setup.dateColumn, f);
         }
         int lines = 1;
         for (const QString& t : texts)
@@ -143,12 +143,12 @@ void LatestListWindow::clearManager() {
 void LatestListWindow::openRow(int row, int column) {
     if (row < 0 || row >= m_list->rowCount()) return;
     const int member = m_list->recordNumber(row);
-    const bool own = m_spec.userColumn >= 0 &&
-                     m_list->text(row, m_spec.userColumn).toInt() == m_ctx.user.number &&
-                     m_list->text(row, m_spec.numberColumn).toInt() > 0;
-    const bool onName = column == m_spec.nameColumn && m_list->format(row, column).link;
+    const bool own = m_setup.userColumn >= 0 &&
+                     m_list->text(row, m_setup.userColumn).toInt() == m_ctx.user.number &&
+                     m_list->text(row, m_setup.numberColumn).toInt() > 0;
+    const bool onName = column == m_setup.nameColumn && m_list->format(row, column).link;
     if (own && !onName) {
-        if (openOwn) openOwn(m_list->text(row, m_spec.numberColumn).toInt());
+        if (openOwn) openOwn(m_list->text(row, m_setup.numberColumn).toInt());
         return;
     }
     m_nav.showMemberCard(member);
@@ -158,16 +158,16 @@ void LatestListWindow::sizeColumns() {
     const int windowTwips = Twips::fromPixelsX(width(), this);
     const double f = std::max(1.0, windowTwips / 10000.0);
     const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
-    for (int c = 0; c < static_cast<int>(m_spec.widths.size()) && c < m_spec.columns; ++c) {
-        if (c == m_spec.restColumn) continue;
-        const auto [fixed, scaled] = m_spec.widths[c];
+    for (int c = 0; c < static_cast<int>(m_setup.widths.size()) && c < m_setup.columns; ++c) {
+        if (c == m_setup.restColumn) continue;
+        const auto [fixed, scaled] = m_setup.widths[c];
         if (fixed == 0 && scaled == 0) continue;
         const int twips = fixed + static_cast<int>(scaled * f);
         m_list->setColumnWidth(c, Twips::toPixelsX(twips, this));
     }
-    if (m_spec.restColumn >= 0) {
-        const int rest = listTwips - m_spec.restLess.first - static_cast<int>(m_spec.restLess.second * f);
-        m_list->setColumnWidth(m_spec.restColumn, Twips::toPixelsX(std::max(1500, rest), this));
+    if (m_setup.restColumn >= 0) {
+        const int rest = listTwips - m_setup.restLess.first - static_cast<int>(m_setup.restLess.second * f);
+        m_list->setColumnWidth(m_setup.restColumn, Twips::toPixelsX(std::max(1500, rest), this));
     }
 }
 

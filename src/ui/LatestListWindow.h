@@ -15,7 +15,7 @@ class QPushButton;
 
 // What a "latest … per member" window shows (latest visits, latest participations): its names,
 // its columns and where the shared columns sit. Columns are numbered from 0.
-struct LatestListSpec {
+struct LatestListSetup {
     QString objectName;
     QString caption;
     QString icon;       // a picture of `Pictures`
@@ -41,7 +41,7 @@ struct LatestListSpec {
 class LatestListWindow : public QWidget {
     Q_OBJECT
 public:
-    LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSpec spec, QWidget* parent = nullptr);
+    LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSetup setup, QWidget* parent = nullptr);
 
     std::function<std::vector<LatestByMember::Line>(int manager)> rows;
     // Opens one's own entry in its editor ("<M>").
@@ -65,7 +65,7 @@ private:
 
     AppContext& m_ctx;
     Navigator& m_nav;
-    LatestListSpec m_spec;
+    LatestListSetup m_setup;
     int m_manager = 0;
     QLabel* m_managerName;
     QPushButton* m_view;

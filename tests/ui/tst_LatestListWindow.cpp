@@ -11,8 +11,8 @@
 namespace {
 // A list of two entry columns after the icon and the name: "Date" and "Notes", then the user,
 // number and member columns. Shading as the latest visits: bold after 119 days, white from 120.
-LatestListSpec spec() {
-    LatestListSpec s;
+LatestListSetup setup() {
+    LatestListSetup s;
     s.objectName = QStringLiteral("FrmDerniers");
     s.caption = QStringLiteral("Derniers");
     s.icon = QStringLiteral("followup");
@@ -73,7 +73,7 @@ private Q_SLOTS:
         TestFolder t;
         t.ctx().todayText = QStringLiteral("30/05/2026");
         ScriptedNavigator nav;
-        LatestListWindow w(t.ctx(), nav, spec());
+        LatestListWindow w(t.ctx(), nav, setup());
         w.rows = [&](int) { return std::vector{line(7, date, date.isEmpty() ? 0 : 1, 3, true)}; };
         w.activated();
         ListControl* list = w.list();
@@ -92,7 +92,7 @@ private Q_SLOTS:
         t.ctx().todayText = QStringLiteral("30/05/2026");
         t.ctx().user.number = 1;
         ScriptedNavigator nav;
-        LatestListWindow w(t.ctx(), nav, spec());
+        LatestListWindow w(t.ctx(), nav, setup());
         QStringList opened;
         w.openOwn = [&](int number) { opened << QStringLiteral("own %1").arg(number); };
         w.rows = [&](int) {
@@ -128,7 +128,7 @@ private Q_SLOTS:
         t.ctx().todayText = QStringLiteral("30/05/2026");
         ScriptedNavigator nav;
         nav.members = {9};
-        LatestListWindow w(t.ctx(), nav, spec());
+        LatestListWindow w(t.ctx(), nav, setup());
         QList<int> asked;
         w.rows = [&](int manager) {
             asked << manager;

@@ -33,8 +33,8 @@ void placeList(WindowHost& host, QMdiSubWindow* sub) {
     Placement::centreInArea(sub, area);
 }
 
-LatestListSpec latestVisitsSpec() {
-    LatestListSpec s;
+LatestListSetup latestVisitsSetup() {
+    LatestListSetup s;
     s.objectName = Latest;
     s.caption = QStringLiteral("Derniers suivis");
     s.icon = QStringLiteral("followup");
@@ -70,7 +70,7 @@ QMdiSubWindow* openEditor(AppContext& ctx, WindowHost& host, Navigator& nav) {
 void openLatest(AppContext& ctx, WindowHost& host, Navigator& nav) {
     const bool wasOpen = host.findChildWindow(Latest) != nullptr;
     QMdiSubWindow* sub = host.openChild(Latest, [&ctx, &host, &nav] {
-        auto* w = new LatestListWindow(ctx, nav, latestVisitsSpec());
+        auto* w = new LatestListWindow(ctx, nav, latestVisitsSetup());
         w->rows = [&ctx](int manager) { return latestVisitLines(ctx, manager); };
         w->openOwn = [&ctx, &host, &nav](int sheet) { editSheet(ctx, host, nav, sheet); };
         return w;
