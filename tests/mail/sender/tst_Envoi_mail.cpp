@@ -27,14 +27,6 @@ QByteArray configuration(const QByteArray& address, const QByteArray& line4 = QB
            "\r\n\r\n\r\n2500\r\n";
 }
 
-// A sender for the local test server: no encryption, no login, the given pause (a file's 0 reads
-// as 3000: a run without pause is typed in the window). With an account name, leaving the address
-// field proposes no other server.
-QByteArray localSender(int port, int delay) {
-    return "127.0.0.1\r\nparoisse\r\n|Paroisse| <paroisse@example.org>\r\n\r\n" + QByteArray::number(port) +
-           "\r\n\r\n\r\n\r\n\r\nTrue\r\n 0 \r\n 0 \r\n\r\n\r\n" + QByteArray::number(delay) + "\r\n";
-}
-
 QStringList subjects(const MailServer& server) {
     QStringList list;
     for (const QJsonObject& m : server.messages())
@@ -154,7 +146,7 @@ private Q_SLOTS:
     void sendRunOverTheWaitingMessages() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
         for (const char* who : {"anne", "bruno", "chloe"})
             f.queue({QString::fromLatin1(who).toUpper(),
                      QString::fromLatin1(who) + QStringLiteral("@example.org"),
@@ -183,7 +175,7 @@ private Q_SLOTS:
     void thePauseKeepsTheWindowResponsive() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 400)));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(400)));
         f.open();
         f.find<QComboBox>("NomDestinataire")->setEditText(QStringLiteral("Zoé"));
         f.find<QLineEdit>("MailDestinataire")->setText(QStringLiteral("zoe@example.org"));
@@ -214,7 +206,7 @@ private Q_SLOTS:
     void theTestMessageConfirmsTheSender() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
         f.open();
         f.noPause();
         f.find<QLineEdit>("MailDestinataire")->setText(QStringLiteral("moi@example.org"));
@@ -240,7 +232,7 @@ private Q_SLOTS:
     void failuresDuringARun() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
         f.queue(
             {QStringLiteral("Refusé"), QStringLiteral("refused@example.org"), QStringLiteral("A"), {}, {}});
         f.open();
