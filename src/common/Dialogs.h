@@ -22,6 +22,4 @@ public:
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& proposedPath, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
-    // A colour as "#rrggbb"; empty when cancelled. Runs nobody watches choose none.
-    virtual QString chooseColor(const QString& /*title*/, const QString& /*initial*/) { return {}; }
 };

@@ -13,8 +13,6 @@ const char* kindName(ScriptedDialogs::Kind k) {
         return "save file";
     case ScriptedDialogs::Kind::Folder:
         return "folder";
-    case ScriptedDialogs::Kind::Color:
-        return "colour";
     }
     return "?";
 }
@@ -51,12 +49,6 @@ Dialogs::Answer ScriptedDialogs::question(Icon icon, const QString& title, const
     record(Asked{Kind::Question, icon, title, text, defaultNo});
     const Step* s = next(Kind::Question, text);
     return s ? s->answer : Answer::No;
-}
-
-QString ScriptedDialogs::chooseColor(const QString& title, const QString&) {
-    record(Asked{Kind::Color, Icon::Information, title, title, false});
-    const Step* s = next(Kind::Color, title);
-    return s ? s->path : QString();
 }
 
 QString ScriptedDialogs::openFile(const QString& title, const QString&, const QString&) {

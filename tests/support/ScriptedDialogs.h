@@ -10,7 +10,7 @@
 // answered from it. A box nobody scripted is recorded as unexpected and answered No / empty.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Question, OpenFile, SaveFile, Folder, Color };
+    enum class Kind { Message, Question, OpenFile, SaveFile, Folder };
     struct Step {
         Kind kind;
         QString contains; // a part of the text (or title for pickers) that must appear
@@ -32,8 +32,6 @@ public:
     void expectOpenFile(const QString& path) { m_script << Step{Kind::OpenFile, {}, Answer::Yes, path}; }
     void expectSaveFile(const QString& path) { m_script << Step{Kind::SaveFile, {}, Answer::Yes, path}; }
     void expectFolder(const QString& path) { m_script << Step{Kind::Folder, {}, Answer::Yes, path}; }
-    // The colour picker's answer, "#rrggbb" (empty: cancelled).
-    void expectColor(const QString& color) { m_script << Step{Kind::Color, {}, Answer::Yes, color}; }
 
     void message(Icon icon, const QString& title, const QString& text) override;
     Answer question(Icon icon, const QString& title, const QString& text, bool defaultNo,
@@ -41,7 +39,6 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
-    QString chooseColor(const QString& title, const QString& initial) override;
 
     const QList<Asked>& asked() const { return m_asked; }
     // Called as each box is asked, while the windows are as the user sees them behind it.

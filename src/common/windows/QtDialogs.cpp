@@ -1,6 +1,5 @@
 #include "common/windows/QtDialogs.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,14 +7,10 @@
 namespace {
 QMessageBox::Icon boxIcon(Dialogs::Icon icon) {
     switch (icon) {
-    case Dialogs::Icon::Warning:
-        return QMessageBox::Warning;
-    case Dialogs::Icon::Error:
-        return QMessageBox::Critical;
-    case Dialogs::Icon::Question:
-        return QMessageBox::Question;
-    case Dialogs::Icon::Information:
-        break;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Error: return QMessageBox::Critical;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::Information: break;
     }
     return QMessageBox::Information;
 }
@@ -31,8 +26,7 @@ Dialogs::Answer QtDialogs::question(Icon icon, const QString& title, const QStri
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, m_parent);
     QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
-    QPushButton* cancel =
-        withCancel ? box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole) : nullptr;
+    QPushButton* cancel = withCancel ? box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole) : nullptr;
     box.setDefaultButton(defaultNo ? no : yes);
     box.setEscapeButton(cancel ? cancel : no);
     box.exec();
@@ -47,11 +41,6 @@ QString QtDialogs::openFile(const QString& title, const QString& folder, const Q
 
 QString QtDialogs::saveFile(const QString& title, const QString& proposedPath, const QString& filter) {
     return QFileDialog::getSaveFileName(m_parent, title, proposedPath, filter);
-}
-
-QString QtDialogs::chooseColor(const QString& title, const QString& initial) {
-    const QColor c = QColorDialog::getColor(QColor::fromString(initial), m_parent, title);
-    return c.isValid() ? c.name(QColor::HexRgb) : QString();
 }
 
 QString QtDialogs::chooseFolder(const QString& title, const QString& folder) {

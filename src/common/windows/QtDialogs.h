@@ -15,7 +15,6 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
-    QString chooseColor(const QString& title, const QString& initial) override;
 
 private:
     QWidget* m_parent;

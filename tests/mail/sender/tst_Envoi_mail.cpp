@@ -388,8 +388,8 @@ private Q_SLOTS:
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
     }
 
-    // Bold, italic, underline, colour, font and size on the selection; the colour picker goes
-    // through the dialogs, and cancelling it changes nothing.
+    // Bold, italic, underline, colour, font and size on the selection; cancelling the colour
+    // picker changes nothing.
     void formattingButtons() {
         Fixture f;
         QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), configuration("paroisse@example.org")));
@@ -399,10 +399,11 @@ private Q_SLOTS:
         body->selectAll();
         for (const char* button : {"Cmd_Gras", "Cmd_Italique", "Cmd_Souligne"})
             QTest::mouseClick(f.find<QPushButton>(button), Qt::LeftButton);
-        f.t.dialogs().expectColor(QString());
+        QString picked; // cancelled
+        f.window->chooseColor = [&](const QString&) { return picked; };
         QTest::mouseClick(f.find<QPushButton>("Cmd_Couleur"), Qt::LeftButton);
         QVERIFY(!body->toHtml().contains(QStringLiteral("color:")));
-        f.t.dialogs().expectColor(QStringLiteral("#c00000"));
+        picked = QStringLiteral("#c00000");
         QTest::mouseClick(f.find<QPushButton>("Cmd_Couleur"), Qt::LeftButton);
         f.find<QComboBox>("Combo_TaillePolice")->textActivated(QStringLiteral("14"));
         f.find<QComboBox>("Combo_Polices")->textActivated(QStringLiteral("Georgia"));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -57,6 +58,10 @@ Envoi_mail::Envoi_mail(Mailer& mailer, QWidget* parent)
     setObjectName(QStringLiteral("Envoi_mail"));
     setWindowTitle(Mailer::caption());
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    chooseColor = [this](const QString& initial) {
+        const QColor c = QColorDialog::getColor(QColor::fromString(initial), this, QStringLiteral("Couleur"));
+        return c.isValid() ? c.name(QColor::HexRgb) : QString();
+    };
     startProgram = [](const QStringList& arguments) {
         return Programs::startIfPresent(Paths::executableFolder(), QString::fromLatin1(CommandLine::program),
                                         arguments);
@@ -844,8 +849,7 @@ QWidget* Envoi_mail::buildEditorBar() {
         format([on](QTextCharFormat& f) { f.setFontUnderline(on); });
     });
     button("Cmd_Couleur", QStringLiteral("Couleur"), [this, format] {
-        const QString color =
-            m_mailer.dialogs.chooseColor(QStringLiteral("Couleur"), m_body->textColor().name());
+        const QString color = chooseColor(m_body->textColor().name());
         if (color.isEmpty()) return;
         format([color](QTextCharFormat& f) { f.setForeground(QColor::fromString(color)); });
     });
@@ -1040,6 +1044,8 @@ void Envoi_mail::AjoutDestinataire() {
     for (const QString& address : addresses) {
         if (!m_mailer.queue.write(WaitingMessage{{}, address, {}, {}, {}}, &why)) break;
         m_progress->setValue(++written);
+        // Each file is synced to disk: a long list keeps the window painted meanwhile.
+        if (written % 25 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (written < addresses.size())
         m_mailer.dialogs.message(Dialogs::Icon::Error, m_mailer.catalogue.title(),

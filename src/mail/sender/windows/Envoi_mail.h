@@ -61,6 +61,8 @@ public:
     // main, replaced by tests.
     std::function<void(const QUrl&)> openUrl;
     std::function<bool(const QStringList& arguments)> startProgram;
+    // The system's colour picker for the editor: "#rrggbb", empty when cancelled. Replaced by tests.
+    std::function<QString(const QString& initial)> chooseColor;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
