@@ -27,13 +27,6 @@ void clearKeys(FileTable& files, int number) {
     files.writeRecord(Slot::GroupPlannings, number, rec);
 }
 
-QString trimmedRight(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
-
 } // namespace
 
 std::vector<GroupPlanningRecord> own(AppContext& ctx) {
@@ -113,8 +106,15 @@ QString fittingNotes(const QString& typed) {
     return text;
 }
 
+QString notesShown(const QString& stored) {
+    qsizetype n = stored.size();
+    while (n > 0 && stored.at(n - 1).isSpace())
+        --n;
+    return stored.left(n);
+}
+
 bool notesFit(const QString& typed) {
-    return trimmedRight(storedNotes(typed)).count(QStringLiteral("\r\n")) <= 2;
+    return notesShown(storedNotes(typed)).count(QStringLiteral("\r\n")) <= 2;
 }
 
 QString storedRole(const QString& typed) {

@@ -37,6 +37,9 @@ QString fittingNotes(const QString& typed);
 // At most two line breaks once trimmed on the right.
 bool notesFit(const QString& typed);
 
+// Stored notes as lists and the editor show them: without the spaces and line breaks that end them.
+QString notesShown(const QString& stored);
+
 // A role as stored: 20 characters at most, TAB, CR and LF as spaces.
 QString storedRole(const QString& typed);
 

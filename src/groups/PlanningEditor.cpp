@@ -7,15 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-QString trimmedRight(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
-} // namespace
-
 PlanningEditor::PlanningEditor(AppContext& ctx, NameLookup name)
     : m_ctx(ctx), m_name(std::move(name)), m_session(ctx, EditorFlag) {
     m_activityNames = Groups::activityNames(ctx);
@@ -68,7 +59,7 @@ bool PlanningEditor::load(int planning) {
     time = p.HeureRencontre.trimmed();
     place = {p.Nom.trimmed(), p.Adresse1.trimmed(), p.Adresse2.trimmed(), p.CodePostal.trimmed(),
              p.Adresse3.trimmed()};
-    QString text = trimmedRight(p.Texte);
+    QString text = GroupPlannings::notesShown(p.Texte);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     notes = text;
     for (int i = 0; i < 10; ++i)

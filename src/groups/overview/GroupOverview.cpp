@@ -25,13 +25,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString rt(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
-
 bool blank(const QString& text) {
     return text.trimmed().isEmpty();
 }
@@ -174,8 +167,8 @@ std::vector<ReportRow> reportRows(AppContext& ctx, int group) {
             const QString date = r.DateRencontre.trimmed();
             rows.push_back({u, static_cast<int>(n) + 1, mine, date, names(r.leader()),
                             joinLines(Groups::activitiesDone(ctx, r.Activites)),
-                            QString::number(r.NombrePresents + r.NombreVisiteurs), rt(r.Texte),
-                            Dates::CleDate(date)});
+                            QString::number(r.NombrePresents + r.NombreVisiteurs),
+                            GroupPlannings::notesShown(r.Texte), Dates::CleDate(date)});
         }
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -208,7 +201,7 @@ std::vector<PlanningRow> planningRows(AppContext& ctx, int group) {
             place += part;
         }
         r.place = place;
-        r.notes = rt(p.Texte);
+        r.notes = GroupPlannings::notesShown(p.Texte);
         r.sortKey = Dates::CleDate(p.DateRencontre.trimmed()) + p.HeureRencontre.trimmed();
         rows.push_back(std::move(r));
     }

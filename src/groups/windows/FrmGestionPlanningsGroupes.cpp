@@ -116,18 +116,9 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     when->addWidget(new QLabel(QStringLiteral("Heure de début"), this));
     when->addWidget(m_time);
     when->addStretch(1);
-    auto* place = new QGroupBox(QStringLiteral("Lieu (Nom et adresse)"), this);
-    auto* pg = new QGridLayout(place);
-    auto* placeButtons = new QHBoxLayout;
-    placeButtons->addWidget(m_inChurch);
-    placeButtons->addWidget(m_atMember);
-    pg->addLayout(placeButtons, 0, 0, 1, 2);
-    pg->addWidget(m_nom, 1, 0, 1, 2);
-    pg->addWidget(m_adresse1, 2, 0, 1, 2);
-    pg->addWidget(m_adresse2, 3, 0, 1, 2);
-    pg->addWidget(m_codePostal, 4, 0);
-    pg->addWidget(m_adresse3, 4, 1);
-    pg->setColumnStretch(1, 3);
+    QGroupBox* place =
+        FrmGestionGroupes::placeFrame(QStringLiteral("Lieu (Nom et adresse)"), this, m_inChurch, m_atMember,
+                                      {m_nom, m_adresse1, m_adresse2, m_codePostal, m_adresse3});
     auto* left = new QVBoxLayout;
     left->addLayout(who);
     left->addLayout(when);

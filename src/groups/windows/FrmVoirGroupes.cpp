@@ -145,7 +145,7 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(m_tabs, 1);
-    setMinimumSize(Twips::toPixelsX(10900, this) / 2 + 300, Twips::toPixelsY(4600, this));
+    setMinimumSize(Twips::toPixelsX(10900, this), Twips::toPixelsY(4600, this));
     resize(Twips::toPixelsX(14000, this), Twips::toPixelsY(9000, this));
 
     connect(m_choose, &QPushButton::clicked, this, &FrmVoirGroupes::chooseGroup);
