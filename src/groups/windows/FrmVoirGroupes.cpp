@@ -96,7 +96,7 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
     auto* page2 = new QWidget(m_tabs);
     m_reports = makeList("TList2", page2);
     m_reports->setUp(8, QStringLiteral("Date|Conducteur|Activités|Nombre|Notes|||"),
-                     QStringLiteral("CLLCLIII"), QStringLiteral("1200|2400|2400|700|||||"),
+                     QStringLiteral("CLLCLIII"), QStringLiteral("1200|2400|2400|950|||||"),
                      QStringLiteral("PWMWWWWW"));
     m_reports->setRecordColumn(Number);
     m_printReports = button("Cmd_ImprimerRapports", QStringLiteral("Imprimer"), page2);
