@@ -1,6 +1,7 @@
 // The group overview's member tab on a group of 2,000 members in the full-size parish, beside
 // the plain read of the member file.
 #include "BenchSupport.h"
+#include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "groups/Groups.h"
 #include "groups/overview/GroupOverview.h"
@@ -15,12 +16,17 @@ int bigGroup() {
     static int group = 0;
     if (group > 0) return group;
     AppContext& ctx = *parish().ctx;
-    // 2,000 members spread over the whole directory, a tenth of them in another category.
+    // 2,000 persons spread over the whole directory (free records skipped), a tenth of them in
+    // another category.
     const std::vector<qint16> index = MemberFiles(ctx).readIndex();
+    const MemberFileView view(ctx);
     QList<QPair<int, QChar>> members;
-    const size_t step = std::max<size_t>(1, index.size() / 2000);
-    for (size_t i = 0; i < index.size() && members.size() < 2000; i += step)
+    const size_t step = std::max<size_t>(1, index.size() / 2200);
+    for (size_t i = 0; i < index.size() && members.size() < 2000; i += step) {
+        const char* rec = view.record(index[i]);
+        if (rec[0] == 0 && rec[1] == 0) continue;
         members << qMakePair(int(index[i]), QChar(members.size() % 10 ? 'O' : 'A'));
+    }
     GroupRecord g;
     g.TypeGroupe = QStringLiteral("0");
     g.Libelle = QStringLiteral("Grand groupe");
