@@ -49,5 +49,7 @@ void measure(benchmark::State& state, Seconds raw, const std::function<void()>& 
 
 // The benchmarks of printing and export (print_export_bench.cpp).
 void registerPrintAndExport();
+// The group overview (groups_bench.cpp).
+void registerGroups();
 
 } // namespace Bench

@@ -74,6 +74,19 @@ void ProgramWindows::editEvent(int event) {
     EventWindows::editEvent(m_ctx, main(), *this, event);
 }
 
+void ProgramWindows::showGroup(int group) {
+    GroupWindows::openOverview(m_ctx, main(), *this, group);
+}
+
+void ProgramWindows::editGroupPlanning(int planning, QWidget* parent) {
+    GroupWindows::editPlanning(m_ctx, *this, planning, parent);
+}
+
+void ProgramWindows::printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
+                                  QWidget* parent) {
+    DirectoryWindows::printMembers(m_ctx, *this, members, title, parent);
+}
+
 void ProgramWindows::showPrint(const PrintDocument& document, const QString& caption) {
     PrintPreviewMDI::ouvrir(m_ctx, main().mdiArea())->afficher(document, caption);
 }

@@ -22,11 +22,15 @@ public:
     void editMember(int member, Request request) override;
     void editGroup(int group, Request request) override;
     void editEvent(int event) override;
+    void showGroup(int group) override;
+    void editGroupPlanning(int planning, QWidget* parent) override;
 
     void showPrint(const PrintDocument& document, const QString& caption) override;
     void printList(ListControl& list) override;
     void printRows(const ListSnapshot& rows, int first, int last, const QString& title) override;
     void printLabels(const QStringList& texts, QWidget* parent) override;
+    void printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
+                      QWidget* parent) override;
     bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) override;
     void openUrl(const QUrl& url) override;
     MailOutlets mailOutlets() override;

@@ -279,6 +279,16 @@ private Q_SLOTS:
             if (members(g) > members(fullest)) fullest = g;
         p.windows.editGroup(fullest, Navigator::Request::Modify);
         p.lookAndLeave(QStringLiteral("FrmGestionGroupes"), QStringLiteral("group-manager"));
+        // The group overview on the fullest group, its planning editor, the members of groups.
+        p.windows.showGroup(fullest);
+        QWidget* overview = p.child(QStringLiteral("FrmVoirGroupes"));
+        p.lookAtTabs(overview, QStringLiteral("group-overview"));
+        p.folder.dialogs().expectMessage(QStringLiteral("intervenants"));
+        whileModal([&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterRencontre"))->click(); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("planning-editor")); });
+        p.main->closeEveryChild();
+        p.main->trigger(QStringLiteral("Mnu_Impression_groupe2"));
+        p.lookAndLeave(QStringLiteral("FrmImpressionGroupe2"), QStringLiteral("group-selection"));
         p.main->trigger(QStringLiteral("Mnu_gerer_evenements"));
         p.windows.editEvent(1);
         p.lookAndLeave(QStringLiteral("FrmGestionEvenements"), QStringLiteral("event-manager"));

@@ -31,16 +31,23 @@ const QString Editor = QStringLiteral("GestionMembres");
 
 void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vector<int>& members,
                                  const QString& title, QWidget* parent) {
+    std::vector<std::pair<int, bool>> rows;
+    for (const int member : members)
+        rows.emplace_back(member, false);
+    printMembers(ctx, nav, rows, DirectoryExtracts::titreSelection(ctx, title), parent);
+}
+
+void printMembers(AppContext& ctx, Navigator& nav, const std::vector<std::pair<int, bool>>& members,
+                  const QString& title, QWidget* parent) {
     if (!FrmConfigImpressRepertoire::choose(ctx, false, parent)) return;
     guarded(ctx, [&] {
         BusyScope busy(ctx.progress);
         DirectoryPrint print(ctx, DirectoryPrintOptions(ctx.config.printOptions));
-        for (const int member : members) {
-            if (member > 0) print.AjouterLigneMembre(member, true, false);
+        for (const auto& [member, tinted] : members) {
+            if (member > 0) print.AjouterLigneMembre(member, true, tinted);
         }
         if (print.rowCount() == 0) return;
-        nav.printRows(print.list(), print.firstColumn(), print.lastColumn(),
-                      DirectoryExtracts::titreSelection(ctx, title));
+        nav.printRows(print.list(), print.firstColumn(), print.lastColumn(), title);
     });
 }
 
@@ -67,6 +74,8 @@ void showCard(AppContext& ctx, WindowHost& main, Navigator& nav, int member) {
     const bool wasOpen = main.findChildWindow(Card) != nullptr;
     QMdiSubWindow* sub = main.openChild(Card, [&ctx, &nav, member] {
         auto* card = new FrmVoirMembre(ctx, nav);
+        card->openGroup = [&nav](int group) { nav.showGroup(group); };
+        card->openGroupPlanning = [&nav, card](int planning) { nav.editGroupPlanning(planning, card); };
         card->setMembreAVoir(member);
         return card;
     });
