@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     Bench::registerPrintAndExport();
+    Bench::registerImport();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     setParish(nullptr);

@@ -97,7 +97,16 @@ struct Splitter {
                 fieldStart = true;
                 continue;
             }
+            // The plain run up to the next separator, quote or line end, taken in one piece.
+            qsizetype end = at;
+            while (end < text.size()) {
+                const QChar d = text.at(end);
+                if (d == QLatin1Char('\r') || d == QLatin1Char('\n') || isSeparator(d)) break;
+                ++end;
+            }
             field += c;
+            field += QStringView(text).mid(at, end - at);
+            at = end;
             fieldStart = false;
         }
         fields << field;
@@ -174,6 +183,35 @@ bool isDateField(int f) {
 // A date in any usual form: day first ("12/05/1990", "1/5/90", "12.05.1990") or year first
 // ("1990-05-12"); a time after the date is ignored.
 QString storedDate(const QString& value) {
+    // The usual forms without a regular expression: three runs of digits.
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int n = 0;
+    bool inDigits = false;
+    for (const QChar c : value) {
+        if (c.isDigit()) {
+            if (!inDigits && n == 3) {
+                n = 4;
+                break;
+            }
+            if (!inDigits) ++n;
+            inDigits = true;
+            parts[n - 1] = parts[n - 1] * 10 + c.digitValue();
+            ++digits[n - 1];
+        } else {
+            inDigits = false;
+            if (c == QLatin1Char(':')) break; // a time after the date
+        }
+    }
+    if (n == 3 && digits[0] == 4 && digits[1] <= 2 && digits[2] <= 2) {
+        const QDate d(parts[0], parts[1], parts[2]);
+        return d.isValid() ? Basic::dateText(d) : QString();
+    }
+    if (n == 3 && digits[0] <= 2 && digits[1] <= 2 && (digits[2] == 4 || digits[2] == 2)) {
+        const int year = digits[2] == 4 ? parts[2] : (parts[2] < 30 ? 2000 : 1900) + parts[2];
+        const QDate d(year, parts[1], parts[0]);
+        return d.isValid() ? Basic::dateText(d) : QString();
+    }
     QString t = value.trimmed();
     static const QRegularExpression time(QStringLiteral("[ T]\\d{1,2}:\\d{2}(:\\d{2})?.*$"));
     t.remove(time);
