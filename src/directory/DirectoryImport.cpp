@@ -480,8 +480,9 @@ QString refusal(AppContext& ctx) {
     return {};
 }
 
-Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vector<int>& chosenIn,
-                  bool trial) {
+Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vector<int>& chosenIn, bool trial,
+                  Progress* shown) {
+    Progress& progress = shown ? *shown : ctx.progress;
     Report report;
     std::vector<int> chosen = chosenIn;
     if (chosen.empty()) {
@@ -489,7 +490,7 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
         for (size_t i = 0; i < rows.size(); ++i)
             chosen[i] = static_cast<int>(i);
     }
-    BusyScope busy(ctx.progress);
+    BusyScope busy(progress);
     // Every person already there, read once: each row is then one look-up, whatever the size.
     std::unordered_set<QString> known;
     QByteArray members;
@@ -513,8 +514,8 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
     for (qsizetype i = 0; i < total; ++i) {
         const Row& row = rows[chosen[i]];
         if ((i & 255) == 0) {
-            ctx.progress.set(0, double(total), double(i));
-            ctx.progress.keepResponsive();
+            progress.set(0, double(total), double(i));
+            progress.keepResponsive();
         }
         if (row.values[Nom].trimmed().isEmpty()) {
             report.refused.push_back({row.line, QStringLiteral("nom vide")});
@@ -543,7 +544,7 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
         newCodes += Cp1252::encode(CodeMembre(rec));
         if (!row.values[NotesField].trimmed().isEmpty()) notes.emplace_back(count, row.values[NotesField]);
     }
-    ctx.progress.reset();
+    progress.reset();
     if (trial || report.imported == 0) return report;
 
     // Records first, then codes and index: a start after a failure in between rebuilds the two

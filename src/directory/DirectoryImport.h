@@ -6,6 +6,7 @@
 #include <vector>
 
 class AppContext;
+class Progress;
 
 // Persons brought into the directory from a delimited text file made by another program (a
 // spreadsheet or an address book): the file read, its columns matched with the directory's
@@ -108,7 +109,9 @@ QString refusal(AppContext& ctx);
 // user's note for a row with notes. A row without surname is refused; a person already in the
 // directory, or met earlier in the same import, is a duplicate (same surname with its former
 // member mark and same first name). Rows past the 32,767 persons a folder holds are refused.
-// With `trial`, nothing is written. Throws StoreError when a file cannot be written.
-Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vector<int>& chosen, bool trial);
+// With `trial`, nothing is written. Shows its progress on `progress` (the context's when null).
+// Throws StoreError when a file cannot be written.
+Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vector<int>& chosen, bool trial,
+                  Progress* progress = nullptr);
 
 } // namespace DirectoryImport

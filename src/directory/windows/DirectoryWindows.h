@@ -31,6 +31,10 @@ int pickMember(AppContext& ctx, const QString& caption, QWidget* parent);
 void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vector<int>& members,
                                  const QString& title, QWidget* parent);
 
+// "Importer un fichier de membres", opened once (the file choice at its first opening) and
+// brought forward afterwards.
+void openImport(AppContext& ctx, WindowHost& host);
+
 // "Répertoire : impression", opened once and brought forward afterwards.
 void openDirectoryPrint(AppContext& ctx, WindowHost& host, Navigator& nav);
 
