@@ -73,6 +73,12 @@ Frm_Import_Tiers::Frm_Import_Tiers(AppContext& ctx, QWidget* parent) : QWidget(p
     m_list->setUp(FieldCount + 2, titles.join(QLatin1Char('|')),
                   QString(FieldCount, QLatin1Char('L')) + QStringLiteral("II"), widths.join(QLatin1Char('|')),
                   QString(FieldCount + 2, QLatin1Char('W')));
+    // A column is never narrower than its title.
+    for (int c = 0; c < FieldCount; ++c) {
+        const int needed = m_list->horizontalHeader()->fontMetrics().horizontalAdvance(titles[c]) +
+                           Twips::toPixelsX(300, this);
+        m_list->setColumnWidth(c, std::max(m_list->columnWidth(c), needed));
+    }
     m_list->setRecordColumn(PositionColumn);
     m_list->setMultiSelection(true);
     m_list->setRowHeightTwips(ctx.listRowHeight);
@@ -115,8 +121,17 @@ Frm_Import_Tiers::Frm_Import_Tiers(AppContext& ctx, QWidget* parent) : QWidget(p
     column->addWidget(split, 1);
     column->addLayout(foot);
 
-    for (int f = 1; f <= FieldCount; ++f)
+    int nameWidth = 0;
+    for (int f = 1; f <= FieldCount; ++f) {
         m_fields->addRow({fieldName(ctx, f), Undefined, QStringLiteral("0")});
+        nameWidth = std::max(nameWidth, m_fields->fontMetrics().horizontalAdvance(fieldName(ctx, f)));
+    }
+    // Every field name and the "not defined" text whole, beside the list of persons.
+    const int padding = Twips::toPixelsX(200, this);
+    m_fields->setColumnWidth(0, nameWidth + padding);
+    m_fields->setColumnWidth(1, m_fields->fontMetrics().horizontalAdvance(Undefined) + padding);
+    left->setMinimumWidth(m_fields->columnWidth(0) + m_fields->columnWidth(1) +
+                          m_fields->verticalScrollBar()->sizeHint().width() + 2 * m_fields->frameWidth());
 
     connect(m_choose, &QPushButton::clicked, this, &Frm_Import_Tiers::choisirFichier);
     connect(m_update, &QPushButton::clicked, this, &Frm_Import_Tiers::mettreAJourListe);
