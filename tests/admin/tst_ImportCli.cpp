@@ -27,17 +27,9 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QCOMPARE(cli({QStringLiteral("demo"), QStringLiteral("--members"), QStringLiteral("30")}).status, 0);
         QVERIFY(QFileInfo::exists(members()));
-        ScriptedDialogs dialogs;
-        SilentProgress progress;
-        SystemClock clock;
-        AppContext ctx(dialogs, progress, clock, QStringLiteral(OVILIA_PROGRAM_DIR), m_dir.path());
-        ctx.dataParent = ctx.systemRoot;
-        UserRecord u;
-        u.Pseudo = QStringLiteral("Lecteur");
-        u.MotDePasse = QStringLiteral("CLÉ");
-        u.Acces = QStringLiteral("ONOOOOOOOO");
-        QCOMPARE(Users::save(ctx, 0, u), 2);
-        ctx.files.FermerTousLesFichiers();
+        QCOMPARE(addUserAt(m_dir.path(), QStringLiteral("Lecteur"), QStringLiteral("CLÉ"),
+                           QStringLiteral("ONOOOOOOOO")),
+                 2);
         // A spreadsheet saved as text: Windows-1252, ";" and CR LF.
         QVERIFY(
             writeBytes(m_dir.filePath(QStringLiteral("paroisse.txt")),
