@@ -328,6 +328,8 @@ private Q_SLOTS:
                                                    .arg(list->columnWidth(1));
                        }
                    });
+        whileModal([&] { p.main->trigger(QStringLiteral("Mnu_coordonnees_eglise")); },
+                   [&](QDialog* d) { p.lookAtTabs(d, QStringLiteral("church-details")); });
         whileModal([&] { p.main->trigger(QStringLiteral("Mnu_Exportations")); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("export")); });
         QString exportOptions = ctx.config.exportOptions;
