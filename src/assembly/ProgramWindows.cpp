@@ -5,6 +5,7 @@
 #include "directory/windows/DirectoryWindows.h"
 #include "events/windows/EventWindows.h"
 #include "export/windows/Exportations.h"
+#include "frame/windows/ConfigurationGenerale.h"
 #include "frame/windows/CoordonneesEglise.h"
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/Groups.h"
@@ -18,6 +19,7 @@
 #include "ui/ListControl.h"
 #include "ui/Placement.h"
 
+#include <QMdiSubWindow>
 #include <QUrl>
 
 namespace {
@@ -46,6 +48,14 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
         CoordonneesEglise window(m_ctx, std::move(links), &main);
         Placement::centreOver(&window, &main);
         window.exec();
+    });
+    main.provide(QStringLiteral("Mnu_configuration_impression"), [this, &main] {
+        if (m_ctx.editInProgress()) return;
+        QMdiSubWindow* sub = main.openChild(QStringLiteral("ConfigurationGenerale"),
+                                            [this] { return new ConfigurationGenerale(m_ctx); });
+        if (!sub) return;
+        Placement::centreInArea(sub, main.mdiArea());
+        qobject_cast<ConfigurationGenerale*>(sub->widget())->activation();
     });
 }
 

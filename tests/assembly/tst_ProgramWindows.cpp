@@ -286,6 +286,8 @@ private Q_SLOTS:
         p.lookAndLeave(QStringLiteral("FrmGestionUtilisateur"), QStringLiteral("user-manager"));
         p.main->trigger(QStringLiteral("Mnu_a_propos"));
         p.lookAndLeave(QStringLiteral("FrmCopyright"), QStringLiteral("about"));
+        p.main->trigger(QStringLiteral("Mnu_configuration_impression"));
+        p.lookAndLeave(QStringLiteral("ConfigurationGenerale"), QStringLiteral("general-configuration"));
         const QString importFile = p.folder.root() + QStringLiteral("import.txt");
         writeBytes(importFile, "Civilit\xE9;Nom;Pr\xE9nom;Adresse;Code postal;Ville;Notes\r\n"
                                "Madame;Lef\xE8vre;Ana\xEFs;3 rue Haute;75001;Paris;Chorale\r\n");
