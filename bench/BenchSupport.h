@@ -51,5 +51,10 @@ void measure(benchmark::State& state, Seconds raw, const std::function<void()>& 
 void registerPrintAndExport();
 // The group overview (groups_bench.cpp).
 void registerGroups();
+// The benchmarks of the import into the directory (import_bench.cpp); they run last, since they
+// change the parish's member files for a while.
+void registerImport();
+// A whole file's bytes, empty when it cannot be read.
+QByteArray bytesOf(const QString& path);
 
 } // namespace Bench

@@ -289,6 +289,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     Bench::registerPrintAndExport();
     Bench::registerGroups();
+    Bench::registerImport();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     setParish(nullptr);

@@ -296,6 +296,15 @@ private Q_SLOTS:
         p.lookAndLeave(QStringLiteral("FrmGestionUtilisateur"), QStringLiteral("user-manager"));
         p.main->trigger(QStringLiteral("Mnu_a_propos"));
         p.lookAndLeave(QStringLiteral("FrmCopyright"), QStringLiteral("about"));
+        p.main->trigger(QStringLiteral("Mnu_configuration_impression"));
+        p.lookAndLeave(QStringLiteral("ConfigurationGenerale"), QStringLiteral("general-configuration"));
+        const QString importFile = p.folder.root() + QStringLiteral("import.txt");
+        writeBytes(importFile, "Civilit\xE9;Nom;Pr\xE9nom;Adresse;Code postal;Ville;Notes\r\n"
+                               "Madame;Lef\xE8vre;Ana\xEFs;3 rue Haute;75001;Paris;Chorale\r\n");
+        p.folder.dialogs().expectOpenFile(importFile);
+        p.folder.dialogs().expectMessage(QStringLiteral("correspondances"));
+        p.main->trigger(QStringLiteral("Mnu_importer_repertoire"));
+        p.lookAndLeave(QStringLiteral("Frm_Import_Tiers"), QStringLiteral("import"));
 
         p.main->trigger(QStringLiteral("Mnu_impression_repertoire"));
         QWidget* directoryPrint = p.child(QStringLiteral("FrmImpressionRepertoire"));
@@ -331,6 +340,8 @@ private Q_SLOTS:
                                                    .arg(list->columnWidth(1));
                        }
                    });
+        whileModal([&] { p.main->trigger(QStringLiteral("Mnu_coordonnees_eglise")); },
+                   [&](QDialog* d) { p.lookAtTabs(d, QStringLiteral("church-details")); });
         whileModal([&] { p.main->trigger(QStringLiteral("Mnu_Exportations")); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("export")); });
         QString exportOptions = ctx.config.exportOptions;

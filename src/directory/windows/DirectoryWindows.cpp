@@ -5,6 +5,7 @@
 #include "directory/windows/FrmConfigImpressRepertoire.h"
 #include "directory/windows/FrmImpressionRepertoire.h"
 #include "directory/windows/FrmVoirMembre.h"
+#include "directory/windows/Frm_Import_Tiers.h"
 #include "directory/windows/GestionMembres.h"
 #include "directory/windows/Voir_Repertoire.h"
 #include "store/AppContext.h"
@@ -119,7 +120,24 @@ void openEditor(AppContext& ctx, WindowHost& main, Navigator& nav, int member, c
     }
 }
 
+void openImport(AppContext& ctx, WindowHost& main) {
+    const QString name = QStringLiteral("Frm_Import_Tiers");
+    const bool wasOpen = main.findChildWindow(name) != nullptr;
+    QMdiSubWindow* sub = main.openChild(name, [&ctx] { return new Frm_Import_Tiers(ctx); });
+    if (wasOpen || !sub) return;
+    auto* window = qobject_cast<Frm_Import_Tiers*>(sub->widget());
+    window->onImported = [&main] { main.requestRefresh(); };
+    // As large as the main window's inner area, centred.
+    QMdiArea* area = main.mdiArea();
+    sub->resize(std::max(area->width(), sub->minimumSizeHint().width()),
+                std::max(area->height(), sub->minimumSizeHint().height()));
+    Placement::centreInArea(sub, area);
+    window->activation();
+}
+
 void install(AppContext& ctx, WindowHost& main, Navigator& nav) {
+    for (const char* item : {"Mnu_ImporterRepertoire", "Mnu_importer_repertoire"})
+        main.provide(QLatin1String(item), [&ctx, &main] { openImport(ctx, main); });
     main.provide(QStringLiteral("Mnu_gestion_membres"),
                  [&ctx, &main, &nav] { openEditor(ctx, main, nav, 0, nullptr); });
     main.provide(QStringLiteral("Mnu_impression_repertoire"),

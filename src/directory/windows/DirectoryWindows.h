@@ -37,6 +37,10 @@ void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vec
 void printMembers(AppContext& ctx, Navigator& nav, const std::vector<std::pair<int, bool>>& members,
                   const QString& title, QWidget* parent);
 
+// "Importer un fichier de membres", opened once (the file choice at its first opening) and
+// brought forward afterwards.
+void openImport(AppContext& ctx, WindowHost& host);
+
 // "Répertoire : impression", opened once and brought forward afterwards.
 void openDirectoryPrint(AppContext& ctx, WindowHost& host, Navigator& nav);
 
