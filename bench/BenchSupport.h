@@ -49,6 +49,13 @@ void measure(benchmark::State& state, Seconds raw, const std::function<void()>& 
 
 // The benchmarks of printing and export (print_export_bench.cpp).
 void registerPrintAndExport();
+// The group overview (groups_bench.cpp).
+void registerGroups();
+// The benchmarks of the import into the directory (import_bench.cpp); they run last, since they
+// change the parish's member files for a while.
+void registerImport();
+// A whole file's bytes, empty when it cannot be read.
+QByteArray bytesOf(const QString& path);
 // The latest visits and the event list (pastoral_bench.cpp).
 void registerPastoralAndEvents();
 

@@ -288,7 +288,9 @@ int main(int argc, char** argv) {
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     Bench::registerPrintAndExport();
+    Bench::registerGroups();
     Bench::registerPastoralAndEvents();
+    Bench::registerImport();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     setParish(nullptr);

@@ -12,7 +12,8 @@
     X(exportCommand)                                                                                         \
     X(printCommand)                                                                                          \
     X(backupCommand)                                                                                         \
-    X(restoreCommand)
+    X(restoreCommand)                                                                                        \
+    X(importCommand)
 
 #define OVILIA_DECLARE_COMMAND(function) CliCommand function();
 OVILIA_CLI_COMMANDS(OVILIA_DECLARE_COMMAND)

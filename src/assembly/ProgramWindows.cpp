@@ -5,7 +5,10 @@
 #include "directory/windows/DirectoryWindows.h"
 #include "events/windows/EventWindows.h"
 #include "export/windows/Exportations.h"
+#include "frame/windows/ConfigurationGenerale.h"
+#include "frame/windows/CoordonneesEglise.h"
 #include "frame/windows/MDIFrmLesMenus.h"
+#include "groups/Groups.h"
 #include "groups/windows/GroupWindows.h"
 #include "mail/BackupMail.h"
 #include "mail/MailHandOff.h"
@@ -15,7 +18,9 @@
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
+#include "ui/Placement.h"
 
+#include <QMdiSubWindow>
 #include <QUrl>
 
 namespace {
@@ -37,6 +42,23 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     main.provide(QStringLiteral("Mnu_MARISMails"),
                  [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
     main.backupMailer = [this](const QString& archive) { BackupMail::send(m_ctx, archive, mailOutlets()); };
+    // The church details, modal; the main window then sets the captions of the kind again.
+    main.provide(QStringLiteral("Mnu_coordonnees_eglise"), [this, &main] {
+        CoordonneesEglise::Links links{[this] { return Groups::count(m_ctx); },
+                                       [this] { Groups::CreerGroupesStandard(m_ctx); },
+                                       [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); }};
+        CoordonneesEglise window(m_ctx, std::move(links), &main);
+        Placement::centreOver(&window, &main);
+        window.exec();
+    });
+    main.provide(QStringLiteral("Mnu_configuration_impression"), [this, &main] {
+        if (m_ctx.editInProgress()) return;
+        QMdiSubWindow* sub = main.openChild(QStringLiteral("ConfigurationGenerale"),
+                                            [this] { return new ConfigurationGenerale(m_ctx); });
+        if (!sub) return;
+        Placement::centreInArea(sub, main.mdiArea());
+        qobject_cast<ConfigurationGenerale*>(sub->widget())->activation();
+    });
 }
 
 MDIFrmLesMenus& ProgramWindows::main() {
@@ -82,6 +104,19 @@ void ProgramWindows::editSheet(int sheet) {
 
 bool ProgramWindows::editVisitPlan(int planning, QWidget* parent) {
     return PastoralWindows::editVisitPlan(m_ctx, *this, planning, parent);
+}
+
+void ProgramWindows::showGroup(int group) {
+    GroupWindows::openOverview(m_ctx, main(), *this, group);
+}
+
+void ProgramWindows::editGroupPlanning(int planning, QWidget* parent) {
+    GroupWindows::editPlanning(m_ctx, *this, planning, parent);
+}
+
+void ProgramWindows::printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
+                                  QWidget* parent) {
+    DirectoryWindows::printMembers(m_ctx, *this, members, title, parent);
 }
 
 void ProgramWindows::showPrint(const PrintDocument& document, const QString& caption) {

@@ -22,6 +22,8 @@ public:
     void editMember(int member, Request request) override;
     void editGroup(int group, Request request) override;
     void editEvent(int event) override;
+    void showGroup(int group) override;
+    void editGroupPlanning(int planning, QWidget* parent) override;
     void editSheet(int sheet) override;
     bool editVisitPlan(int planning, QWidget* parent) override;
 
@@ -29,6 +31,8 @@ public:
     void printList(ListControl& list) override;
     void printRows(const ListSnapshot& rows, int first, int last, const QString& title) override;
     void printLabels(const QStringList& texts, QWidget* parent) override;
+    void printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
+                      QWidget* parent) override;
     bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) override;
     void openUrl(const QUrl& url) override;
     MailOutlets mailOutlets() override;

@@ -20,13 +20,7 @@ GroupEditor::GroupEditor(AppContext& ctx) : m_ctx(ctx), m_session(ctx, EditorFla
     }
     files.close(Slot::MemberCategories);
     // The church is read once, for the "in the church" button.
-    files.OuvrirFichier(Slot::Church);
-    if (files.count(Slot::Church) >= 1) {
-        const auto church = files.read<ChurchRecord>(Slot::Church, 1);
-        m_church = MeetingPlace{church.Nom.trimmed(), church.Adresse1.trimmed(), church.Adresse2.trimmed(),
-                                church.CodePostal.trimmed(), church.Adresse3.trimmed()};
-    }
-    files.close(Slot::Church);
+    m_church = Groups::churchPlace(ctx);
     goIdle();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "groups/GroupRecord.h"
+#include "groups/Groups.h"
 #include "store/EditSession.h"
 
 #include <QList>
@@ -9,11 +10,6 @@
 #include <vector>
 
 class AppContext;
-
-// A meeting place as the group and planning windows fill it.
-struct MeetingPlace {
-    QString Nom, Adresse1, Adresse2, CodePostal, Adresse3;
-};
 
 // The rules of the group manager: idle and editing states, the checks, the member rows with their
 // categories, the count caption, Valider and the deletion. The window `FrmGestionGroupes` shows

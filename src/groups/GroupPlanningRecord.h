@@ -32,8 +32,10 @@ struct GroupPlanningRecord {
         v.text("HeureRencontre", HeureRencontre, 5);
         v.text("Activites", Activites, 10);
         v.text("Texte", Texte, 240);
-        for (int i = 0; i < Slots; ++i) v.int16("Intervenants", Intervenants[i], i);
-        for (int i = 0; i < Slots; ++i) v.text("Roles", Roles[i], RoleWidth, i);
+        for (int i = 0; i < Slots; ++i)
+            v.int16("Intervenants", Intervenants[i], i);
+        for (int i = 0; i < Slots; ++i)
+            v.text("Roles", Roles[i], RoleWidth, i);
         v.int16("NombrePersonnes", NombrePersonnes);
         v.text("Nom", Nom, 40);
         v.text("Adresse1", Adresse1, 40);

@@ -4,17 +4,21 @@
 #include "common/FileOps.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
 #include "store/GroupTypeRecord.h"
 #include "store/MemberCategoryRecord.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace Groups {
 
 namespace {
 
-QString membershipName(int group) { return FileTable::numberedName(QStringLiteral("Appartenance"), group); }
+QString membershipName(int group) {
+    return FileTable::numberedName(QStringLiteral("Appartenance"), group);
+}
 
 qint64 memberCount(AppContext& ctx) {
     OpenedSlot o(ctx.files, Slot::Members);
@@ -37,11 +41,23 @@ void detachFrom(AppContext& ctx, int slot, int user, int group, int leaderOffset
 }
 } // namespace
 
-QString membershipPath(AppContext& ctx, int group) { return ctx.dataPath(membershipName(group)); }
+QString membershipPath(AppContext& ctx, int group) {
+    return ctx.dataPath(membershipName(group));
+}
 
-bool hasMembershipFile(AppContext& ctx, int group) { return QFileInfo(membershipPath(ctx, group)).isFile(); }
+bool hasMembershipFile(AppContext& ctx, int group) {
+    return QFileInfo(membershipPath(ctx, group)).isFile();
+}
 
-std::vector<GroupRecord> readAll(AppContext& ctx) { return readAllRecords<GroupRecord>(ctx.files, Slot::Groups); }
+QByteArray readMembership(AppContext& ctx, int group) {
+    QFile f(membershipPath(ctx, group));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+std::vector<GroupRecord> readAll(AppContext& ctx) {
+    return readAllRecords<GroupRecord>(ctx.files, Slot::Groups);
+}
 
 GroupRecord read(AppContext& ctx, int group) {
     OpenedSlot o(ctx.files, Slot::Groups);
@@ -61,7 +77,8 @@ QString storedLabel(const QString& label) {
 QStringList activityNames(AppContext& ctx) {
     const QString text = ctx.catalogue.TexteCatalogue(58);
     QStringList names;
-    for (int i = 1; i <= 10; ++i) names << ChampTexte(text, i);
+    for (int i = 1; i <= 10; ++i)
+        names << ChampTexte(text, i);
     return names;
 }
 
@@ -79,7 +96,8 @@ QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash) {
     if (withDash) items << QStringLiteral("  -");
     OpenedSlot o(ctx.files, Slot::GroupTypes);
     const qint64 n = ctx.files.count(Slot::GroupTypes);
-    for (qint64 i = 2; i <= n; ++i) items << ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, i).LibelleTypeGroupe.trimmed();
+    for (qint64 i = 2; i <= n; ++i)
+        items << ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, i).LibelleTypeGroupe.trimmed();
     return items;
 }
 
@@ -89,11 +107,14 @@ QStringList RemplirCategories(AppContext& ctx, bool withDash, bool allTen) {
     OpenedSlot o(ctx.files, Slot::MemberCategories);
     QList<MemberCategoryRecord> cats;
     int last = MemberCategoryRecord::Count;
-    for (int i = 1; i <= MemberCategoryRecord::Count; ++i) cats << ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
+    for (int i = 1; i <= MemberCategoryRecord::Count; ++i)
+        cats << ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
     if (!allTen) {
-        while (last > 0 && cats[last - 1].LibelleCategorie.trimmed().isEmpty()) --last;
+        while (last > 0 && cats[last - 1].LibelleCategorie.trimmed().isEmpty())
+            --last;
     }
-    for (int i = 0; i < last; ++i) items << cats[i].CodeCategorie + QStringLiteral(" - ") + cats[i].LibelleCategorie.trimmed();
+    for (int i = 0; i < last; ++i)
+        items << cats[i].CodeCategorie + QStringLiteral(" - ") + cats[i].LibelleCategorie.trimmed();
     return items;
 }
 
@@ -102,6 +123,14 @@ QByteArray membership(AppContext& ctx, int group) {
     const QByteArray bytes = ctx.files.readAll(Slot::Membership);
     ctx.files.close(Slot::Membership);
     return bytes.left(ctx.files.count(Slot::Members));
+}
+
+std::optional<MeetingPlace> churchPlace(AppContext& ctx) {
+    OpenedSlot o(ctx.files, Slot::Church);
+    if (ctx.files.count(Slot::Church) < 1) return std::nullopt;
+    const auto church = ctx.files.read<ChurchRecord>(Slot::Church, 1);
+    return MeetingPlace{church.Nom.trimmed(), church.Adresse1.trimmed(), church.Adresse2.trimmed(),
+                        church.CodePostal.trimmed(), church.Adresse3.trimmed()};
 }
 
 void ModifierAppartenance(AppContext& ctx, int member, int group, QChar code, int& counter) {
@@ -173,7 +202,8 @@ void CreerGroupesStandard(AppContext& ctx) {
             OpenedSlot o(ctx.files, Slot::Groups);
             ctx.files.write(Slot::Groups, i, g);
         }
-        if (QFileInfo::exists(ctx.dataPath(membershipName(i)))) writeMembership(ctx, i, QByteArray(members, ' '));
+        if (QFileInfo::exists(ctx.dataPath(membershipName(i))))
+            writeMembership(ctx, i, QByteArray(members, ' '));
     }
 }
 
@@ -189,12 +219,16 @@ void NormaliserGroupes(AppContext& ctx) {
         // Older files used letters; a code merely beyond today's types may belong to another
         // structure kind and is kept.
         if (types < g.typeCode().unicode() - 47) {
-            if (c == QLatin1Char('S')) g.TypeGroupe = QStringLiteral("0");
-            else if (c == QLatin1Char('G')) g.TypeGroupe = QStringLiteral("1");
-            else if (c == QLatin1Char('C')) g.TypeGroupe = QStringLiteral("2");
+            if (c == QLatin1Char('S'))
+                g.TypeGroupe = QStringLiteral("0");
+            else if (c == QLatin1Char('G'))
+                g.TypeGroupe = QStringLiteral("1");
+            else if (c == QLatin1Char('C'))
+                g.TypeGroupe = QStringLiteral("2");
         }
         g.Libelle = storedLabel(g.Libelle);
-        if (g.TypeGroupe != before.TypeGroupe || g.Libelle != before.Libelle) ctx.files.write(Slot::Groups, i, g);
+        if (g.TypeGroupe != before.TypeGroupe || g.Libelle != before.Libelle)
+            ctx.files.write(Slot::Groups, i, g);
     }
 }
 

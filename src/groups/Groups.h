@@ -5,9 +5,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class AppContext;
+
+// A meeting place as the group and planning windows fill it.
+struct MeetingPlace {
+    QString Nom, Adresse1, Adresse2, CodePostal, Adresse3;
+};
 
 // Groups, their types and the membership of members in them.
 namespace Groups {
@@ -38,6 +44,12 @@ QByteArray membership(AppContext& ctx, int group);
 // Where a group's membership file lies, and whether it exists yet (readers never create it).
 QString membershipPath(AppContext& ctx, int group);
 bool hasMembershipFile(AppContext& ctx, int group);
+// The membership bytes as they are on disk, for readers: nothing is created or padded (a member
+// past the end is not in the group).
+QByteArray readMembership(AppContext& ctx, int group);
+
+// The church's address (record 1 of the church file) as a meeting place; none without a record.
+std::optional<MeetingPlace> churchPlace(AppContext& ctx);
 
 // Sets a member's byte in a group; adds 1 to `counter` when it changes. Member 0 does nothing.
 void ModifierAppartenance(AppContext& ctx, int member, int group, QChar code, int& counter);

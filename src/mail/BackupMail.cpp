@@ -5,7 +5,6 @@
 #include "directory/MemberOps.h"
 #include "frame/Users.h"
 #include "mail/MailHandOff.h"
-#include "mail/SystemMail.h"
 #include "store/AppContext.h"
 
 namespace BackupMail {
@@ -30,31 +29,8 @@ QString subject(AppContext& ctx) {
 }
 
 void send(AppContext& ctx, const QString& archive, const MailOutlets& outlets) {
-    const std::vector<MailRecipient> to = recipients(ctx);
-    if (to.empty()) {
-        ctx.AfficherMessage(130);
-        return;
-    }
-    const QString body = ctx.TexteCatalogue(82, ctx.user.name);
-    if (ctx.settings.EnvoiParMARISMails) {
-        for (const MailRecipient& r : to) {
-            QString why;
-            if (!MailHandOff::EcrireMessageMaris(ctx, {archive}, subject(ctx), r.name, r.address, body,
-                                                 &why)) {
-                ctx.dialogs.message(Dialogs::Icon::Error, ctx.programTitle, why);
-                return;
-            }
-        }
-        MailHandOff::LancerMarisMails(ctx, outlets);
-        return;
-    }
-    SystemMail::Message message;
-    for (const MailRecipient& r : to)
-        message.bcc << r.address;
-    message.subject = subject(ctx);
-    message.body = body;
-    message.attachments = {archive};
-    ctx.AfficherMessage(SystemMail::send(message, outlets) ? 25 : 26);
+    MailHandOff::EnvoyerMessage(ctx, recipients(ctx), subject(ctx), ctx.TexteCatalogue(82, ctx.user.name),
+                                {archive}, outlets);
 }
 
 } // namespace BackupMail

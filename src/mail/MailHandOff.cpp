@@ -1,6 +1,7 @@
 #include "mail/MailHandOff.h"
 
 #include "frame/Users.h"
+#include "mail/SystemMail.h"
 #include "mail/handoff/CommandLine.h"
 #include "mail/handoff/MessageQueue.h"
 #include "store/AppContext.h"
@@ -135,6 +136,33 @@ void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets
         return;
     }
     LancerMarisMails(ctx, outlets);
+}
+
+void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipients, const QString& subject,
+                    const QString& body, const QStringList& attachments, const MailOutlets& outlets) {
+    const std::vector<MailRecipient> to = uniqueRecipients(recipients);
+    if (to.empty()) {
+        ctx.AfficherMessage(130);
+        return;
+    }
+    if (ctx.settings.EnvoiParMARISMails) {
+        for (const MailRecipient& r : to) {
+            QString why;
+            if (!EcrireMessageMaris(ctx, attachments, subject, r.name, r.address, body, &why)) {
+                ctx.dialogs.message(Dialogs::Icon::Error, ctx.programTitle, why);
+                return;
+            }
+        }
+        LancerMarisMails(ctx, outlets);
+        return;
+    }
+    SystemMail::Message message;
+    for (const MailRecipient& r : to)
+        message.bcc << r.address;
+    message.subject = subject;
+    message.body = body;
+    message.attachments = attachments;
+    ctx.AfficherMessage(SystemMail::send(message, outlets) ? 25 : 26);
 }
 
 } // namespace MailHandOff

@@ -51,4 +51,11 @@ void EnvoyerAuxAdresses(AppContext& ctx, const std::vector<MailRecipient>& recip
 // Mails, or a mailto: link, as the church's option says.
 void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets& outlets);
 
+// One message to several recipients (a backup, a planning): through Maris Mails one message file
+// each, then Maris Mails once; otherwise one message to the system's mail program with every
+// recipient as a blind copy, then catalogue message 25 when it was handed over (the mail program
+// sends it), 26 when not. Nobody to mail: catalogue message 130.
+void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipients, const QString& subject,
+                    const QString& body, const QStringList& attachments, const MailOutlets& outlets);
+
 } // namespace MailHandOff

@@ -80,6 +80,8 @@ public:
     // at the next close of the event manager.
     int eventNumberHolders = 0;
     bool eventCompactionPending = false;
+    // The same for the group planning files, compacted when the group overview closes.
+    bool planningCompactionPending = false;
 
     bool editInProgress() const { return openEditorFlags.contains(QLatin1Char('O')); }
     void setEditorFlag(int n, bool on);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class ListControl;
@@ -39,6 +40,10 @@ public:
     virtual void editMember(int member, Request request) = 0;
     virtual void editGroup(int group, Request request) = 0;
     virtual void editEvent(int event) = 0;
+    // The group overview, brought forward on a group.
+    virtual void showGroup(int group) = 0;
+    // The planning editor, modal, on one of the logged-in user's own group plannings ("<M>").
+    virtual void editGroupPlanning(int planning, QWidget* parent) = 0;
     // The follow-up sheet editor on one of the logged-in user's sheets ("<M>").
     virtual void editSheet(int sheet) = 0;
     // The planning entry dialog on one of the user's plannings, modal; whether it was saved.
@@ -53,6 +58,10 @@ public:
     // Address labels: the label format window, then one label per text on the stored sheet, in
     // the preview at its real size.
     virtual void printLabels(const QStringList& texts, QWidget* parent) = 0;
+    // The print options window, then one directory row for each member (his own contact details;
+    // `second` true: tinted) into the preview under that title. Nothing when abandoned.
+    virtual void printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
+                              QWidget* parent) = 0;
     // The member export options window on an options text (line 4 of "Config.OVL"); for a
     // selection, the choice of members is left out. False when abandoned.
     virtual bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) = 0;

@@ -6,6 +6,7 @@
 #include "store/AppContext.h"
 #include "support/CliProcess.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFolder.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -40,17 +41,9 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QCOMPARE(cli({QStringLiteral("demo"), QStringLiteral("--members"), QStringLiteral("120")}).status, 0);
         // A second user who may not see events, addresses or telephones.
-        ScriptedDialogs dialogs;
-        SilentProgress progress;
-        SystemClock clock;
-        AppContext ctx(dialogs, progress, clock, QStringLiteral(OVILIA_PROGRAM_DIR), m_dir.path());
-        ctx.dataParent = ctx.systemRoot;
-        UserRecord u;
-        u.Pseudo = QStringLiteral("Bénévole");
-        u.MotDePasse = QStringLiteral("CLÉ");
-        u.Acces = QStringLiteral("NNNNNOOOON");
-        QCOMPARE(Users::save(ctx, 0, u), 2);
-        ctx.files.FermerTousLesFichiers();
+        QCOMPARE(addUserAt(m_dir.path(), QStringLiteral("Bénévole"), QStringLiteral("CLÉ"),
+                           QStringLiteral("NNNNNOOOON")),
+                 2);
     }
 
     void exportIsWhatTheWindowWrites() {

@@ -280,6 +280,16 @@ private Q_SLOTS:
             if (members(g) > members(fullest)) fullest = g;
         p.windows.editGroup(fullest, Navigator::Request::Modify);
         p.lookAndLeave(QStringLiteral("FrmGestionGroupes"), QStringLiteral("group-manager"));
+        // The group overview on the fullest group, its planning editor, the members of groups.
+        p.windows.showGroup(fullest);
+        QWidget* overview = p.child(QStringLiteral("FrmVoirGroupes"));
+        p.lookAtTabs(overview, QStringLiteral("group-overview"));
+        p.folder.dialogs().expectMessage(QStringLiteral("intervenants"));
+        whileModal([&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterRencontre"))->click(); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("planning-editor")); });
+        p.main->closeEveryChild();
+        p.main->trigger(QStringLiteral("Mnu_Impression_groupe2"));
+        p.lookAndLeave(QStringLiteral("FrmImpressionGroupe2"), QStringLiteral("group-selection"));
         p.main->trigger(QStringLiteral("Mnu_gerer_evenements"));
         p.windows.editEvent(1);
         p.lookAndLeave(QStringLiteral("FrmGestionEvenements"), QStringLiteral("event-manager"));
@@ -297,6 +307,15 @@ private Q_SLOTS:
         p.lookAndLeave(QStringLiteral("FrmGestionUtilisateur"), QStringLiteral("user-manager"));
         p.main->trigger(QStringLiteral("Mnu_a_propos"));
         p.lookAndLeave(QStringLiteral("FrmCopyright"), QStringLiteral("about"));
+        p.main->trigger(QStringLiteral("Mnu_configuration_impression"));
+        p.lookAndLeave(QStringLiteral("ConfigurationGenerale"), QStringLiteral("general-configuration"));
+        const QString importFile = p.folder.root() + QStringLiteral("import.txt");
+        writeBytes(importFile, "Civilit\xE9;Nom;Pr\xE9nom;Adresse;Code postal;Ville;Notes\r\n"
+                               "Madame;Lef\xE8vre;Ana\xEFs;3 rue Haute;75001;Paris;Chorale\r\n");
+        p.folder.dialogs().expectOpenFile(importFile);
+        p.folder.dialogs().expectMessage(QStringLiteral("correspondances"));
+        p.main->trigger(QStringLiteral("Mnu_importer_repertoire"));
+        p.lookAndLeave(QStringLiteral("Frm_Import_Tiers"), QStringLiteral("import"));
 
         p.main->trigger(QStringLiteral("Mnu_impression_repertoire"));
         QWidget* directoryPrint = p.child(QStringLiteral("FrmImpressionRepertoire"));
@@ -332,6 +351,8 @@ private Q_SLOTS:
                                                    .arg(list->columnWidth(1));
                        }
                    });
+        whileModal([&] { p.main->trigger(QStringLiteral("Mnu_coordonnees_eglise")); },
+                   [&](QDialog* d) { p.lookAtTabs(d, QStringLiteral("church-details")); });
         whileModal([&] { p.main->trigger(QStringLiteral("Mnu_Exportations")); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("export")); });
         QString exportOptions = ctx.config.exportOptions;

@@ -196,7 +196,7 @@ private Q_SLOTS:
         if (!handedOver) outlets.startXdgEmail = [](const QStringList&) { return false; };
         const QString archive = p.t.root() + QStringLiteral("Ovilia.OVL [][2026-01-02 10h00].zip");
         if (!marisMails)
-            p.t.dialogs().expectMessage(handedOver ? QStringLiteral("remise") : QStringLiteral("pas pu"));
+            p.t.dialogs().expectMessage(handedOver ? QStringLiteral("remis à votre logiciel") : QStringLiteral("pas pu"));
         BackupMail::send(ctx, archive, outlets);
         QVERIFY2(p.t.dialogs().problems().isEmpty(), qPrintable(p.t.dialogs().problems().join('\n')));
 

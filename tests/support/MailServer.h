@@ -49,6 +49,14 @@ public:
         const QJsonObject part = message[QStringLiteral("parts")].toArray()[0].toObject();
         return QString::fromUtf8(QByteArray::fromBase64(part[QStringLiteral("data")].toString().toLatin1()));
     }
+    // A sender configuration file for this server, sender "paroisse@example.org": confirmed, the
+    // given pause (a file's 0 reads as 3000), no encryption and no login unless asked.
+    QByteArray senderFile(int delay, bool confirmed = true, bool ssl = false, bool login = false) const {
+        return "127.0.0.1\r\nparoisse\r\n|Paroisse| <paroisse@example.org>\r\n\r\n" +
+               QByteArray::number(port) + "\r\n\r\n\r\n\r\n\r\n" + (confirmed ? "True" : "False") + "\r\n" +
+               (login ? " 1 " : " 0 ") + "\r\n" + (ssl ? " 1 " : " 0 ") + "\r\n\r\n\r\n" +
+               QByteArray::number(delay) + "\r\n";
+    }
     int busyTries() const {
         QFile f(m_folder.filePath(QStringLiteral("busy.count")));
         return f.open(QIODevice::ReadOnly) ? f.readAll().toInt() : 0;

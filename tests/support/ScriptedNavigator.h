@@ -11,9 +11,10 @@
 
 // The navigation of a window under test: pickers answer from scripted lists (0 once a list is
 // empty), and every request to open another window is written to `calls` as one line
-// ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "sheet 4", "visitPlan 2", "print CAPTION",
-// "url", "list", "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window asked
-// for without opening it.
+// ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "group 2", "planning 4",
+// "sheet 4", "visitPlan 2", "print CAPTION", "url", "list", "members 3,5* TITLE" (tinted ones
+// starred), "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window
+// asked for without opening it.
 class ScriptedNavigator : public Navigator {
 public:
     QList<int> members;   // answers of the member picker, in order
@@ -50,6 +51,10 @@ public:
         calls << QStringLiteral("editGroup %1 %2").arg(group).arg(code(r));
     }
     void editEvent(int event) override { calls << QStringLiteral("event %1").arg(event); }
+    void showGroup(int group) override { calls << QStringLiteral("group %1").arg(group); }
+    void editGroupPlanning(int planning, QWidget*) override {
+        calls << QStringLiteral("planning %1").arg(planning);
+    }
     void editSheet(int sheet) override { calls << QStringLiteral("sheet %1").arg(sheet); }
     bool editVisitPlan(int planning, QWidget*) override {
         calls << QStringLiteral("visitPlan %1").arg(planning);
@@ -67,6 +72,13 @@ public:
     void printLabels(const QStringList& texts, QWidget*) override {
         calls << QStringLiteral("labels %1").arg(texts.size());
         labels = texts;
+    }
+    void printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
+                      QWidget*) override {
+        QStringList list;
+        for (const auto& [member, tinted] : members)
+            list << QString::number(member) + (tinted ? QStringLiteral("*") : QString());
+        calls << QStringLiteral("members ") + list.join(QLatin1Char(',')) + QLatin1Char(' ') + title;
     }
     bool chooseExportOptions(QString& options, bool forSelection, QWidget*) override {
         calls << (forSelection ? QStringLiteral("export options selection")

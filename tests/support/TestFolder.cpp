@@ -2,6 +2,7 @@
 
 #include "admin/Assembly.h"
 #include "frame/Startup.h"
+#include "frame/Users.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,17 +13,22 @@ TestFolder::TestFolder(const QDateTime& now) : m_clock(now) {
     qputenv("OVILIA_ROOT", m_dir.path().toLocal8Bit());
     qputenv("HOME", m_dir.path().toLocal8Bit());
     qputenv("XDG_DOCUMENTS_DIR", (m_dir.path() + QStringLiteral("/Documents")).toLocal8Bit());
-    m_ctx = std::make_unique<AppContext>(m_dialogs, m_progress, m_clock, QStringLiteral(OVILIA_PROGRAM_DIR), root());
+    m_ctx = std::make_unique<AppContext>(m_dialogs, m_progress, m_clock, QStringLiteral(OVILIA_PROGRAM_DIR),
+                                         root());
     Assembly::installSubsystems(*m_ctx);
 }
 
 TestFolder::~TestFolder() {
     m_ctx.reset();
-    if (m_previousRoot.isNull()) qunsetenv("OVILIA_ROOT");
-    else qputenv("OVILIA_ROOT", m_previousRoot);
+    if (m_previousRoot.isNull())
+        qunsetenv("OVILIA_ROOT");
+    else
+        qputenv("OVILIA_ROOT", m_previousRoot);
 }
 
-QString TestFolder::root() const { return m_dir.path() + QLatin1Char('/'); }
+QString TestFolder::root() const {
+    return m_dir.path() + QLatin1Char('/');
+}
 
 void TestFolder::initialise() {
     Startup startup(*m_ctx);
@@ -31,7 +37,9 @@ void TestFolder::initialise() {
     startup.initialiseData();
 }
 
-QString TestFolder::dataFile(const QString& name) const { return m_ctx->dataFolder() + name; }
+QString TestFolder::dataFile(const QString& name) const {
+    return m_ctx->dataFolder() + name;
+}
 
 QByteArray TestFolder::readData(const QString& name) const {
     QFile f(dataFile(name));
@@ -77,4 +85,19 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+int addUserAt(const QString& root, const QString& name, const QString& password, const QString& rights) {
+    ScriptedDialogs dialogs;
+    SilentProgress progress;
+    SystemClock clock;
+    AppContext ctx(dialogs, progress, clock, QStringLiteral(OVILIA_PROGRAM_DIR), root);
+    ctx.dataParent = ctx.systemRoot;
+    UserRecord u;
+    u.Pseudo = name;
+    u.MotDePasse = password;
+    u.Acces = rights;
+    const int number = Users::save(ctx, 0, u);
+    ctx.files.FermerTousLesFichiers();
+    return number;
 }

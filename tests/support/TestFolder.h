@@ -45,6 +45,10 @@ private:
 // Bytes shown as hex, for comparisons that fail readably.
 QString hexDump(const QByteArray& bytes);
 
+// A user added to the data folder of a root made by `ovilia-cli` (its settings file names the
+// folder), as the user manager saves him; returns his number.
+int addUserAt(const QString& root, const QString& name, const QString& password, const QString& rights);
+
 // A whole file's bytes (empty when it cannot be read), and a file written whole, its folder made.
 QByteArray bytesOf(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);

@@ -1,20 +1,64 @@
 #include "common/windows/ProgramDialogs.h"
 #include "common/windows/QtTexts.h"
+#include "common/windows/UnattendedDialogs.h"
 #include "mail/handoff/CommandLine.h"
 #include "mail/sender/Mailer.h"
+#include "mail/sender/MessageSender.h"
 #include "mail/sender/PasswordStore.h"
 #include "mail/sender/SingleInstance.h"
+#include "mail/sender/UnattendedSend.h"
 #include "mail/sender/windows/Envoi_mail.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <QTimer>
 
+namespace {
+
+// --send-waiting "IDENT|TASKFOLDER/": no window, and no display needed (a scheduled task).
+int sendWaiting(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("MarisMails"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        err << "Usage : MarisMails --send-waiting \"IDENTIFICATION|DOSSIER/\"" << Qt::endl;
+        return UnattendedSend::CouldNotStart;
+    }
+    UnattendedDialogs dialogs;
+    const CommandLine line = CommandLine::parse({args.at(2)});
+    const QString root = Paths::systemRoot();
+    PasswordStore passwords = PasswordStore::forUser();
+    Mailer mailer(line, root, Paths::programFolder(QStringLiteral("Messages.HP3")), dialogs, passwords);
+    SingleInstance instance(root);
+    if (!instance.acquire(0)) {
+        err << "Maris Mails est déjà ouvert : les messages en attente partiront depuis sa fenêtre."
+            << Qt::endl;
+        return UnattendedSend::CouldNotStart;
+    }
+    QString folder;
+    if (!mailer.start(&folder)) {
+        err << QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder) << Qt::endl;
+        return UnattendedSend::CouldNotStart;
+    }
+    MessageSender sender(mailer);
+    UnattendedSend run(mailer, sender);
+    run.out = [&out](const QString& text) { out << text << Qt::endl; };
+    run.err = [&err](const QString& text) { err << text << Qt::endl; };
+    return run.run();
+}
+
+} // namespace
+
 // Maris Mails, started by ovilia with "identification|task folder", alone without arguments, or by
-// itself with "reload|task folder" after a change of sender.
+// itself with "reload|task folder" after a change of sender; "--send-waiting" before the line sends
+// the waiting messages without a window (exit status 0 all sent, 1 some failed, 2 not started).
 // MARISMAILS_SCREENSHOT=FILE: a run nobody watches. Boxes go to the error output; after the start
 // a picture of the window is saved to FILE and the program ends, the waiting messages kept.
 int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], "--send-waiting") == 0) return sendWaiting(argc, argv);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("MarisMails"));
     QtTexts::installFrench(app);

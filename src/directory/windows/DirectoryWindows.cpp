@@ -5,6 +5,7 @@
 #include "directory/windows/FrmConfigImpressRepertoire.h"
 #include "directory/windows/FrmImpressionRepertoire.h"
 #include "directory/windows/FrmVoirMembre.h"
+#include "directory/windows/Frm_Import_Tiers.h"
 #include "directory/windows/GestionMembres.h"
 #include "directory/windows/Voir_Repertoire.h"
 #include "store/AppContext.h"
@@ -31,16 +32,23 @@ const QString Editor = QStringLiteral("GestionMembres");
 
 void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vector<int>& members,
                                  const QString& title, QWidget* parent) {
+    std::vector<std::pair<int, bool>> rows;
+    for (const int member : members)
+        rows.emplace_back(member, false);
+    printMembers(ctx, nav, rows, DirectoryExtracts::titreSelection(ctx, title), parent);
+}
+
+void printMembers(AppContext& ctx, Navigator& nav, const std::vector<std::pair<int, bool>>& members,
+                  const QString& title, QWidget* parent) {
     if (!FrmConfigImpressRepertoire::choose(ctx, false, parent)) return;
     guarded(ctx, [&] {
         BusyScope busy(ctx.progress);
         DirectoryPrint print(ctx, DirectoryPrintOptions(ctx.config.printOptions));
-        for (const int member : members) {
-            if (member > 0) print.AjouterLigneMembre(member, true, false);
+        for (const auto& [member, tinted] : members) {
+            if (member > 0) print.AjouterLigneMembre(member, true, tinted);
         }
         if (print.rowCount() == 0) return;
-        nav.printRows(print.list(), print.firstColumn(), print.lastColumn(),
-                      DirectoryExtracts::titreSelection(ctx, title));
+        nav.printRows(print.list(), print.firstColumn(), print.lastColumn(), title);
     });
 }
 
@@ -67,6 +75,8 @@ void showCard(AppContext& ctx, WindowHost& main, Navigator& nav, int member) {
     const bool wasOpen = main.findChildWindow(Card) != nullptr;
     QMdiSubWindow* sub = main.openChild(Card, [&ctx, &nav, member] {
         auto* card = new FrmVoirMembre(ctx, nav);
+        card->openGroup = [&nav](int group) { nav.showGroup(group); };
+        card->openGroupPlanning = [&nav, card](int planning) { nav.editGroupPlanning(planning, card); };
         card->openSheet = [&nav](int sheet) { nav.editSheet(sheet); };
         card->openVisitPlan = [&nav, card](int planning) { nav.editVisitPlan(planning, card); };
         card->setMembreAVoir(member);
@@ -112,7 +122,24 @@ void openEditor(AppContext& ctx, WindowHost& main, Navigator& nav, int member, c
     }
 }
 
+void openImport(AppContext& ctx, WindowHost& main) {
+    const QString name = QStringLiteral("Frm_Import_Tiers");
+    const bool wasOpen = main.findChildWindow(name) != nullptr;
+    QMdiSubWindow* sub = main.openChild(name, [&ctx] { return new Frm_Import_Tiers(ctx); });
+    if (wasOpen || !sub) return;
+    auto* window = qobject_cast<Frm_Import_Tiers*>(sub->widget());
+    window->onImported = [&main] { main.requestRefresh(); };
+    // As large as the main window's inner area, centred.
+    QMdiArea* area = main.mdiArea();
+    sub->resize(std::max(area->width(), sub->minimumSizeHint().width()),
+                std::max(area->height(), sub->minimumSizeHint().height()));
+    Placement::centreInArea(sub, area);
+    window->activation();
+}
+
 void install(AppContext& ctx, WindowHost& main, Navigator& nav) {
+    for (const char* item : {"Mnu_ImporterRepertoire", "Mnu_importer_repertoire"})
+        main.provide(QLatin1String(item), [&ctx, &main] { openImport(ctx, main); });
     main.provide(QStringLiteral("Mnu_gestion_membres"),
                  [&ctx, &main, &nav] { openEditor(ctx, main, nav, 0, nullptr); });
     main.provide(QStringLiteral("Mnu_impression_repertoire"),

@@ -31,6 +31,16 @@ int pickMember(AppContext& ctx, const QString& caption, QWidget* parent);
 void ImprimerSelectionRepertoire(AppContext& ctx, Navigator& nav, const std::vector<int>& members,
                                  const QString& title, QWidget* parent);
 
+// The print options, then one row for each member (his own contact details; tinted when the
+// pair says so) into the preview under `title` as it is. Nothing when the options are abandoned
+// or nobody makes a row.
+void printMembers(AppContext& ctx, Navigator& nav, const std::vector<std::pair<int, bool>>& members,
+                  const QString& title, QWidget* parent);
+
+// "Importer un fichier de membres", opened once (the file choice at its first opening) and
+// brought forward afterwards.
+void openImport(AppContext& ctx, WindowHost& host);
+
 // "Répertoire : impression", opened once and brought forward afterwards.
 void openDirectoryPrint(AppContext& ctx, WindowHost& host, Navigator& nav);
 

@@ -121,19 +121,8 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWid
     typeRow->addWidget(m_types, 2);
     typeRow->addWidget(m_typeLabel, 3);
 
-    auto* place = new QGroupBox(QStringLiteral("Lieu de rencontre"), this);
-    auto* pg = new QGridLayout(place);
-    auto* placeButtons = new QHBoxLayout;
-    placeButtons->addWidget(m_inChurch);
-    placeButtons->addWidget(m_atMember);
-    pg->addLayout(placeButtons, 0, 0, 1, 2);
-    pg->addWidget(m_nom, 1, 0, 1, 2);
-    pg->addWidget(m_adresse1, 2, 0, 1, 2);
-    pg->addWidget(m_adresse2, 3, 0, 1, 2);
-    pg->addWidget(m_codePostal, 4, 0);
-    pg->addWidget(m_adresse3, 4, 1);
-    pg->setColumnStretch(1, 3);
-    pg->setColumnStretch(0, 1);
+    QGroupBox* place = placeFrame(QStringLiteral("Lieu de rencontre"), this, m_inChurch, m_atMember,
+                                  {m_nom, m_adresse1, m_adresse2, m_codePostal, m_adresse3});
     auto* dates = new QGroupBox(QStringLiteral("Dates"), this);
     auto* dl = new QVBoxLayout(dates);
     dl->addWidget(m_dates);
@@ -206,6 +195,23 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWid
         refreshCount();
     });
     showState();
+}
+
+QGroupBox* FrmGestionGroupes::placeFrame(const QString& title, QWidget* owner, QWidget* inChurch,
+                                         QWidget* atMember, const std::array<QWidget*, 5>& fields) {
+    auto* place = new QGroupBox(title, owner);
+    auto* grid = new QGridLayout(place);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(inChurch);
+    buttons->addWidget(atMember);
+    grid->addLayout(buttons, 0, 0, 1, 2);
+    for (int line = 0; line < 3; ++line)
+        grid->addWidget(fields[line], line + 1, 0, 1, 2);
+    grid->addWidget(fields[3], 4, 0);
+    grid->addWidget(fields[4], 4, 1);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(0, 1);
+    return place;
 }
 
 MeetingPlace FrmGestionGroupes::placeOfMember(AppContext& ctx, int member) {

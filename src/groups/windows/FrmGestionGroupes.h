@@ -5,11 +5,13 @@
 #include "ui/EditorButtonSet.h"
 
 #include "ui/EditorWindow.h"
+#include <array>
 #include <functional>
 
 class AppContext;
 class ListControl;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class Navigator;
@@ -31,6 +33,10 @@ public:
     // The place of a member as meeting place: his or her name first name first in capitals and
     // address, through the logged-in user's masking.
     static MeetingPlace placeOfMember(AppContext& ctx, int member);
+    // The frame of a meeting place: its two buttons (in the church, at a member's) on top, then
+    // the name, the two address lines, the postal code beside the town.
+    static QGroupBox* placeFrame(const QString& title, QWidget* owner, QWidget* inChurch, QWidget* atMember,
+                                 const std::array<QWidget*, 5>& fields);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -100,29 +100,56 @@ bool MessageQueue::write(const WaitingMessage& message, QString* error, QString*
 
 std::optional<WaitingMessage> MessageQueue::takeNext(QString* error) {
     for (const QString& name : waitingFiles()) {
-        const QString path = m_folder + name;
-        const QString held = path + kHeldSuffix;
-        // The move is what takes the message: a file another reader took first is skipped, and a
-        // held file of the same name is never replaced.
-        if (FileOps::publishNew(path, held) != FileOps::NewFile::Written) continue;
-        QFile f(held);
-        if (!f.open(QIODevice::ReadOnly)) {
-            if (error) *error = f.errorString();
-            FileOps::publishNew(held, path);
+        QString why;
+        auto message = take(name, &why);
+        if (message) return message;
+        if (!why.isEmpty()) {
+            if (error) *error = why;
             return std::nullopt;
         }
-        const QByteArray bytes = f.readAll();
-        f.close();
-        m_loaded = held;
-        return WaitingMessage::fromBytes(bytes);
     }
     return std::nullopt;
 }
 
-void MessageQueue::discardLoaded() {
-    if (m_loaded.isEmpty()) return;
-    FileOps::SupprimerFichier(m_loaded);
+std::optional<WaitingMessage> MessageQueue::take(const QString& name, QString* error) {
+    const QString path = m_folder + name;
+    const QString held = path + kHeldSuffix;
+    // The move is what takes the message: a file another reader took first is skipped, and a
+    // held file of the same name is never replaced.
+    if (FileOps::publishNew(path, held) != FileOps::NewFile::Written) return std::nullopt;
+    QFile f(held);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        FileOps::publishNew(held, path);
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    m_loaded = held;
+    return WaitingMessage::fromBytes(bytes);
+}
+
+bool MessageQueue::discardLoaded() {
+    if (m_loaded.isEmpty()) return true;
+    const bool deleted = FileOps::SupprimerFichier(m_loaded);
     m_loaded.clear();
+    return deleted;
+}
+
+bool MessageQueue::release() {
+    if (m_loaded.isEmpty()) return true;
+    const bool back = restoreHeld(m_loaded);
+    if (back) m_loaded.clear();
+    return back;
+}
+
+bool MessageQueue::restoreHeld(const QString& heldPath) {
+    const QString original = heldPath.chopped(kHeldSuffix.size());
+    // Its own name when still free, else the first free one.
+    FileOps::NewFile result = FileOps::publishNew(heldPath, original);
+    if (result == FileOps::NewFile::NameTaken)
+        result = publish(heldPath, nullptr, nullptr) ? FileOps::NewFile::Written : FileOps::NewFile::Failed;
+    return result == FileOps::NewFile::Written;
 }
 
 bool MessageQueue::putBack(const WaitingMessage& message, QString* error) {
@@ -137,13 +164,8 @@ int MessageQueue::recoverHeld() {
     for (const QString& name : held) {
         const QString path = m_folder + name;
         if (path == m_loaded) continue;
-        const QString original = name.chopped(kHeldSuffix.size());
-        if (numberOf(original) < 0) continue;
-        // Its own name when still free, else the first free one.
-        FileOps::NewFile result = FileOps::publishNew(path, m_folder + original);
-        if (result == FileOps::NewFile::NameTaken)
-            result = publish(path, nullptr, nullptr) ? FileOps::NewFile::Written : FileOps::NewFile::Failed;
-        if (result == FileOps::NewFile::Written) ++recovered;
+        if (numberOf(name.chopped(kHeldSuffix.size())) < 0) continue;
+        if (restoreHeld(path)) ++recovered;
     }
     return recovered;
 }

@@ -31,12 +31,18 @@ public:
 
     // ChargerMessageSuivant: takes the first waiting message. Nothing when none is waiting.
     std::optional<WaitingMessage> takeNext(QString* error = nullptr);
+    // Takes one waiting file by its name; nothing when another reader took it first or it went.
+    std::optional<WaitingMessage> take(const QString& name, QString* error = nullptr);
     bool hasLoaded() const { return !m_loaded.isEmpty(); }
     // The file of the message taken, while it is held.
     const QString& loadedPath() const { return m_loaded; }
 
-    // The message taken has been sent or dropped: its file goes.
-    void discardLoaded();
+    // The message taken has been sent or dropped: its file goes. False when it could not be
+    // deleted (it would wait again at the next start).
+    bool discardLoaded();
+    // The message taken, unchanged, waits again under its own name (the first free one when
+    // another file took it meanwhile).
+    bool release();
     // RemettreEnFile: the message as it now stands goes back as a new waiting message (the first
     // free name); the held file goes only once the new one is written.
     bool putBack(const WaitingMessage& message, QString* error = nullptr);
@@ -49,6 +55,7 @@ public:
     int deleteAll();
 
 private:
+    bool restoreHeld(const QString& heldPath);
     bool publish(const QString& temp, QString* error, QString* path);
 
     QString m_folder;

@@ -1,12 +1,16 @@
 #include "mail/sender/Mailer.h"
 
+#include "platform/Paths.h"
+
 #include <QFileInfo>
+#include <algorithm>
 
 Mailer::Mailer(const CommandLine& line, const QString& systemRoot, const QString& programFolder,
                Dialogs& dialogs, PasswordStore& passwords)
     : dialogs(dialogs), commandLine(line), identification(line.isReload() ? QString() : line.identification),
       folders(SenderFolders::forCommandLine(line, systemRoot)), catalogue(programFolder, dialogs),
-      profiles(folders.configFolder, passwords), queue(folders.taskFolder), m_passwords(passwords) {}
+      profiles(folders.configFolder, passwords), queue(folders.taskFolder),
+      documentsFolder(Paths::documentsFolder()), m_passwords(passwords) {}
 
 bool Mailer::start(QString* error) {
     if (!folders.create(error)) return false;
@@ -43,6 +47,29 @@ QString Mailer::bodyHtml(const QString& body) {
     QString lines = body.toHtmlEscaped();
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
     return catalogue.MessageCatalogue(61) + lines + catalogue.MessageCatalogue(62);
+}
+
+QStringList Mailer::trustedFolders() const {
+    QStringList list{folders.dataRoot, documentsFolder};
+    if (folders.fromOvilia) list << QFileInfo(folders.taskFolder.chopped(1)).absolutePath();
+    return list;
+}
+
+QStringList Mailer::untrustedAttachments(const QStringList& attachments) const {
+    QStringList roots;
+    for (const QString& folder : trustedFolders()) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!canonical.isEmpty()) roots << Paths::withSlash(canonical);
+    }
+    QStringList outside;
+    for (const QString& file : attachments) {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (canonical.isEmpty()) continue;
+        const bool inside = std::any_of(roots.begin(), roots.end(),
+                                        [&](const QString& root) { return canonical.startsWith(root); });
+        if (!inside) outside << file;
+    }
+    return outside;
 }
 
 QStringList Mailer::restartArguments() const {

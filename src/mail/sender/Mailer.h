@@ -47,6 +47,14 @@ public:
     // document (a message put back) as it is. Empty for an empty body.
     QString bodyHtml(const QString& body);
 
+    // Where a waiting message's files may come from without the user's word: Maris Mails' data
+    // root, Ovilia's data folder (the one holding the task folder) and the documents.
+    QString documentsFolder;
+    QStringList trustedFolders() const;
+    // The files of `attachments` that lie anywhere else, links followed. A missing file is not
+    // listed: sending it fails anyway.
+    QStringList untrustedAttachments(const QStringList& attachments) const;
+
     // The command line of a restart: "reload|" and the task folder this copy was given.
     QStringList restartArguments() const;
 

@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 #include "common/TextFile.h"
 #include "mail/sender/Mailer.h"
+#include "mail/sender/SenderLists.h"
 
 #include <QFile>
 #include <QThread>
@@ -107,19 +108,12 @@ QString MessageSender::recipientsPath() const {
 
 void MessageSender::readRecipientNames() {
     m_namesRead = true;
-    QStringList lines;
-    if (!TextFile::readLines(recipientsPath(), lines)) return;
-    const QString header = m_mailer.catalogue.MessageCatalogue(36);
-    const QString oldHeader = m_mailer.catalogue.MessageCatalogue(32);
-    for (const QString& line : lines) {
-        if (line.isEmpty() || line == header || line == oldHeader) continue;
-        QString name;
-        if (const qsizetype tab = line.indexOf(QLatin1Char('\t')); tab >= 0)
-            name = line.left(tab); // the older form: name, TAB, address
-        else if (line.startsWith(QLatin1Char('"')) && line.indexOf(QLatin1Char('"'), 1) > 0)
-            name = line.mid(1, line.indexOf(QLatin1Char('"'), 1) - 1);
-        AjouterDestinataire(name, recipientNames);
-    }
+    for (const RecordedRecipient& r : RecordedRecipients::read(recipientsPath(), recipientHeaders()))
+        AjouterDestinataire(r.name, recipientNames);
+}
+
+QStringList MessageSender::recipientHeaders() {
+    return {m_mailer.catalogue.MessageCatalogue(36), m_mailer.catalogue.MessageCatalogue(32)};
 }
 
 bool MessageSender::isTestBody(const QString& bodyText) {

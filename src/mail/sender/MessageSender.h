@@ -69,6 +69,8 @@ public:
     // send; a sent message adds its own.
     QStringList recipientNames;
     void readRecipientNames();
+    // The header lines of "Destinataires.txt", this version's and the older one.
+    QStringList recipientHeaders();
     // Tries of a message whose failure may pass (a 4xx reply, a network failure), and the pause
     // between two tries. `wait` makes the pause; by default it sleeps.
     int attempts = 3;

@@ -54,7 +54,8 @@ bool SenderProfiles::save(const SenderConfiguration& c, bool passwordChanged, QS
     }
     const QByteArray bytes = c.toBytes();
     if (!FileOps::replaceWholeFile(currentPath(), bytes, error)) return false;
-    if (c.confirmed && !c.address.trimmed().isEmpty()) return FileOps::replaceWholeFile(savedPath(c.address), bytes, error);
+    if (c.confirmed && !c.address.trimmed().isEmpty())
+        return FileOps::replaceWholeFile(savedPath(c.address), bytes, error);
     return true;
 }
 

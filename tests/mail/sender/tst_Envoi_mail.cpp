@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -25,14 +27,6 @@ QByteArray configuration(const QByteArray& address, const QByteArray& line4 = QB
     return "smtp.example.org\r\ncompte\r\n|Paroisse, accueil| <" + address + ">\r\n" + line4 +
            "\r\n587\r\n\r\nSecr\xe9tariat\r\nsecretariat@example.org\r\n\r\nTrue\r\n 1 \r\n 1 "
            "\r\n\r\n\r\n2500\r\n";
-}
-
-// A sender for the local test server: no encryption, no login, the given pause (a file's 0 reads
-// as 3000: a run without pause is typed in the window). With an account name, leaving the address
-// field proposes no other server.
-QByteArray localSender(int port, int delay) {
-    return "127.0.0.1\r\nparoisse\r\n|Paroisse| <paroisse@example.org>\r\n\r\n" + QByteArray::number(port) +
-           "\r\n\r\n\r\n\r\n\r\nTrue\r\n 0 \r\n 0 \r\n\r\n\r\n" + QByteArray::number(delay) + "\r\n";
 }
 
 QStringList subjects(const MailServer& server) {
@@ -154,7 +148,7 @@ private Q_SLOTS:
     void sendRunOverTheWaitingMessages() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
         for (const char* who : {"anne", "bruno", "chloe"})
             f.queue({QString::fromLatin1(who).toUpper(),
                      QString::fromLatin1(who) + QStringLiteral("@example.org"),
@@ -183,7 +177,7 @@ private Q_SLOTS:
     void thePauseKeepsTheWindowResponsive() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 400)));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(400)));
         f.open();
         f.find<QComboBox>("NomDestinataire")->setEditText(QStringLiteral("Zoé"));
         f.find<QLineEdit>("MailDestinataire")->setText(QStringLiteral("zoe@example.org"));
@@ -214,7 +208,7 @@ private Q_SLOTS:
     void theTestMessageConfirmsTheSender() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
         f.open();
         f.noPause();
         f.find<QLineEdit>("MailDestinataire")->setText(QStringLiteral("moi@example.org"));
@@ -240,9 +234,12 @@ private Q_SLOTS:
     void failuresDuringARun() {
         MailServer server({});
         Fixture f;
-        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), localSender(server.port, 0)));
-        f.queue(
-            {QStringLiteral("Refusé"), QStringLiteral("refused@example.org"), QStringLiteral("A"), {}, {}});
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
+        f.queue({QStringLiteral("Refusé"),
+                 QStringLiteral("refused@example.org"),
+                 QStringLiteral("A"),
+                 {},
+                 QStringLiteral("Bonjour")});
         f.open();
         f.noPause();
         QVERIFY(!f.find<QLineEdit>("MailExpediteur")->isEnabled());
@@ -281,6 +278,227 @@ private Q_SLOTS:
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
         QCOMPARE(subjects(server), (QStringList{QStringLiteral("B [3]"), QStringLiteral("B")}));
         QVERIFY(!f.window->isVisible());
+    }
+
+    // An e-mailing as the first thing after the start sends the subject and body composed in the
+    // window to each address of the file, once each; the cleaned list lies beside the file.
+    void emailingSendsTheComposedMessage() {
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
+        const QString list = f.t.root() + QStringLiteral("liste.txt");
+        QVERIFY(writeBytes(list,
+                           "ZOE@example.org\r\nDupont;paul@example.org;Lyon\r\nzoe@example.org\r\nrien\r\n"));
+        f.open();
+        f.noPause();
+        QTest::keyClicks(f.find<QLineEdit>("Sujet"), QStringLiteral("Kermesse"));
+        f.find<QTextEdit>("CorpsMail")->setPlainText(QStringLiteral("Venez nombreux"));
+        f.t.dialogs().expectOpenFile(list);
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(42, QStringLiteral("2")));
+        QTest::mouseClick(f.find<QPushButton>("Cmd_AjoutDestinataire"), Qt::LeftButton);
+        QCOMPARE(bytesOf(f.t.root() + QStringLiteral("liste_new.txt")),
+                 QByteArray("paul@example.org\r\nzoe@example.org\r\n"));
+        QCOMPARE(f.mailer.CompterMessages(), 2);
+        QVERIFY(!f.find<QPushButton>("Cmd_AjoutDestinataire")->isEnabled());
+        QCOMPARE(f.text("Sujet"), QStringLiteral("Kermesse"));
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QCOMPARE(subjects(server), (QStringList{QStringLiteral("Kermesse [2]"), QStringLiteral("Kermesse")}));
+        QStringList to;
+        for (const QJsonObject& m : server.messages()) {
+            to << m[QStringLiteral("headers")].toObject()[QStringLiteral("To")].toString();
+            QVERIFY(MailServer::html(m).contains(QStringLiteral("Venez nombreux")));
+        }
+        QCOMPARE(to, (QStringList{QStringLiteral("paul@example.org"), QStringLiteral("zoe@example.org")}));
+        QVERIFY(!f.window->isVisible());
+    }
+
+    // The test text never goes to a waiting message's recipient: the run waits for a real text.
+    void theTestTextIsNotSentToAWaitingRecipient() {
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
+        f.queue({QStringLiteral("Zoé"), QStringLiteral("zoe@example.org"), {}, {}, {}});
+        f.open();
+        f.noPause();
+        QCOMPARE(f.find<QTextEdit>("CorpsMail")->toPlainText(), f.mailer.catalogue.MessageCatalogue(20));
+        f.t.dialogs().expectMessage(QStringLiteral("zoe@example.org"));
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QVERIFY(server.messages().isEmpty());
+        QCOMPARE(f.mailer.CompterMessages(), 1);
+    }
+
+    // Files of waiting messages from outside the data and documents folders are listed before the
+    // run and go only once the user agrees; files of the data folder need no word.
+    void outsideAttachmentsNeedConsent() {
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("id_rsa"));
+        const QString inside = f.t.root() + QStringLiteral("data/Export.csv");
+        QVERIFY(writeBytes(outside, "secret") && writeBytes(inside, "a;b"));
+        f.queue({QStringLiteral("Anne"),
+                 QStringLiteral("anne@example.org"),
+                 QStringLiteral("A"),
+                 {inside},
+                 QStringLiteral("x")});
+        f.queue({QStringLiteral("Zoé"),
+                 QStringLiteral("zoe@example.org"),
+                 QStringLiteral("B"),
+                 {outside},
+                 QStringLiteral("x")});
+        f.open();
+        f.noPause();
+        f.t.dialogs().expectQuestion(outside, Dialogs::Answer::No);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY(server.messages().isEmpty());
+        f.t.dialogs().expectQuestion(outside, Dialogs::Answer::Yes);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QCOMPARE(subjects(server), (QStringList{QStringLiteral("A [2]"), QStringLiteral("B")}));
+        QCOMPARE(server.messages()[1][QStringLiteral("parts")].toArray().size(), 2);
+    }
+
+    // The user's files: picked, dropped (a file already there not twice), removed, sent after the
+    // waiting message's own.
+    void userAttachments() {
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), configuration("paroisse@example.org")));
+        f.open();
+        const QString a = f.t.root() + QStringLiteral("a.pdf"), b = f.t.root() + QStringLiteral("b.pdf");
+        QVERIFY(writeBytes(a, "a") && writeBytes(b, "b"));
+        f.t.dialogs().expectOpenFile(a);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_AutrePieceJointe"), Qt::LeftButton);
+        auto* list = f.find<QListWidget>("Piece_Jointe_2");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        // As a drag from the file manager: entering, then the drop.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drop);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->currentItem()->text(), b);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Supprimer_PJ"), Qt::LeftButton);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), a);
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+    }
+
+    // Bold, italic, underline, colour, font and size on the selection; cancelling the colour
+    // picker changes nothing.
+    void formattingButtons() {
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), configuration("paroisse@example.org")));
+        f.open();
+        auto* body = f.find<QTextEdit>("CorpsMail");
+        body->setPlainText(QStringLiteral("Bonjour"));
+        body->selectAll();
+        for (const char* button : {"Cmd_Gras", "Cmd_Italique", "Cmd_Souligne"})
+            QTest::mouseClick(f.find<QPushButton>(button), Qt::LeftButton);
+        QString picked; // cancelled
+        f.window->chooseColor = [&](const QString&) { return picked; };
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Couleur"), Qt::LeftButton);
+        QVERIFY(!body->toHtml().contains(QStringLiteral("color:")));
+        picked = QStringLiteral("#c00000");
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Couleur"), Qt::LeftButton);
+        f.find<QComboBox>("Combo_TaillePolice")->textActivated(QStringLiteral("14"));
+        f.find<QComboBox>("Combo_Polices")->textActivated(QStringLiteral("Georgia"));
+        const QString html = body->toHtml();
+        for (const char* css : {"font-weight:700", "font-style:italic", "text-decoration: underline",
+                                "color:#c00000", "font-size:14pt", "Georgia"})
+            QVERIFY2(html.contains(QLatin1String(css)), css);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_EffacerCorpsMail"), Qt::LeftButton);
+        QVERIFY(body->toPlainText().isEmpty());
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+    }
+
+    // Templates added, moved, inserted, deleted; "modeles.mcb" written when the window closes and
+    // read at the next start. Recorded recipients fill the lists; a name chosen brings its address.
+    void templatesAndRecordedRecipients() {
+        Fixture f;
+        QVERIFY(QDir().mkpath(f.task));
+        QVERIFY(writeBytes(
+            f.task + QStringLiteral("Destinataires.txt"),
+            Cp1252::encode(
+                f.mailer.catalogue.MessageCatalogue(36) +
+                QStringLiteral("\r\n\"Dupont, Zoé\" <zoe@example.org>\r\nMartin\tpaul@example.org\r\n"))));
+        f.open();
+        auto* names = f.find<QComboBox>("NomDestinataire");
+        QCOMPARE(names->count(), 2);
+        QCOMPARE(f.find<QComboBox>("NomDestinataireCopie")->itemText(1),
+                 QStringLiteral("\"Martin\" <paul@example.org>"));
+        names->activated(0);
+        QCOMPARE(f.text("MailDestinataire"), QStringLiteral("zoe@example.org"));
+
+        auto* body = f.find<QTextEdit>("CorpsMail");
+        auto* list = f.find<QListWidget>("TList_Modeles");
+        for (const char* text : {"Premier", "Second"}) {
+            body->setPlainText(QString::fromLatin1(text));
+            QTest::mouseClick(f.find<QPushButton>("Cmd_AjouterModele"), Qt::LeftButton);
+        }
+        // Each new template lands one place above the end.
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Second"));
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(!f.find<QPushButton>("Cmd_MonterModele")->isEnabled());
+        QTest::mouseClick(f.find<QPushButton>("Cmd_DescendreModele"), Qt::LeftButton);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Second"));
+        body->setPlainText(QStringLiteral("Corps"));
+        QTest::mouseClick(f.find<QPushButton>("Cmd_InsérerModele"), Qt::LeftButton);
+        QVERIFY2(body->toPlainText().startsWith(QStringLiteral("Corps")) &&
+                     body->toPlainText().endsWith(QStringLiteral("Second")),
+                 qPrintable(body->toPlainText()));
+        list->setCurrentRow(0);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_SupprimerLigneModele"), Qt::LeftButton);
+        f.window->closeKeepingMessages();
+        QCOMPARE(MailTemplates::read(f.task + QStringLiteral("modeles.mcb")).size(), 1);
+        QCOMPARE(MailTemplates::read(f.task + QStringLiteral("modeles.mcb")).first().text,
+                 QStringLiteral("Second"));
+        f.window = std::make_unique<Envoi_mail>(f.mailer);
+        QCOMPARE(f.find<QListWidget>("TList_Modeles")->count(), 1);
+    }
+
+    // The menu "Tâches": the task list written and opened; the success log listed and cleared.
+    void tasksMenu() {
+        Fixture f;
+        f.queue({QStringLiteral("Zoé"),
+                 QStringLiteral("zoe@example.org"),
+                 QStringLiteral("Essai"),
+                 {},
+                 QStringLiteral("un\r\ndeux")});
+        f.queue({{}, QStringLiteral("paul@example.org"), {}, {}, {}});
+        f.open();
+        QList<QUrl> opened;
+        f.window->openUrl = [&](const QUrl& url) { opened << url; };
+        auto trigger = [&](const char* name) {
+            f.window->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+        };
+        trigger("Mnu_Liste_taches_programmees");
+        const QString taskList = f.task + QStringLiteral("ListeTaches.txt");
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(taskList)});
+        QCOMPARE(bytesOf(taskList), Cp1252::encode(f.mailer.catalogue.MessageCatalogue(33) +
+                                                   QStringLiteral("\r\nZoé\tzoe@example.org\tEssai\t\r\n"
+                                                                  "\tpaul@example.org\t\t\t\t\r\n")));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(30));
+        trigger("Mnu_ListeTachesReussies");
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(30));
+        trigger("Mnu_SupprimerTachesReussies");
+        const QString log = f.task + QStringLiteral("Reussies.csv");
+        QVERIFY(writeBytes(log, "x\r\n"));
+        f.t.dialogs().expectQuestion(f.mailer.catalogue.MessageCatalogue(28), Dialogs::Answer::No);
+        trigger("Mnu_SupprimerTachesReussies");
+        QVERIFY(QFile::exists(log));
+        f.t.dialogs().expectQuestion(f.mailer.catalogue.MessageCatalogue(28), Dialogs::Answer::Yes);
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(29));
+        trigger("Mnu_SupprimerTachesReussies");
+        QVERIFY(!QFile::exists(log));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(30));
+        trigger("Mnu_ListeTachesReussies");
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QCOMPARE(opened.size(), 1);
     }
 
     void closingCanDeleteTheWaitingMessages() {

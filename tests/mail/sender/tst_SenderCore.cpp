@@ -1,10 +1,12 @@
 #include "common/Cp1252.h"
 #include "common/TextFile.h"
+#include "mail/handoff/MessageQueue.h"
 #include "mail/sender/AddressRules.h"
 #include "mail/sender/Mailer.h"
 #include "mail/sender/PasswordStore.h"
 #include "mail/sender/SenderCatalogue.h"
 #include "mail/sender/SenderConfiguration.h"
+#include "mail/sender/SenderLists.h"
 #include "mail/sender/SenderProfiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
@@ -291,6 +293,108 @@ private Q_SLOTS:
         const QString document = QStringLiteral("<!DOCTYPE HTML><html><body>déjà</body></html>");
         QCOMPARE(mailer.bodyHtml(document), document);
         QCOMPARE(mailer.bodyHtml(QString()), QString());
+    }
+
+    // "modeles.mcb": line breaks as "<->" both ways, a TAB in a text never splits a line, and
+    // the older one-text lines read with "<BR>" as their HTML.
+    void templates() {
+        TestFolder t;
+        const QString path = t.root() + QStringLiteral("modeles.mcb");
+        const QList<MailTemplate> list{
+            {QStringLiteral("Bonjour,\r\nà jeudi"), QStringLiteral("<p>Bonjour,</p>\r\n<p>à jeudi</p>")},
+            {QStringLiteral("Fête\tœcuménique"), QStringLiteral("<b>€</b>")}};
+        QVERIFY(MailTemplates::write(path, list));
+        QCOMPARE(bytesOf(path),
+                 Cp1252::encode(QStringLiteral("Bonjour,<->à jeudi\t<p>Bonjour,</p><-><p>à jeudi</p>\r\n"
+                                               "Fête œcuménique\t<b>€</b>\r\n")));
+        const QList<MailTemplate> back = MailTemplates::read(path);
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[0], list[0]);
+        QCOMPARE(back[0].caption(), QStringLiteral("Bonjour, à jeudi"));
+        QCOMPARE(back[0].helpText(), QStringLiteral("Bonjour, | à jeudi"));
+        QVERIFY(writeBytes(path, "Ligne 1<->Ligne 2\r\n"));
+        QCOMPARE(MailTemplates::read(path), (QList<MailTemplate>{{QStringLiteral("Ligne 1\r\nLigne 2"),
+                                                                  QStringLiteral("Ligne 1<BR>Ligne 2")}}));
+        QVERIFY(MailTemplates::read(t.root() + QStringLiteral("absent.mcb")).isEmpty());
+    }
+
+    // "Destinataires.txt" in its three forms, headers skipped; a name found again whatever its
+    // accents and capitals.
+    void recordedRecipients() {
+        TestFolder t;
+        const QString path = t.root() + QStringLiteral("Destinataires.txt");
+        QVERIFY(writeBytes(path, "Destinataires\r\nNom\tAdresse\r\n\"Dupont, Zo\xe9\" <zoe@example.org>\r\n"
+                                 "Martin\tpaul@example.org\r\nseul@example.org\r\n"));
+        const auto list =
+            RecordedRecipients::read(path, {QStringLiteral("Destinataires"), QStringLiteral("Nom\tAdresse")});
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[0].line(), QStringLiteral("\"Dupont, Zoé\" <zoe@example.org>"));
+        QCOMPARE(list[1].line(), QStringLiteral("\"Martin\" <paul@example.org>"));
+        QCOMPARE(list[2].line(), QStringLiteral("seul@example.org"));
+        QCOMPARE(RecordedRecipients::addressOf(list, QStringLiteral(" DUPONT, ZOE ")),
+                 QStringLiteral("zoe@example.org"));
+        QCOMPARE(RecordedRecipients::addressOf(list, QStringLiteral("Inconnu")), std::nullopt);
+    }
+
+    void mailingAddresses_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::newRow("same address twice")
+            << QStringList{QStringLiteral("zoe@example.org"), QStringLiteral("ZOE@Example.org ")}
+            << QStringList{QStringLiteral("zoe@example.org")};
+        QTest::newRow("second of three fields") << QStringList{QStringLiteral("Dupont;zoe@example.org;Lyon")}
+                                                << QStringList{QStringLiteral("zoe@example.org")};
+        QTest::newRow("sorted, bad lines ignored")
+            << QStringList{QStringLiteral("paul@example.org"), QStringLiteral("pas une adresse"), QString(),
+                           QStringLiteral("anne@example.org\tmarc@example.org")}
+            << QStringList{QStringLiteral("anne@example.org"), QStringLiteral("marc@example.org"),
+                           QStringLiteral("paul@example.org")};
+        QStringList wide;
+        for (int i = 0; i < 21; ++i)
+            wide << QStringLiteral("a%1@example.org").arg(QChar(u'a' + i));
+        QTest::newRow("twenty fields at most") << QStringList{wide.join(QLatin1Char(';'))} << wide.mid(0, 20);
+    }
+    void mailingAddresses() {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, addresses);
+        QCOMPARE(Mailing::addresses(lines), addresses);
+    }
+
+    void cleanedListPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("txt") << QStringLiteral("/d/liste.txt") << QStringLiteral("/d/liste_new.txt");
+        QTest::newRow("csv") << QStringLiteral("/d/a.b/membres.csv")
+                             << QStringLiteral("/d/a.b/membres_new.csv");
+        QTest::newRow("no extension") << QStringLiteral("/d.x/liste") << QStringLiteral("/d.x/liste_New");
+    }
+    void cleanedListPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, cleaned);
+        QCOMPARE(Mailing::cleanedListPath(path), cleaned);
+    }
+
+    // "ListeTaches.txt": the title alone when nothing waits; then the message in the window without
+    // its body and each waiting file on one line.
+    void taskList() {
+        TestFolder t;
+        const QString folder = t.root() + QStringLiteral("TachesMSG/");
+        QCOMPARE(TaskList::lines(QStringLiteral("Titre"), std::nullopt, folder),
+                 QStringList{QStringLiteral("Titre")});
+        QVERIFY(MessageQueue(folder).write({QStringLiteral("Zoé"),
+                                            QStringLiteral("zoe@example.org"),
+                                            QStringLiteral("Essai"),
+                                            {},
+                                            QStringLiteral("un\r\ndeux\r\ntrois")}));
+        const WaitingMessage inWindow{QStringLiteral("Paul"),
+                                      QStringLiteral("paul@example.org"),
+                                      QStringLiteral("Objet"),
+                                      {QStringLiteral("/a.pdf"), QStringLiteral("/b.pdf")},
+                                      QStringLiteral("corps")};
+        QCOMPARE(TaskList::lines(QStringLiteral("Titre"), inWindow, folder),
+                 (QStringList{QStringLiteral("Titre"),
+                              QStringLiteral("Paul\tpaul@example.org\tObjet\t/a.pdf|/b.pdf"),
+                              QStringLiteral("Zoé\tzoe@example.org\tEssai\t\tundeuxtrois\t")}));
     }
 };
 

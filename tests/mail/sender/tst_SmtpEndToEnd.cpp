@@ -1,4 +1,5 @@
 #include "common/Cp1252.h"
+#include "mail/handoff/MessageQueue.h"
 #include "mail/sender/Mailer.h"
 #include "mail/sender/MessageSender.h"
 #include "mail/sender/PasswordStore.h"
@@ -62,6 +63,43 @@ ComposedMessage simpleMessage(const QString& address = QStringLiteral("zoe@examp
     m.bodyHtml = QStringLiteral("<p>Bonjour</p>");
     return m;
 }
+
+struct ProgramRun {
+    int status = -1;
+    QStringList out;
+    QString err;
+};
+
+// The built Maris Mails, unattended, on a test root, as a scheduled task runs it.
+ProgramRun sendWaiting(const QString& root, const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OVILIA_ROOT"), root);
+    env.insert(QStringLiteral("HOME"), root);
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display is needed
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/MarisMails"),
+            QStringList{QStringLiteral("--send-waiting")} + arguments);
+    if (!p.waitForFinished(120000)) p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A task folder of ovilia's data folder on a root of its own.
+struct TaskFolder {
+    TestFolder t;
+    QString task = t.root() + QStringLiteral("data/03-TachesMsg/");
+    QString line = QStringLiteral("Version 9.0.0|") + task;
+    TaskFolder() { QVERIFY(QDir().mkpath(task)); }
+    void queue(const QString& address, const QString& subject, const QString& body = QString(),
+               const QStringList& files = {}) {
+        QVERIFY(MessageQueue(task).write({QString(), address, subject, files, body}));
+    }
+    ProgramRun run() { return sendWaiting(t.root(), {line}); }
+};
 
 } // namespace
 
@@ -308,6 +346,101 @@ private Q_SLOTS:
         QCOMPARE(r.warnings.size(), 1);
         QVERIFY(r.warnings.first().contains(QStringLiteral("Reussies.csv")));
         QCOMPARE(server.messages().size(), 1);
+    }
+
+    // MarisMails --send-waiting: every waiting message tried once in order, one line each; the
+    // sent ones logged and gone, the others waiting under their own names; a second run sends
+    // nothing twice.
+    void unattendedRun() {
+        MailServer server({});
+        TaskFolder f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(1)));
+        const QString inside = f.t.root() + QStringLiteral("data/Sauvegarde.zip");
+        QVERIFY(QDir().mkpath(f.t.root() + QStringLiteral("data")));
+        QVERIFY(writeBytes(inside, "PK\x03\x04"));
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("id_rsa"));
+        QVERIFY(writeBytes(outside, "secret"));
+        f.queue(QStringLiteral("zoe@example.org"), QStringLiteral("Essai"),
+                QStringLiteral("Bonjour\r\nà jeudi"), {inside});
+        f.queue(QStringLiteral("refused@example.org"), QStringLiteral("Essai"), QStringLiteral("x"));
+        f.queue(QStringLiteral("x@example.org"), QStringLiteral("Essai"), QStringLiteral("x"), {outside});
+        f.queue(QStringLiteral("liste@example.org"), QString()); // an e-mailing's: no text of its own
+        f.queue(QStringLiteral("marc@example.org"), QStringLiteral("Essai"), QStringLiteral("x"));
+
+        ProgramRun r = f.run();
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out.size(), 5);
+        QCOMPARE(r.out[0], QStringLiteral("zoe@example.org OK"));
+        QVERIFY2(r.out[1].startsWith(QStringLiteral("refused@example.org ")) && r.out[1].contains("550"),
+                 qPrintable(r.out[1]));
+        QVERIFY2(r.out[2].startsWith(QStringLiteral("x@example.org ")) && r.out[2].contains(outside),
+                 qPrintable(r.out[2]));
+        QVERIFY(r.out[3].startsWith(QStringLiteral("liste@example.org ")));
+        QCOMPARE(r.out[4], QStringLiteral("marc@example.org OK"));
+
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(received[0][QStringLiteral("headers")].toObject()[QStringLiteral("Subject")].toString(),
+                 QStringLiteral("Essai [5]"));
+        QCOMPARE(received[1][QStringLiteral("headers")].toObject()[QStringLiteral("Subject")].toString(),
+                 QStringLiteral("Essai"));
+        QVERIFY(MailServer::html(received[0]).contains(QStringLiteral("à jeudi")));
+        QCOMPARE(received[0][QStringLiteral("parts")]
+                     .toArray()[1]
+                     .toObject()[QStringLiteral("filename")]
+                     .toString(),
+                 QStringLiteral("Sauvegarde.zip"));
+        QCOMPARE(MessageQueue(f.task).waitingFiles(),
+                 (QStringList{QStringLiteral("Message0001.txt"), QStringLiteral("Message0002.txt"),
+                              QStringLiteral("Message0003.txt")}));
+        QVERIFY(QDir(f.task).entryList({QStringLiteral("*.held")}).isEmpty());
+        QCOMPARE(readFile(f.task + QStringLiteral("Reussies.csv")).count("\r\n"), 3);
+
+        r = f.run();
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out.size(), 3);
+        QCOMPARE(server.messages().size(), 2);
+        QCOMPARE(MessageQueue(f.task).count(), 3);
+    }
+
+    // Runs that cannot start (2) leave the message waiting; one whose log cannot be written
+    // still counts the message as sent (0, a warning); a certificate nobody vouches for fails it.
+    void unattendedStatus_data() {
+        QTest::addColumn<int>("sender"); // 0 none, 1 confirmed, 2 not confirmed, 3 login without TLS, 4 TLS
+        QTest::addColumn<bool>("withLine");
+        QTest::addColumn<bool>("logBlocked");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<int>("received");
+        QTest::newRow("no sender") << 0 << true << false << 2 << "Messager.cfg" << 0;
+        QTest::newRow("sender not confirmed") << 2 << true << false << 2 << "message d'essai" << 0;
+        QTest::newRow("login in clear") << 3 << true << false << 2 << "jamais envoyé en clair" << 0;
+        QTest::newRow("no command line") << 1 << false << false << 2 << "Usage" << 0;
+        QTest::newRow("unknown certificate") << 4 << true << false << 1 << "certificat" << 0;
+        QTest::newRow("log not written") << 1 << true << true << 0 << "Reussies.csv" << 1;
+    }
+    void unattendedStatus() {
+        QFETCH(int, sender);
+        QFETCH(bool, withLine);
+        QFETCH(bool, logBlocked);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QFETCH(int, received);
+        MailServer server(sender == 4
+                              ? QStringList{QStringLiteral("--cert"), m_cert, QStringLiteral("--key"), m_key}
+                              : QStringList{});
+        TaskFolder f;
+        if (sender > 0)
+            QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"),
+                               server.senderFile(1, sender != 2, sender == 4, sender == 3)));
+        if (logBlocked) QVERIFY(QDir().mkpath(f.task + QStringLiteral("Reussies.csv")));
+        f.queue(QStringLiteral("zoe@example.org"), QStringLiteral("Essai"), QStringLiteral("Bonjour"));
+        const ProgramRun r = sendWaiting(f.t.root(), withLine ? QStringList{f.line} : QStringList{});
+        QCOMPARE(r.status, status);
+        QVERIFY2((r.out.join(QLatin1Char('\n')) + r.err).contains(says), qPrintable(r.out.join(' ') + r.err));
+        QCOMPARE(server.messages().size(), received);
+        QCOMPARE(MessageQueue(f.task).count(), received ? 0 : 1);
     }
 };
 

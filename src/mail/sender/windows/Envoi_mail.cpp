@@ -1,5 +1,7 @@
 #include "mail/sender/windows/Envoi_mail.h"
 
+#include "common/FileOps.h"
+#include "common/TextFile.h"
 #include "mail/sender/AddressRules.h"
 #include "mail/sender/Mailer.h"
 #include "platform/Paths.h"
@@ -9,9 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,9 +26,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -49,6 +58,10 @@ Envoi_mail::Envoi_mail(Mailer& mailer, QWidget* parent)
     setObjectName(QStringLiteral("Envoi_mail"));
     setWindowTitle(Mailer::caption());
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    chooseColor = [this](const QString& initial) {
+        const QColor c = QColorDialog::getColor(QColor::fromString(initial), this, QStringLiteral("Couleur"));
+        return c.isValid() ? c.name(QColor::HexRgb) : QString();
+    };
     startProgram = [](const QStringList& arguments) {
         return Programs::startIfPresent(Paths::executableFolder(), QString::fromLatin1(CommandLine::program),
                                         arguments);
@@ -58,7 +71,10 @@ Envoi_mail::Envoi_mail(Mailer& mailer, QWidget* parent)
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(buildSenderFrame());
-    layout->addWidget(buildMessageFrame(), 1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(buildMessageFrame(), 1);
+    lower->addWidget(buildTemplatesFrame());
+    layout->addLayout(lower, 1);
     m_help = named(new QLabel, "AideContextuelle");
     m_help->setWordWrap(true);
     m_help->setMinimumHeight(fontMetrics().height() * 2);
@@ -84,8 +100,17 @@ Envoi_mail::Envoi_mail(Mailer& mailer, QWidget* parent)
 
     fillLists();
     fillSavedSenders();
-    resize(860, 680);
-    setMinimumSize(720, 560);
+    fillRecipientLists();
+    for (const MailTemplate& t :
+         MailTemplates::read(m_mailer.folders.configFolder + QStringLiteral("modeles.mcb"))) {
+        auto* item = new QListWidgetItem(t.caption(), m_templates);
+        item->setData(Qt::UserRole, t.text);
+        item->setData(Qt::UserRole + 1, t.html);
+    }
+    templateSelected();
+    // Within a 1366 x 768 screen, its task bar and the window's frame.
+    resize(1080, 690);
+    setMinimumSize(900, 600);
 }
 
 void Envoi_mail::buildMenus() {
@@ -109,6 +134,40 @@ void Envoi_mail::buildMenus() {
         m_senders->setFocus();
     });
     m_new = add("Mnu_NouvelExpediteur", QStringLiteral("Nouvel expéditeur"), [this] { newSender(); });
+
+    menu = menuBar()->addMenu(QStringLiteral("Destinataires"));
+    menu->setObjectName(QStringLiteral("Mnu_Destinataires"));
+    m_mailingMenu = add("Mnu_Charger_liste_destinataires",
+                        QStringLiteral("E-mailing : charger une liste de destinataires"),
+                        [this] { AjoutDestinataire(); });
+    menu->addSeparator();
+    add("Mnu_Destinataires_Gerer", QStringLiteral("Gérer les destinataires enregistrés"), [this] {
+        if (QFileInfo(m_sender.recipientsPath()).isFile())
+            openFile(m_sender.recipientsPath());
+        else
+            m_mailer.catalogue.show(31, Dialogs::Icon::Information);
+    });
+
+    menu = menuBar()->addMenu(QStringLiteral("Tâches"));
+    menu->setObjectName(QStringLiteral("Mnu_Taches"));
+    add("Mnu_Liste_taches_programmees", QStringLiteral("Liste des tâches programmées"),
+        [this] { ListeTaches(); });
+    add("Mnu_Actualiser_Liste_taches", QStringLiteral("Actualiser la liste des tâches programmées"), [this] {
+        if (m_running) return;
+        RemettreEnFile();
+        CompterMessages();
+        ChargerMessageSuivant();
+        ListeTaches();
+    });
+    menu->addSeparator();
+    add("Mnu_ListeTachesReussies", QStringLiteral("Liste des tâches réussies"), [this] {
+        if (QFileInfo(m_sender.successLogPath()).isFile())
+            openFile(m_sender.successLogPath());
+        else
+            m_mailer.catalogue.show(30, Dialogs::Icon::Information);
+    });
+    add("Mnu_SupprimerTachesReussies", QStringLiteral("Supprimer la liste des tâches réussies"),
+        [this] { clearSuccessLog(); });
 }
 
 QWidget* Envoi_mail::buildSenderFrame() {
@@ -200,8 +259,36 @@ QWidget* Envoi_mail::buildMessageFrame() {
     m_subject = named(new QLineEdit, "Sujet");
     m_attachments = named(new QListWidget, "Piece_Jointe");
     m_attachments->setMaximumHeight(fontMetrics().height() * 4);
+    m_userAttachments = named(new QListWidget, "Piece_Jointe_2");
+    m_userAttachments->setMaximumHeight(fontMetrics().height() * 4);
+    m_userAttachments->setAcceptDrops(true);
+    m_userAttachments->viewport()->setAcceptDrops(true);
+    m_userAttachments->viewport()->installEventFilter(this);
+    m_addAttachment = named(new QPushButton(QStringLiteral("Ajouter P.J.")), "Cmd_AutrePieceJointe");
+    m_addAttachment->setAcceptDrops(true);
+    m_addAttachment->installEventFilter(this);
+    auto* removeAttachment = named(new QPushButton(QStringLiteral("Supprimer P.J.")), "Cmd_Supprimer_PJ");
+    auto* view1 = named(new QPushButton(QStringLiteral("Voir PJ")), "Cmd_VoirPJ1");
+    auto* view2 = named(new QPushButton(QStringLiteral("Voir PJ")), "Cmd_VoirPJ2");
+    m_mailing =
+        named(new QPushButton(QStringLiteral("Destinataires dans un fichier")), "Cmd_AjoutDestinataire");
+    connect(m_mailing, &QPushButton::clicked, this, &Envoi_mail::AjoutDestinataire);
+    connect(m_addAttachment, &QPushButton::clicked, this, [this] {
+        const QString path =
+            m_mailer.dialogs.openFile(QStringLiteral("Choisir une autre pièce jointe"),
+                                      m_mailer.documentsFolder, QStringLiteral("Tout type de fichier (*)"));
+        if (!path.isEmpty()) addUserAttachment(path);
+    });
+    connect(removeAttachment, &QPushButton::clicked, this,
+            [this] { delete m_userAttachments->currentItem(); });
+    connect(view1, &QPushButton::clicked, this, [this] { openSelected(m_attachments); });
+    connect(view2, &QPushButton::clicked, this, [this] { openSelected(m_userAttachments); });
     m_body = named(new QTextEdit, "CorpsMail");
     m_body->setAcceptRichText(true);
+    m_body->installEventFilter(this);
+    connect(m_body, &QTextEdit::textChanged, this, [this] {
+        if (!m_filling) m_composed = true;
+    });
     m_bodyCount = named(new QLabel, "Label_CorpsMails");
     m_drop = named(new QPushButton(QStringLiteral("Supprimer ce mail")), "Cmd_SuppressionEnvoi");
     m_drop->setEnabled(false);
@@ -224,15 +311,36 @@ QWidget* Envoi_mail::buildMessageFrame() {
     grid->addWidget(new QLabel(QStringLiteral("Objet du mail")), 2, 0);
     grid->addWidget(m_subject, 2, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Pièce jointe")), 3, 0);
-    grid->addWidget(m_attachments, 3, 1, 1, 3);
-    grid->addWidget(m_bodyCount, 4, 0, 1, 3);
+    auto* files1 = new QHBoxLayout;
+    files1->addWidget(m_attachments, 1);
+    files1->addWidget(view1, 0, Qt::AlignTop);
+    grid->addLayout(files1, 3, 1);
+    auto* files2 = new QGridLayout;
+    files2->addWidget(m_userAttachments, 0, 0, 3, 1);
+    files2->addWidget(m_addAttachment, 0, 1);
+    files2->addWidget(removeAttachment, 1, 1);
+    files2->addWidget(view2, 2, 1);
+    files2->setColumnStretch(0, 1);
+    grid->addLayout(files2, 3, 2, 1, 2);
+    grid->addWidget(m_bodyCount, 4, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_mailing);
     buttons->addStretch(1);
     buttons->addWidget(m_drop);
     buttons->addWidget(m_send);
-    grid->addLayout(buttons, 4, 3);
-    grid->addWidget(m_body, 5, 0, 1, 4);
-    grid->setRowStretch(5, 1);
+    grid->addLayout(buttons, 4, 2, 1, 2);
+    grid->addWidget(buildEditorBar(), 5, 0, 1, 4);
+    grid->addWidget(m_body, 6, 0, 1, 4);
+    grid->setRowStretch(6, 1);
+    connect(m_subject, &QLineEdit::textEdited, this, [this] { m_composed = true; });
+    connect(m_recipientName, &QComboBox::activated, this, [this](int index) {
+        if (const auto address = RecordedRecipients::addressOf(m_recorded, m_recipientName->itemText(index)))
+            m_recipientAddress->setText(*address);
+    });
+    setHelp(m_recipientName, 12);
+    setHelp(m_recipientAddress, 13);
+    setHelp(m_copies, 35);
+    setHelp(m_blindCopies, 37);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return frame;
@@ -347,6 +455,9 @@ void Envoi_mail::CompterMessages() {
     m_info->setText(m_mailer.catalogue.MessageCatalogue(24, n));
     m_bodyCount->setText(count > 1 ? m_mailer.catalogue.MessageCatalogue(22, n)
                                    : m_mailer.catalogue.MessageCatalogue(23));
+    // An e-mailing starts only on an empty queue.
+    m_mailing->setEnabled(count == 0);
+    m_mailingMenu->setEnabled(count == 0);
     // A range of 0 to 0 would show a busy bar.
     m_progress->setRange(0, std::max(count, 1));
 }
@@ -360,10 +471,12 @@ void Envoi_mail::putDefaultRecipients() {
 
 void Envoi_mail::ChargerMessageSuivant() {
     const QString previous = m_info->text();
+    m_filling = true;
     m_recipientName->setEditText(QString());
     m_recipientAddress->clear();
     m_attachments->clear();
-    if (!m_mailer.sendingMode) {
+    // The user's own subject and body stay: an e-mailing sends them to every address.
+    if (!m_mailer.sendingMode && !m_composed) {
         m_recipientName->setEditText(m_mailer.catalogue.MessageCatalogue(17));
         m_recipientAddress->setText(m_mailer.catalogue.MessageCatalogue(18));
         m_subject->setText(m_mailer.catalogue.MessageCatalogue(19));
@@ -389,12 +502,16 @@ void Envoi_mail::ChargerMessageSuivant() {
         if (!message->subject.isEmpty()) m_subject->setText(message->subject);
         m_attachments->addItems(message->attachments);
         if (m_attachments->count() > 0) m_attachments->setCurrentRow(m_attachments->count() - 1);
-        if (!message->body.isEmpty()) m_body->setHtml(m_mailer.bodyHtml(message->body));
+        if (!message->body.isEmpty()) {
+            m_body->setHtml(m_mailer.bodyHtml(message->body));
+            m_composed = false;
+        }
         CompterMessages();
         m_drop->setEnabled(true);
     }
     if (m_recipientName->currentText().isEmpty() && m_recipientAddress->text().isEmpty())
         putDefaultRecipients();
+    m_filling = false;
 }
 
 void Envoi_mail::RemettreEnFile() {
@@ -437,6 +554,7 @@ void Envoi_mail::closeEvent(QCloseEvent* event) {
     }
     // Saved first: while a message is in hand the default recipients are written back as read.
     if (!m_closingQuietly) EnregistrerConfiguration();
+    saveTemplates();
     RemettreEnFile();
     event->accept();
 }
@@ -509,6 +627,31 @@ void Envoi_mail::leaveSenderAddress() {
 }
 
 bool Envoi_mail::eventFilter(QObject* watched, QEvent* event) {
+    // Files dropped on the user's attachments or on their button.
+    if (m_userAttachments && (watched == m_userAttachments->viewport() || watched == m_addAttachment)) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+                    addUserAttachment(url.toLocalFile());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    // In the editor Enter makes a new line, not a send.
+    if (watched == m_body && event->type() == QEvent::FocusIn) {
+        m_send->setDefault(false);
+        m_help->setText(m_mailer.catalogue.MessageCatalogue(11));
+    } else if (watched == m_body && event->type() == QEvent::FocusOut) {
+        m_send->setDefault(true);
+        m_help->clear();
+    }
     if (event->type() == QEvent::FocusIn && m_helpNumbers.contains(watched)) {
         m_help->setText(m_mailer.catalogue.MessageCatalogue(m_helpNumbers.value(watched)));
         QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
@@ -535,8 +678,9 @@ ComposedMessage Envoi_mail::composedMessage() const {
     m.subject = m_subject->text();
     m.bodyHtml = m_body->toHtml();
     m.bodyText = m_body->toPlainText();
-    for (int i = 0; i < m_attachments->count(); ++i)
-        m.attachments << m_attachments->item(i)->text();
+    for (const QListWidget* list : {m_attachments, m_userAttachments})
+        for (int i = 0; i < list->count(); ++i)
+            m.attachments << list->item(i)->text();
     m.queuedWithName = m_mailer.queue.hasLoaded() && m_loadedWithName;
     return m;
 }
@@ -552,6 +696,14 @@ bool Envoi_mail::EnvoyerMessage() {
     m_info->clear();
     EnregistrerConfiguration();
     const SenderConfiguration config = configurationFromFields();
+    QStringList queued;
+    for (int i = 0; i < m_attachments->count(); ++i)
+        queued << m_attachments->item(i)->text();
+    // A message that came in during the run, with files nobody has seen yet.
+    if (!confirmAttachments(queued)) {
+        m_info->setText(m_mailer.catalogue.MessageCatalogue(16));
+        return false;
+    }
     // The pause comes before every message, the first of a run included.
     pause(m_delay->text().toInt());
 
@@ -566,6 +718,12 @@ bool Envoi_mail::EnvoyerMessage() {
             m_mailer.catalogue.show(2, Dialogs::Icon::Error, report.error);
             setSenderFieldsLocked(false);
             m_mailer.catalogue.show(55, Dialogs::Icon::Information);
+            // This provider asks for an application password before it takes mail from a program.
+            if (config.server.compare(QLatin1String("smtp.gmail.com"), Qt::CaseInsensitive) == 0) {
+                m_mailer.catalogue.show(54, Dialogs::Icon::Information);
+                const QUrl url(m_mailer.catalogue.MessageCatalogue(53));
+                if (url.scheme() == QLatin1String("https")) openUrl(url);
+            }
         } else if (m_mailer.catalogue.ask(60, false, report.toValue, report.error)) {
             m_skipped << report.toValue + QStringLiteral(" : ") + report.error;
             m_mailer.queue.discardLoaded();
@@ -575,11 +733,7 @@ bool Envoi_mail::EnvoyerMessage() {
     }
 
     m_info->setText(m_mailer.catalogue.MessageCatalogue(1, report.toValue));
-    if (report.recipientAdded) {
-        for (QComboBox* list : {m_recipientName, m_copies, m_blindCopies})
-            if (list->findText(list == m_recipientName ? message.recipientName : report.toValue) < 0)
-                list->addItem(list == m_recipientName ? message.recipientName : report.toValue);
-    }
+    if (report.recipientAdded) fillRecipientLists();
     if (!report.warnings.isEmpty())
         m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
                                  report.warnings.join(QStringLiteral("\r\n")));
@@ -609,6 +763,17 @@ void Envoi_mail::setRunning(bool running) {
 
 void Envoi_mail::sendRun() {
     if (m_running) return;
+    // The test text goes only to the address typed for it, never to a waiting message's recipient.
+    if (m_mailer.queue.hasLoaded() && m_sender.isTestBody(m_body->toPlainText())) {
+        m_mailer.catalogue.show(
+            67, Dialogs::Icon::Warning,
+            toValue(m_recipientName->currentText(), m_recipientAddress->text().trimmed()));
+        return;
+    }
+    QStringList files;
+    for (int i = 0; i < m_attachments->count(); ++i)
+        files << m_attachments->item(i)->text();
+    if (!confirmAttachments(files + waitingAttachments())) return;
     m_skipped.clear();
     setRunning(true);
     setSenderFieldsLocked(true);
@@ -629,8 +794,11 @@ void Envoi_mail::sendRun() {
         }
         complete = m_mailer.CompterMessages() == 0 && m_mailer.sendingMode && done > 0;
     } else if (sent) {
+        m_filling = true;
         m_subject->clear();
         m_body->setHtml(m_mailer.catalogue.MessageCatalogue(64));
+        m_filling = false;
+        m_composed = false;
     }
     m_progress->setValue(std::min(done, m_progress->maximum()));
     setRunning(false);
@@ -649,4 +817,286 @@ void Envoi_mail::sendRun() {
     if (waiting > 0 && !complete)
         m_mailer.catalogue.show(34, Dialogs::Icon::Information, QString::number(waiting));
     if (complete) close();
+}
+
+QWidget* Envoi_mail::buildEditorBar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const char* name, const QString& caption, auto action) {
+        auto* b = named(new QPushButton(caption), name);
+        b->setFocusPolicy(Qt::NoFocus); // the selection stays in the editor
+        connect(b, &QPushButton::clicked, this, action);
+        row->addWidget(b);
+        return b;
+    };
+    auto format = [this](auto change) {
+        QTextCharFormat f;
+        change(f);
+        m_body->mergeCurrentCharFormat(f);
+        m_body->setFocus();
+    };
+    button("Cmd_Gras", QStringLiteral("Gras"), [this, format] {
+        const bool bold = m_body->fontWeight() >= QFont::Bold;
+        format([bold](QTextCharFormat& f) { f.setFontWeight(bold ? QFont::Normal : QFont::Bold); });
+    });
+    button("Cmd_Italique", QStringLiteral("Italique"), [this, format] {
+        const bool on = !m_body->fontItalic();
+        format([on](QTextCharFormat& f) { f.setFontItalic(on); });
+    });
+    button("Cmd_Souligne", QStringLiteral("Souligné"), [this, format] {
+        const bool on = !m_body->fontUnderline();
+        format([on](QTextCharFormat& f) { f.setFontUnderline(on); });
+    });
+    button("Cmd_Couleur", QStringLiteral("Couleur"), [this, format] {
+        const QString color = chooseColor(m_body->textColor().name());
+        if (color.isEmpty()) return;
+        format([color](QTextCharFormat& f) { f.setForeground(QColor::fromString(color)); });
+    });
+    m_fonts = named(new QComboBox, "Combo_Polices");
+    m_fonts->addItems(m_mailer.catalogue.list(45));
+    m_sizes = named(new QComboBox, "Combo_TaillePolice");
+    m_sizes->addItems(m_mailer.catalogue.list(44));
+    m_fonts->setFocusPolicy(Qt::NoFocus);
+    m_sizes->setFocusPolicy(Qt::NoFocus);
+    connect(m_fonts, &QComboBox::textActivated, this, [format](const QString& family) {
+        format([family](QTextCharFormat& f) { f.setFontFamilies({family}); });
+    });
+    connect(m_sizes, &QComboBox::textActivated, this, [format](const QString& size) {
+        const double points = size.toDouble();
+        if (points > 0) format([points](QTextCharFormat& f) { f.setFontPointSize(points); });
+    });
+    row->addWidget(m_fonts);
+    row->addWidget(m_sizes);
+    row->addStretch(1);
+    button("Cmd_EffacerCorpsMail", QStringLiteral("Effacer le corps du mail"), [this] {
+        m_body->clear();
+        m_body->setFocus();
+    });
+    return bar;
+}
+
+QWidget* Envoi_mail::buildTemplatesFrame() {
+    auto* frame = named(new QGroupBox(QStringLiteral("Modèles de mails")), "Frame4");
+    auto* column = new QVBoxLayout(frame);
+    m_templates = named(new QListWidget, "TList_Modeles");
+    m_templates->setWordWrap(false);
+    auto* add = named(new QPushButton(QStringLiteral("Ajouter le texte comme modèle")), "Cmd_AjouterModele");
+    m_insertTemplate = named(new QPushButton(QStringLiteral("Insérer le modèle")), "Cmd_InsérerModele");
+    m_templateUp = named(new QPushButton(QStringLiteral("Monter")), "Cmd_MonterModele");
+    m_templateDown = named(new QPushButton(QStringLiteral("Descendre")), "Cmd_DescendreModele");
+    m_templateDelete =
+        named(new QPushButton(QStringLiteral("Effacer le modèle sélectionné")), "Cmd_SupprimerLigneModele");
+    connect(add, &QPushButton::clicked, this, &Envoi_mail::addTemplate);
+    connect(m_insertTemplate, &QPushButton::clicked, this, &Envoi_mail::insertTemplate);
+    connect(m_templateUp, &QPushButton::clicked, this, [this] { moveTemplate(-1); });
+    connect(m_templateDown, &QPushButton::clicked, this, [this] { moveTemplate(1); });
+    connect(m_templateDelete, &QPushButton::clicked, this, [this] {
+        delete m_templates->currentItem();
+        m_templatesChanged = true;
+        templateSelected();
+    });
+    connect(m_templates, &QListWidget::currentRowChanged, this, &Envoi_mail::templateSelected);
+    connect(m_templates, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_insertTemplate->isEnabled()) insertTemplate();
+    });
+    column->addWidget(m_templates, 1);
+    column->addWidget(add);
+    column->addWidget(m_insertTemplate);
+    auto* moves = new QHBoxLayout;
+    moves->addWidget(m_templateUp);
+    moves->addWidget(m_templateDown);
+    column->addLayout(moves);
+    column->addWidget(m_templateDelete);
+    frame->setFixedWidth(240);
+    return frame;
+}
+
+void Envoi_mail::addTemplate() {
+    const QString text = m_body->toPlainText();
+    if (text.trimmed().isEmpty()) return;
+    auto* item = new QListWidgetItem(
+        MailTemplate{QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")), {}}.caption());
+    item->setData(Qt::UserRole, QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    item->setData(Qt::UserRole + 1, m_body->toHtml());
+    m_templates->addItem(item);
+    m_templates->setCurrentItem(item);
+    m_templatesChanged = true;
+    moveTemplate(-1);
+}
+
+void Envoi_mail::insertTemplate() {
+    const QListWidgetItem* item = m_templates->currentItem();
+    if (!item) return;
+    QTextCursor cursor(m_body->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertHtml(item->data(Qt::UserRole + 1).toString());
+}
+
+void Envoi_mail::moveTemplate(int by) {
+    const int row = m_templates->currentRow();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= m_templates->count()) return;
+    QListWidgetItem* item = m_templates->takeItem(row);
+    m_templates->insertItem(to, item);
+    m_templates->setCurrentRow(to);
+    m_templatesChanged = true;
+}
+
+void Envoi_mail::templateSelected() {
+    const int row = m_templates->currentRow();
+    const bool any = row >= 0;
+    m_insertTemplate->setEnabled(any);
+    m_templateDelete->setEnabled(any);
+    m_templateUp->setEnabled(any && row > 0);
+    m_templateDown->setEnabled(any && row < m_templates->count() - 1);
+    if (any)
+        m_help->setText(MailTemplate{m_templates->item(row)->data(Qt::UserRole).toString(), {}}.helpText());
+}
+
+void Envoi_mail::saveTemplates() {
+    if (!m_templatesChanged) return;
+    QList<MailTemplate> list;
+    for (int i = 0; i < m_templates->count(); ++i)
+        list << MailTemplate{m_templates->item(i)->data(Qt::UserRole).toString(),
+                             m_templates->item(i)->data(Qt::UserRole + 1).toString()};
+    QString why;
+    const QString path = m_mailer.folders.configFolder + QStringLiteral("modeles.mcb");
+    if (MailTemplates::write(path, list, &why))
+        m_templatesChanged = false;
+    else
+        m_mailer.dialogs.message(
+            Dialogs::Icon::Error, m_mailer.catalogue.title(),
+            QStringLiteral("Les modèles n'ont pas pu être enregistrés :\r\n%1").arg(why));
+}
+
+void Envoi_mail::fillRecipientLists() {
+    m_recorded = RecordedRecipients::read(m_sender.recipientsPath(), m_sender.recipientHeaders());
+    QStringList names;
+    QStringList lines;
+    for (const RecordedRecipient& r : m_recorded) {
+        AjouterDestinataire(r.name, names);
+        if (!lines.contains(r.line())) lines << r.line();
+    }
+    const QSignalBlocker b1(m_recipientName), b2(m_copies), b3(m_blindCopies);
+    for (QComboBox* list : {m_recipientName, m_copies, m_blindCopies}) {
+        const QString typed = list->currentText();
+        list->clear();
+        list->addItems(list == m_recipientName ? names : lines);
+        list->setEditText(typed);
+    }
+}
+
+void Envoi_mail::addUserAttachment(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    QList<QListWidgetItem*> found = m_userAttachments->findItems(file, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        m_userAttachments->addItem(file);
+        found = m_userAttachments->findItems(file, Qt::MatchExactly);
+    }
+    m_userAttachments->setCurrentItem(found.first());
+}
+
+void Envoi_mail::openSelected(QListWidget* list) {
+    if (const QListWidgetItem* item = list->currentItem()) openFile(item->text());
+}
+
+void Envoi_mail::openFile(const QString& path) {
+    openUrl(QUrl::fromLocalFile(path));
+}
+
+QStringList Envoi_mail::waitingAttachments() const {
+    QStringList files;
+    const MessageQueue& queue = m_mailer.queue;
+    for (const QString& name : queue.waitingFiles()) {
+        QFile f(queue.folder() + name);
+        if (f.open(QIODevice::ReadOnly)) files << WaitingMessage::fromBytes(f.readAll()).attachments;
+    }
+    return files;
+}
+
+bool Envoi_mail::confirmAttachments(const QStringList& files) {
+    QStringList unseen;
+    for (const QString& file : m_mailer.untrustedAttachments(files))
+        if (!m_confirmedFiles.contains(file) && !unseen.contains(file)) unseen << file;
+    if (unseen.isEmpty()) return true;
+    if (!m_mailer.catalogue.ask(68, true, unseen.join(QStringLiteral("\r\n")))) return false;
+    m_confirmedFiles << unseen;
+    return true;
+}
+
+void Envoi_mail::AjoutDestinataire() {
+    if (m_running || m_mailer.CompterMessages() > 0) return;
+    const QString path =
+        m_mailer.dialogs.openFile(m_mailer.catalogue.MessageCatalogue(43), m_mailer.documentsFolder,
+                                  QStringLiteral("Fichier texte (*.txt);;Fichier texte (*.csv)"));
+    if (path.isEmpty()) return;
+    QStringList lines;
+    if (!TextFile::readLines(path, lines)) {
+        m_mailer.dialogs.message(Dialogs::Icon::Error, m_mailer.catalogue.title(),
+                                 QStringLiteral("Le fichier %1 ne peut pas être lu.").arg(path));
+        return;
+    }
+    const QStringList addresses = Mailing::addresses(lines);
+    m_progress->setRange(0, std::max<int>(addresses.size(), 1));
+    QString why;
+    int written = 0;
+    for (const QString& address : addresses) {
+        if (!m_mailer.queue.write(WaitingMessage{{}, address, {}, {}, {}}, &why)) break;
+        m_progress->setValue(++written);
+        // Each file is synced to disk: a long list keeps the window painted meanwhile.
+        if (written % 25 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (written < addresses.size())
+        m_mailer.dialogs.message(Dialogs::Icon::Error, m_mailer.catalogue.title(),
+                                 QStringLiteral("Seuls %1 messages sur %2 ont pu être préparés :\r\n%3")
+                                     .arg(written)
+                                     .arg(addresses.size())
+                                     .arg(why));
+    if (!TextFile::writeLines(Mailing::cleanedListPath(path), addresses, &why))
+        m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
+                                 QStringLiteral("La liste nettoyée n'a pas pu être écrite :\r\n%1").arg(why));
+    m_progress->setValue(0);
+    CompterMessages();
+    ChargerMessageSuivant();
+    m_mailer.catalogue.show(42, Dialogs::Icon::Information, QString::number(written));
+}
+
+void Envoi_mail::ListeTaches() {
+    std::optional<WaitingMessage> inWindow;
+    if (m_mailer.queue.hasLoaded()) {
+        QStringList files;
+        for (int i = 0; i < m_attachments->count(); ++i)
+            files << m_attachments->item(i)->text();
+        inWindow = WaitingMessage{
+            m_recipientName->currentText(), m_recipientAddress->text(), m_subject->text(), files, {}};
+    }
+    const QString path = m_mailer.folders.taskFolder + QStringLiteral("ListeTaches.txt");
+    QString why;
+    if (!TextFile::writeLines(
+            path,
+            TaskList::lines(m_mailer.catalogue.MessageCatalogue(33), inWindow, m_mailer.folders.taskFolder),
+            &why)) {
+        m_mailer.dialogs.message(
+            Dialogs::Icon::Error, m_mailer.catalogue.title(),
+            QStringLiteral("La liste des tâches n'a pas pu être écrite :\r\n%1").arg(why));
+        return;
+    }
+    openFile(path);
+}
+
+void Envoi_mail::clearSuccessLog() {
+    const QString path = m_sender.successLogPath();
+    if (!QFileInfo(path).isFile()) {
+        m_mailer.catalogue.show(30, Dialogs::Icon::Information);
+        return;
+    }
+    if (!m_mailer.catalogue.ask(28, true)) return;
+    FileOps::SupprimerFichier(path);
+    if (QFileInfo::exists(path))
+        m_mailer.dialogs.message(
+            Dialogs::Icon::Error, m_mailer.catalogue.title(),
+            QStringLiteral("La liste des tâches réussies n'a pas pu être supprimée (%1).").arg(path));
+    else
+        m_mailer.catalogue.show(29, Dialogs::Icon::Information);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "mail/sender/MessageSender.h"
 #include "mail/sender/SenderConfiguration.h"
+#include "mail/sender/SenderLists.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,7 +23,9 @@ class QUrl;
 
 // Maris Mails' window: the sender frame with its menu "Expéditeurs", and the message in hand,
 // the first waiting message of the task folder or the test message; "Envoyer" sends it and then
-// every waiting message, with the pause of `Text_delai` before each.
+// every waiting message, with the pause of `Text_delai` before each. Beside the body, the
+// templates; the menus "Destinataires" (e-mailing from a file of addresses, recorded recipients)
+// and "Tâches" (the waiting messages and the success log as text files).
 class Envoi_mail : public QMainWindow {
     Q_OBJECT
 public:
@@ -43,6 +46,10 @@ public:
     // A failure is said in a box. True when the message went.
     bool EnvoyerMessage();
 
+    // Cmd_AjoutDestinataire: one waiting message per address of a chosen file, each to receive
+    // the message composed in the window; the cleaned list written beside the file ("_new").
+    void AjoutDestinataire();
+
     // What sends: tests point it at their own server and shorten its pauses.
     MessageSender& sender() { return m_sender; }
 
@@ -54,6 +61,8 @@ public:
     // main, replaced by tests.
     std::function<void(const QUrl&)> openUrl;
     std::function<bool(const QStringList& arguments)> startProgram;
+    // The system's colour picker for the editor: "#rrggbb", empty when cancelled. Replaced by tests.
+    std::function<QString(const QString& initial)> chooseColor;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +72,28 @@ private:
     void buildMenus();
     QWidget* buildSenderFrame();
     QWidget* buildMessageFrame();
+    QWidget* buildEditorBar();
+    QWidget* buildTemplatesFrame();
+    void fillRecipientLists();
+    void addUserAttachment(const QString& path);
+    void openSelected(QListWidget* list);
+    void openFile(const QString& path);
+
+    // The files of the message in hand and of every waiting message that lie outside the data
+    // and documents folders, not yet confirmed: listed in a question. False when refused.
+    bool confirmAttachments(const QStringList& files);
+    QStringList waitingAttachments() const;
+
+    // The menu "Tâches".
+    void ListeTaches();
+    void clearSuccessLog();
+
+    // Templates ("modeles.mcb", written back when the window closes).
+    void addTemplate();
+    void insertTemplate();
+    void moveTemplate(int by);
+    void templateSelected();
+    void saveTemplates();
     void fillLists();
     void setHelp(QWidget* field, int number);
 
@@ -98,6 +129,12 @@ private:
     bool m_locked = false;
     bool m_leaving = false;
     bool m_closingQuietly = false;
+    // The body and subject hold the user's own text: loading a message never replaces it by the test message.
+    bool m_composed = false;
+    bool m_filling = false;
+    QStringList m_confirmedFiles; // outside files the user agreed to send in this run of the program
+    QList<RecordedRecipient> m_recorded;
+    bool m_templatesChanged = false;
 
     QAction* m_modify = nullptr;
     QAction* m_delete = nullptr;
@@ -121,7 +158,18 @@ private:
     QComboBox* m_blindCopies = nullptr;
     QLineEdit* m_subject = nullptr;
     QListWidget* m_attachments = nullptr;
+    QListWidget* m_userAttachments = nullptr;
+    QPushButton* m_addAttachment = nullptr;
     QTextEdit* m_body = nullptr;
+    QComboBox* m_fonts = nullptr;
+    QComboBox* m_sizes = nullptr;
+    QListWidget* m_templates = nullptr;
+    QPushButton* m_insertTemplate = nullptr;
+    QPushButton* m_templateUp = nullptr;
+    QPushButton* m_templateDown = nullptr;
+    QPushButton* m_templateDelete = nullptr;
+    QPushButton* m_mailing = nullptr;
+    QAction* m_mailingMenu = nullptr;
 
     QLabel* m_bodyCount = nullptr;
     QLabel* m_info = nullptr;
