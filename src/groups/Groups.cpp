@@ -14,7 +14,9 @@ namespace Groups {
 
 namespace {
 
-QString membershipName(int group) { return FileTable::numberedName(QStringLiteral("Appartenance"), group); }
+QString membershipName(int group) {
+    return FileTable::numberedName(QStringLiteral("Appartenance"), group);
+}
 
 qint64 memberCount(AppContext& ctx) {
     OpenedSlot o(ctx.files, Slot::Members);
@@ -37,11 +39,17 @@ void detachFrom(AppContext& ctx, int slot, int user, int group, int leaderOffset
 }
 } // namespace
 
-QString membershipPath(AppContext& ctx, int group) { return ctx.dataPath(membershipName(group)); }
+QString membershipPath(AppContext& ctx, int group) {
+    return ctx.dataPath(membershipName(group));
+}
 
-bool hasMembershipFile(AppContext& ctx, int group) { return QFileInfo(membershipPath(ctx, group)).isFile(); }
+bool hasMembershipFile(AppContext& ctx, int group) {
+    return QFileInfo(membershipPath(ctx, group)).isFile();
+}
 
-std::vector<GroupRecord> readAll(AppContext& ctx) { return readAllRecords<GroupRecord>(ctx.files, Slot::Groups); }
+std::vector<GroupRecord> readAll(AppContext& ctx) {
+    return readAllRecords<GroupRecord>(ctx.files, Slot::Groups);
+}
 
 GroupRecord read(AppContext& ctx, int group) {
     OpenedSlot o(ctx.files, Slot::Groups);
@@ -61,7 +69,8 @@ QString storedLabel(const QString& label) {
 QStringList activityNames(AppContext& ctx) {
     const QString text = ctx.catalogue.TexteCatalogue(58);
     QStringList names;
-    for (int i = 1; i <= 10; ++i) names << ChampTexte(text, i);
+    for (int i = 1; i <= 10; ++i)
+        names << ChampTexte(text, i);
     return names;
 }
 
@@ -79,7 +88,8 @@ QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash) {
     if (withDash) items << QStringLiteral("  -");
     OpenedSlot o(ctx.files, Slot::GroupTypes);
     const qint64 n = ctx.files.count(Slot::GroupTypes);
-    for (qint64 i = 2; i <= n; ++i) items << ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, i).LibelleTypeGroupe.trimmed();
+    for (qint64 i = 2; i <= n; ++i)
+        items << ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, i).LibelleTypeGroupe.trimmed();
     return items;
 }
 
@@ -89,11 +99,14 @@ QStringList RemplirCategories(AppContext& ctx, bool withDash, bool allTen) {
     OpenedSlot o(ctx.files, Slot::MemberCategories);
     QList<MemberCategoryRecord> cats;
     int last = MemberCategoryRecord::Count;
-    for (int i = 1; i <= MemberCategoryRecord::Count; ++i) cats << ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
+    for (int i = 1; i <= MemberCategoryRecord::Count; ++i)
+        cats << ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
     if (!allTen) {
-        while (last > 0 && cats[last - 1].LibelleCategorie.trimmed().isEmpty()) --last;
+        while (last > 0 && cats[last - 1].LibelleCategorie.trimmed().isEmpty())
+            --last;
     }
-    for (int i = 0; i < last; ++i) items << cats[i].CodeCategorie + QStringLiteral(" - ") + cats[i].LibelleCategorie.trimmed();
+    for (int i = 0; i < last; ++i)
+        items << cats[i].CodeCategorie + QStringLiteral(" - ") + cats[i].LibelleCategorie.trimmed();
     return items;
 }
 
@@ -173,7 +186,8 @@ void CreerGroupesStandard(AppContext& ctx) {
             OpenedSlot o(ctx.files, Slot::Groups);
             ctx.files.write(Slot::Groups, i, g);
         }
-        if (QFileInfo::exists(ctx.dataPath(membershipName(i)))) writeMembership(ctx, i, QByteArray(members, ' '));
+        if (QFileInfo::exists(ctx.dataPath(membershipName(i))))
+            writeMembership(ctx, i, QByteArray(members, ' '));
     }
 }
 
@@ -189,12 +203,22 @@ void NormaliserGroupes(AppContext& ctx) {
         // Older files used letters; a code merely beyond today's types may belong to another
         // structure kind and is kept.
         if (types < g.typeCode().unicode() - 47) {
-            if (c == QLatin1Char('S')) g.TypeGroupe = QStringLiteral("0");
-            else if (c == QLatin1Char('G')) g.TypeGroupe = QStringLiteral("1");
-            else if (c == QLatin1Char('C')) g.TypeGroupe = QStringLiteral("2");
+            if (c == QLatin1Char('S'))
+                g.TypeGroupe = QStringLiteral("0");
+            else if (c == QLatin1Char('G'))
+                g.TypeGroupe = QStringLiteral("1");
+            else if (c == QLatin1Char('C'))
+                g.TypeGroupe = QStringLiteral("2");
         }
         g.Libelle = storedLabel(g.Libelle);
-        if (g.TypeGroupe != before.TypeGroupe || g.Libelle != before.Libelle) ctx.files.write(Slot::Groups, i, g);
+        if (g.TypeGroupe != before.TypeGroupe || g.Libelle != before.Libelle)
+            ctx.files.write(Slot::Groups, i, g);
+    }
+    // Every membership file covers every member again: a copy cut off between saving a new
+    // person and writing the person's memberships leaves them one byte short.
+    for (qint64 i = 1; i <= n; ++i) {
+        ctx.files.OuvrirAppartenance(static_cast<int>(i), Slot::Membership);
+        ctx.files.close(Slot::Membership);
     }
 }
 
