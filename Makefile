@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build programs run test bench fuzz package clean
 
 all: build
 
@@ -18,10 +18,14 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Only what `make run` starts: the three programs and their catalogues, not the tests.
+programs: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ovilia ovilia-cli MarisMails
+
 # Starts the program. Without a display it runs on a virtual one for a few
 # seconds, saves a screenshot of the main window and says where it is.
 # DEMO=1 starts on a generated demo parish in a folder of its own.
-run: build
+run: programs
 	@bash scripts/run.sh $(BUILD_DIR)
 
 test: build
@@ -29,6 +33,16 @@ test: build
 
 bench: build
 	@bash scripts/bench.sh $(BUILD_DIR)
+
+# The fuzz targets built with clang's libFuzzer in a build folder of their own, each run for
+# FUZZ_SECONDS (`make test` runs them briefly on their seed inputs and saved crashes).
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# A Debian package of the three programs, their catalogues, menu entries and icons.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Progress.h"
 #include "common/StoreError.h"
+#include "common/WritePoints.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +48,7 @@ bool FichierAbsentOuVide(const QString& path) {
 
 bool SupprimerFichier(const QString& path) {
     if (!QFileInfo::exists(path)) return true;
+    WritePoints::reached();
     QFile::remove(path);
     QElapsedTimer timer;
     timer.start();
@@ -58,6 +60,7 @@ bool SupprimerFichier(const QString& path) {
 }
 
 bool replaceFile(const QString& replacement, const QString& destination) {
+    WritePoints::reached();
     return std::rename(QFile::encodeName(replacement).constData(),
                        QFile::encodeName(destination).constData()) == 0;
 }
@@ -76,10 +79,12 @@ bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* err
                       QFileDevice::Permissions permissions) {
     const QString temp = temporaryPath(path);
     SupprimerFichier(temp);
+    WritePoints::reached();
     QFile out(temp);
     const bool opened = permissions ? out.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions)
                                     : out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    const bool written = opened && out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    const bool written =
+        opened && out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
     const QString reason = out.errorString();
     out.close();
     if (!written) {
@@ -103,6 +108,7 @@ void replaceWholeFileOrThrow(const QString& path, const QByteArray& bytes) {
 }
 
 bool writeTemporary(const QString& folder, const QByteArray& bytes, QString* tempPath, QString* error) {
+    WritePoints::reached();
     QTemporaryFile out(QDir(folder).filePath(QStringLiteral(".new-XXXXXX.part")));
     out.setAutoRemove(false);
     if (!out.open() || out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0) {
@@ -117,6 +123,7 @@ bool writeTemporary(const QString& folder, const QByteArray& bytes, QString* tem
 }
 
 NewFile publishNew(const QString& source, const QString& destination, QString* error) {
+    WritePoints::reached();
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(destination);
     // A hard link fails when the name exists, whoever made it; the source then goes.
@@ -172,6 +179,7 @@ int CopierFichier(const QString& source, const QString& destination, Progress& p
 
     // The copy goes to a temporary file beside the destination, which then replaces it.
     const QString temp = destination + QStringLiteral(".copie.$$$");
+    WritePoints::reached();
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const int err = errno ? errno : EIO;
@@ -194,7 +202,8 @@ int CopierFichier(const QString& source, const QString& destination, Progress& p
         progress.setPercent(100 - static_cast<int>(remaining * 100 / length));
         progress.keepResponsive();
     }
-    if (!out.flush()) {
+    // On disk before it takes the destination's place, so that a power cut never leaves it empty.
+    if (!out.flush() || ::fsync(out.handle()) != 0) {
         out.close();
         QFile::remove(temp);
         return fail(EIO, out.errorString());

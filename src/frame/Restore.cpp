@@ -1,5 +1,6 @@
 #include "frame/Restore.h"
 
+#include "common/WritePoints.h"
 #include "frame/Session.h"
 #include "frame/StagedReplace.h"
 #include "frame/Startup.h"
@@ -62,8 +63,10 @@ void dropFilesOfDeletedUsers(AppContext& ctx) {
     for (size_t i = 0; i < users.size(); ++i) {
         if (!users[i].isDeleted()) continue;
         const int number = static_cast<int>(i) + 1;
-        for (int slot : {Slot::FollowUp, Slot::Reports, Slot::GroupPlannings})
+        for (int slot : {Slot::FollowUp, Slot::Reports, Slot::GroupPlannings}) {
+            WritePoints::reached();
             QFile::remove(ctx.dataPath(ctx.files.fileName(slot, number)));
+        }
     }
 }
 

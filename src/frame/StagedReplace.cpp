@@ -1,6 +1,7 @@
 #include "frame/StagedReplace.h"
 
 #include "common/FileOps.h"
+#include "common/WritePoints.h"
 #include "platform/LockedFile.h"
 #include "platform/Paths.h"
 
@@ -140,6 +141,7 @@ bool StagedReplace::commit(QString* error) {
                             .arg(targets[i], QString::fromLocal8Bit(std::strerror(errno))));
         }
     }
+    WritePoints::reached();
     QFile::remove(m_staging + kJournal); // from here on the replace is done
     m_placedNames = targets;
     for (const QString& r : m_removed) {

@@ -1,6 +1,7 @@
 #include "frame/ZipArchive.h"
 
 #include "common/Progress.h"
+#include "common/WritePoints.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,7 @@ bool write(const QString& archivePath, const QString& folder, const QStringList&
     }
     progress.reset();
     zip_register_progress_callback_with_state(za, 0.01, &onProgress, nullptr, &progress);
+    WritePoints::reached();
     const bool closed = zip_close(za) == 0;
     progress.reset();
     if (!closed) {
@@ -102,6 +104,7 @@ bool write(const QString& archivePath, const QString& folder, const QStringList&
         setError(error, QStringLiteral("l'archive relue ne contient pas les fichiers attendus"));
         return false;
     }
+    WritePoints::reached();
     if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         setError(error, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -160,6 +163,7 @@ bool Reader::extract(qint64 index, const QString& destination, QString* error) {
         return false;
     }
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(in, &zip_fclose);
+    WritePoints::reached();
     QFile out(destination);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         setError(error, destination + QStringLiteral(" : ") + out.errorString());

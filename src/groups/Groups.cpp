@@ -230,6 +230,12 @@ void NormaliserGroupes(AppContext& ctx) {
         if (g.TypeGroupe != before.TypeGroupe || g.Libelle != before.Libelle)
             ctx.files.write(Slot::Groups, i, g);
     }
+    // Every membership file covers every member again: a copy cut off between saving a new
+    // person and writing the person's memberships leaves them one byte short.
+    for (qint64 i = 1; i <= n; ++i) {
+        ctx.files.OuvrirAppartenance(static_cast<int>(i), Slot::Membership);
+        ctx.files.close(Slot::Membership);
+    }
 }
 
 } // namespace Groups

@@ -2,6 +2,7 @@
 
 #include "common/FileOps.h"
 #include "common/StoreError.h"
+#include "common/WritePoints.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/MemberCategoryRecord.h"
@@ -22,31 +23,56 @@ SlotInfo FileTable::info(int slot) {
         return SlotInfo{Naming::GivenUser, QString::fromUtf8(stem), len, Count::Bits32};
     };
     switch (slot) {
-    case Slot::Users: return fixed("Utilisat11.OVL", 49, Count::Bits16);
-    case Slot::Church: return fixed("Associations 5.OVL", 264, Count::Bits16);
-    case Slot::Settings: return fixed("Donnees.OVL", 143);
-    case Slot::Members: return fixed("Membre_5.OVL", 673, Count::Bits16);
-    case Slot::MemberCodes: return fixed("Codes Membres.OVL", 10);
-    case Slot::MemberIndex: return fixed("Index Membres.OVL", 2);
-    case Slot::Groups: return fixed("Groupes 5.OVL", 245, Count::Bits16);
-    case Slot::Membership: return {Naming::Membership, QStringLiteral("Appartenance"), 1, Count::None};
-    case Slot::FollowUp: return logged("Suivi pastoral", 260, Count::Bits32);
-    case Slot::FollowUpOf: return given("Suivi pastoral", 260);
-    case Slot::Reports: return logged("Rapports groupes", 318, Count::Bits32);
-    case Slot::ReportsOf: return given("Rapports groupes", 318);
-    case Slot::GroupPlannings: return logged("Plannings groupes 5", 1005, Count::Bits32);
-    case Slot::GroupPlanningsOf: return given("Plannings groupes 5", 1005);
-    case Slot::VisitPlans: return logged("Plannings visites", 265, Count::Bits32);
-    case Slot::VisitPlansOf: return given("Plannings visites", 265);
-    case Slot::Events: return fixed("Events11.OVL", 112, Count::Bits32);
-    case Slot::Contacts: return logged("Repertoire perso 5", 454, Count::Bits16);
-    case Slot::ContactCodes: return logged("Repertoire perso codes", 10, Count::None);
-    case Slot::ContactIndex: return logged("Repertoire perso index", 2, Count::None);
-    case Slot::ContactCategories: return logged("Categories perso", 100, Count::None);
-    case Slot::MemberCategories: return fixed("CatMembr.OVL", 31);
-    case Slot::GroupTypes: return {Naming::StructureKind, QStringLiteral("TypGroup"), 25, Count::None};
-    case Slot::LabelFormats: return fixed("F_ETIQUT.OVL", 86);
-    default: return {};
+    case Slot::Users:
+        return fixed("Utilisat11.OVL", 49, Count::Bits16);
+    case Slot::Church:
+        return fixed("Associations 5.OVL", 264, Count::Bits16);
+    case Slot::Settings:
+        return fixed("Donnees.OVL", 143);
+    case Slot::Members:
+        return fixed("Membre_5.OVL", 673, Count::Bits16);
+    case Slot::MemberCodes:
+        return fixed("Codes Membres.OVL", 10);
+    case Slot::MemberIndex:
+        return fixed("Index Membres.OVL", 2);
+    case Slot::Groups:
+        return fixed("Groupes 5.OVL", 245, Count::Bits16);
+    case Slot::Membership:
+        return {Naming::Membership, QStringLiteral("Appartenance"), 1, Count::None};
+    case Slot::FollowUp:
+        return logged("Suivi pastoral", 260, Count::Bits32);
+    case Slot::FollowUpOf:
+        return given("Suivi pastoral", 260);
+    case Slot::Reports:
+        return logged("Rapports groupes", 318, Count::Bits32);
+    case Slot::ReportsOf:
+        return given("Rapports groupes", 318);
+    case Slot::GroupPlannings:
+        return logged("Plannings groupes 5", 1005, Count::Bits32);
+    case Slot::GroupPlanningsOf:
+        return given("Plannings groupes 5", 1005);
+    case Slot::VisitPlans:
+        return logged("Plannings visites", 265, Count::Bits32);
+    case Slot::VisitPlansOf:
+        return given("Plannings visites", 265);
+    case Slot::Events:
+        return fixed("Events11.OVL", 112, Count::Bits32);
+    case Slot::Contacts:
+        return logged("Repertoire perso 5", 454, Count::Bits16);
+    case Slot::ContactCodes:
+        return logged("Repertoire perso codes", 10, Count::None);
+    case Slot::ContactIndex:
+        return logged("Repertoire perso index", 2, Count::None);
+    case Slot::ContactCategories:
+        return logged("Categories perso", 100, Count::None);
+    case Slot::MemberCategories:
+        return fixed("CatMembr.OVL", 31);
+    case Slot::GroupTypes:
+        return {Naming::StructureKind, QStringLiteral("TypGroup"), 25, Count::None};
+    case Slot::LabelFormats:
+        return fixed("F_ETIQUT.OVL", 86);
+    default:
+        return {};
     }
 }
 
@@ -60,19 +86,24 @@ QString FileTable::numberedName(const QString& stem, int number) {
 QString FileTable::fileName(int slot, int number) const {
     const SlotInfo si = info(slot);
     switch (si.naming) {
-    case Naming::Fixed: return si.stem;
-    case Naming::LoggedUser: return numberedName(si.stem, number ? number : m_ctx.user.number);
+    case Naming::Fixed:
+        return si.stem;
+    case Naming::LoggedUser:
+        return numberedName(si.stem, number ? number : m_ctx.user.number);
     case Naming::GivenUser:
-    case Naming::Membership: return numberedName(si.stem, number);
+    case Naming::Membership:
+        return numberedName(si.stem, number);
     case Naming::StructureKind:
         return si.stem + QString::number(m_ctx.settings.structureKind()) + QStringLiteral(".OVL");
-    case Naming::None: break;
+    case Naming::None:
+        break;
     }
     return QString();
 }
 
 FileTable::State& FileTable::state(int slot) {
-    if (slot < 1 || slot > Slot::Last) throw StoreError(QStringLiteral("Emplacement de fichier %1 inconnu.").arg(slot));
+    if (slot < 1 || slot > Slot::Last)
+        throw StoreError(QStringLiteral("Emplacement de fichier %1 inconnu.").arg(slot));
     return m_slots[slot];
 }
 
@@ -119,7 +150,8 @@ void FileTable::OuvrirFichier(int slot) {
 void FileTable::OuvrirFichierUtilisateur(int slot, int user) {
     const SlotInfo si = info(slot);
     if (si.naming != Naming::GivenUser) {
-        throw StoreError(QStringLiteral("L'emplacement %1 n'est pas celui d'un fichier d'utilisateur.").arg(slot));
+        throw StoreError(
+            QStringLiteral("L'emplacement %1 n'est pas celui d'un fichier d'utilisateur.").arg(slot));
     }
     openOn(slot, m_ctx.dataPath(numberedName(si.stem, user)), si.recordLength);
 }
@@ -133,6 +165,7 @@ void FileTable::OuvrirAppartenance(int group, int slot) {
     if (length < members) {
         s.file->seek(length);
         const QByteArray spaces(members - length, ' ');
+        WritePoints::reached();
         if (s.file->write(spaces) != spaces.size()) {
             throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être complété : %2")
                                  .arg(QFileInfo(s.path).fileName(), s.file->errorString()));
@@ -142,7 +175,9 @@ void FileTable::OuvrirAppartenance(int group, int slot) {
     }
 }
 
-void FileTable::openPath(int slot, const QString& path, int recordLength) { openOn(slot, path, recordLength); }
+void FileTable::openPath(int slot, const QString& path, int recordLength) {
+    openOn(slot, path, recordLength);
+}
 
 void FileTable::close(int slot) {
     if (slot == Slot::Marker) m_ctx.marker.release();
@@ -154,25 +189,35 @@ void FileTable::close(int slot) {
 }
 
 void FileTable::FermerTousLesFichiers() {
-    for (int slot = 1; slot <= Slot::Last; ++slot) close(slot);
+    for (int slot = 1; slot <= Slot::Last; ++slot)
+        close(slot);
 }
 
-bool FileTable::isOpen(int slot) const { return static_cast<bool>(state(slot).file); }
+bool FileTable::isOpen(int slot) const {
+    return static_cast<bool>(state(slot).file);
+}
 
 int FileTable::LongueurEnregistrement(int slot) const {
     const State& s = state(slot);
     return s.file ? s.recordLength : info(slot).recordLength;
 }
 
-qint64 FileTable::count(int slot) const { return state(slot).count; }
+qint64 FileTable::count(int slot) const {
+    return state(slot).count;
+}
 
-void FileTable::setCount(int slot, qint64 n) { state(slot).count = n; }
+void FileTable::setCount(int slot, qint64 n) {
+    state(slot).count = n;
+}
 
-QString FileTable::path(int slot) const { return state(slot).path; }
+QString FileTable::path(int slot) const {
+    return state(slot).path;
+}
 
 QFile& FileTable::openFile(int slot) const {
     const State& s = state(slot);
-    if (!s.file) throw StoreError(QStringLiteral("Le fichier de l'emplacement %1 n'est pas ouvert.").arg(slot));
+    if (!s.file)
+        throw StoreError(QStringLiteral("Le fichier de l'emplacement %1 n'est pas ouvert.").arg(slot));
     return *s.file;
 }
 
@@ -202,6 +247,7 @@ void FileTable::writeRecord(int slot, qint64 n, const QByteArray& bytes) {
                              .arg(QFileInfo(s.path).fileName()));
     }
     QByteArray rec = bytes.leftJustified(s.recordLength, '\0', true);
+    WritePoints::reached();
     if (!f.seek((n - 1) * s.recordLength) || f.write(rec) != rec.size() || !f.flush()) {
         throw StoreError(FileOps::writeError(s.path, f.errorString()));
     }
