@@ -4,6 +4,7 @@
 #include "directory/MemberOps.h"
 #include "directory/windows/DirectoryWindows.h"
 #include "events/windows/EventWindows.h"
+#include "exchange/windows/ExchangeWindows.h"
 #include "export/windows/Exportations.h"
 #include "frame/windows/ConfigurationGenerale.h"
 #include "frame/windows/CoordonneesEglise.h"
@@ -38,6 +39,11 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     EventWindows::install(m_ctx, main, *this);
     PastoralWindows::install(m_ctx, main, *this);
     ExportWindows::install(m_ctx, main);
+    ExchangeWindows::install(m_ctx, main, *this);
+    // The sheets and reports travel apart from the archives: their export follows a backup, their
+    // import a restore.
+    main.afterBackup = [this, &main] { ExchangeWindows::afterBackup(m_ctx, *this, &main); };
+    main.afterRestore = [this, &main] { ExchangeWindows::afterRestore(m_ctx, main, &main); };
     // Maris Mails alone, to configure it or send what waits.
     main.provide(QStringLiteral("Mnu_MARISMails"),
                  [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });

@@ -1,0 +1,32 @@
+#pragma once
+#include "exchange/Exchange.h"
+
+#include <QString>
+#include <vector>
+
+class AppContext;
+class ListControl;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// What the export and import windows share: the user list and the folder row.
+namespace ExchangeParts {
+
+// `TListUtilisateur`: no titles, several rows selectable, a picture (the master's for user 1), the
+// name (user 1's in bold), the user number hidden; rows of 325 twips.
+ListControl* userList(QWidget* parent);
+void fillUsers(ListControl* list, const std::vector<Exchange::UserRow>& users);
+// The rows selected, in list order.
+std::vector<Exchange::UserRow> selectedUsers(const ListControl* list);
+
+// The folder `Dir1` (shown, not typed) and its button "Parcourir..." that asks for another one
+// through the dialogs seam (the line edit says when it changes).
+struct FolderRow {
+    QLineEdit* folder = nullptr;
+    QPushButton* browse = nullptr;
+};
+FolderRow folderRow(AppContext& ctx, QWidget* parent, const QString& title);
+
+} // namespace ExchangeParts

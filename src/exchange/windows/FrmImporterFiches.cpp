@@ -1,0 +1,135 @@
+#include "exchange/windows/FrmImporterFiches.h"
+
+#include "exchange/Exchange.h"
+#include "exchange/windows/ExchangeParts.h"
+#include "frame/AccessMarkers.h"
+#include "store/AppContext.h"
+#include "store/Basic.h"
+#include "ui/ListControl.h"
+#include "ui/Pictures.h"
+#include "ui/StoreErrors.h"
+#include "ui/Twips.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmImporterFiches::FrmImporterFiches(AppContext& ctx, const ExchangeFamily& family, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_family(family) {
+    setObjectName(family.importerName);
+    setWindowTitle(family.importCaption);
+    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("backup"), 32))));
+    setModal(true);
+    usersAtWork = [&ctx] { return AccessMarkers::usersAtWork(ctx.dataFolder()); };
+
+    auto* source = new QGroupBox(QStringLiteral("Répertoire source"), this);
+    const ExchangeParts::FolderRow folder =
+        ExchangeParts::folderRow(ctx, source, QStringLiteral("Dossier des fichiers à importer"));
+    m_folder = folder.folder;
+    m_files = new QListWidget(source);
+    m_files->setObjectName(QStringLiteral("ListeFichiers"));
+    m_files->setEnabled(false);
+    auto* sourceColumn = new QVBoxLayout(source);
+    auto* folderLine = new QHBoxLayout;
+    folderLine->addWidget(m_folder, 1);
+    folderLine->addWidget(folder.browse);
+    sourceColumn->addLayout(folderLine);
+    sourceColumn->addWidget(m_files, 1);
+
+    auto* usersFrame = new QGroupBox(family.importFrame, this);
+    m_users = ExchangeParts::userList(usersFrame);
+    auto* usersColumn = new QVBoxLayout(usersFrame);
+    usersColumn->addWidget(m_users);
+
+    auto* bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("PB1"));
+    bar->setTextVisible(false);
+    QSizePolicy keep = bar->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(keep);
+    bar->hide();
+    m_progress.setBar(bar);
+
+    m_ok = new QPushButton(QStringLiteral("&Importer"), this);
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Annuler"), this);
+    cancel->setObjectName(QStringLiteral("Annuler"));
+    cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &FrmImporterFiches::importer);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(source, 1);
+    top->addWidget(usersFrame, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bar, 1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top, 1);
+    column->addLayout(buttons);
+
+    connect(m_folder, &QLineEdit::textChanged, this, &FrmImporterFiches::examine);
+    examine();
+    resize(Twips::toPixelsX(11000, this), Twips::toPixelsY(5200, this));
+}
+
+void FrmImporterFiches::examine() {
+    m_ok->setEnabled(false);
+    m_users->clearRows();
+    m_files->clear();
+    guarded(m_ctx, [&] {
+        const QStringList files =
+            Exchange::exchangeFiles(m_family, m_folder->text(), Exchange::postcode(m_ctx));
+        m_files->addItems(files);
+        m_ok->setEnabled(!files.isEmpty());
+        ExchangeParts::fillUsers(m_users, Exchange::usersInFolder(m_ctx, m_family, m_folder->text()));
+    });
+}
+
+void FrmImporterFiches::importer() {
+    // An import replaces whole files whose records other copies may hold by number.
+    if (usersAtWork() - (m_ctx.marker.held() ? 1 : 0) > 0) {
+        m_ctx.AfficherMessage(133);
+        return;
+    }
+    const std::vector<Exchange::UserRow> users = ExchangeParts::selectedUsers(m_users);
+    if (users.empty()) {
+        m_ctx.AfficherMessage(m_family.importNobody);
+        return;
+    }
+    const QString folder = m_folder->text();
+    bool stopped = false;
+    const bool ran = guarded(m_ctx, [&] {
+        const PresentNow now = Exchange::presentNow(m_ctx);
+        int done = 0;
+        for (const Exchange::UserRow& u : users) {
+            m_progress.set(0, static_cast<double>(users.size()), done++);
+            m_progress.keepResponsive();
+            const Exchange::Import r = Exchange::importUser(m_ctx, m_family, folder, u.number, now);
+            switch (r.status) {
+            case Exchange::Import::Status::Imported:
+                imported = true;
+                m_ctx.dialogs.message(
+                    Dialogs::Icon::Information, m_ctx.programTitle,
+                    m_ctx.TexteCatalogue(m_family.importDone, u.name, Basic::thousands(r.kept)));
+                break;
+            case Exchange::Import::Status::NoFile:
+                m_ctx.dialogs.message(Dialogs::Icon::Warning, m_ctx.programTitle,
+                                      m_ctx.TexteCatalogue(m_family.importMissing, u.name));
+                break;
+            case Exchange::Import::Status::Failed:
+                m_ctx.dialogs.message(Dialogs::Icon::Warning, m_ctx.programTitle, r.error);
+                stopped = true;
+                return;
+            }
+        }
+    });
+    m_progress.reset();
+    if (ran && !stopped) accept();
+}
