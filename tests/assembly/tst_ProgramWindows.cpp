@@ -285,8 +285,9 @@ private Q_SLOTS:
         QWidget* overview = p.child(QStringLiteral("FrmVoirGroupes"));
         p.lookAtTabs(overview, QStringLiteral("group-overview"));
         p.folder.dialogs().expectMessage(QStringLiteral("intervenants"));
-        whileModal([&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterRencontre"))->click(); },
-                   [&](QDialog* d) { p.look(d, QStringLiteral("planning-editor")); });
+        whileModal(
+            [&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterRencontre"))->click(); },
+            [&](QDialog* d) { p.look(d, QStringLiteral("planning-editor")); });
         p.main->closeEveryChild();
         p.main->trigger(QStringLiteral("Mnu_Impression_groupe2"));
         p.lookAndLeave(QStringLiteral("FrmImpressionGroupe2"), QStringLiteral("group-selection"));
@@ -355,6 +356,12 @@ private Q_SLOTS:
                    [&](QDialog* d) { p.lookAtTabs(d, QStringLiteral("church-details")); });
         whileModal([&] { p.main->trigger(QStringLiteral("Mnu_Exportations")); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("export")); });
+        // The compaction, export and import of both families: one set of windows.
+        for (const char* item :
+             {"Mnu_Compacter_Fichier_Suivi", "Mnu_Exporter_Fiches", "Mnu_Importer_fiches",
+              "Mnu_Compacter_Fichier_rapports", "Mnu_exporter_rapports", "Mnu_Importer_rapports"})
+            whileModal([&] { p.main->trigger(QString::fromLatin1(item)); },
+                       [&](QDialog* d) { p.look(d, d->objectName()); });
         QString exportOptions = ctx.config.exportOptions;
         whileModal([&] { p.windows.chooseExportOptions(exportOptions, false, over); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("export-options")); });
