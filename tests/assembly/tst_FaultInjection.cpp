@@ -4,6 +4,7 @@
 // check` finds the folder consistent. The operations run in tests/support/fault_runner.
 #include "admin/demo/DemoParish.h"
 #include "directory/Notes.h"
+#include "exchange/Exchange.h"
 #include "frame/Backup.h"
 #include "frame/BackupFixture.h"
 #include "frame/ZipArchive.h"
@@ -128,7 +129,8 @@ private Q_SLOTS:
 
     void killedAtEveryWritePoint_data() {
         QTest::addColumn<QString>("op");
-        for (const char* op : {"save-member", "backup", "restore", "compact", "logout", "login", "messages"})
+        for (const char* op :
+             {"save-member", "backup", "restore", "compact", "import", "logout", "login", "messages"})
             QTest::newRow(op) << QString::fromLatin1(op);
     }
     void killedAtEveryWritePoint() {
@@ -156,6 +158,22 @@ private Q_SLOTS:
                 t.writeData(QStringLiteral("Groupes 5.OVL"), groups);
                 t.writeData(QStringLiteral("Photos/Photo 999.jpg"), QByteArray(500, 'p'));
             }
+            if (op == QLatin1String("import")) {
+                // Another computer's files of user 1: every sheet live, two plannings.
+                const QString code = Exchange::postcode(t.ctx());
+                QByteArray sheets = t.readData(t.ctx().files.fileName(Slot::FollowUpOf, 1));
+                for (qsizetype i = 0; i < sheets.size(); i += 260) {
+                    sheets[i + 2] = char(1 + i / 260);
+                    sheets[i + 4] = char(2);
+                }
+                QVERIFY(writeBytes(t.root() + QStringLiteral("Echange/") +
+                                       Exchange::exchangeName(Family::FollowUp, 1, code),
+                                   sheets));
+                QVERIFY(writeBytes(
+                    t.root() + QStringLiteral("Echange/") +
+                        Exchange::exchangeName(Family::VisitPlans, 1, code),
+                    QByteArray(265, 'p').replace(2, 4, QByteArray("\x03\0\x04\0", 4)).repeated(2)));
+            }
             Session(t.ctx()).logOut();
             copyTree(t.root(), pristine.path() + QLatin1Char('/'));
         }
@@ -163,6 +181,7 @@ private Q_SLOTS:
         auto fileFor = [&](const QString& root) {
             if (op == QLatin1String("backup")) return root + QStringLiteral("Sauvegarde.zip");
             if (op == QLatin1String("restore")) return root + QStringLiteral("Archive.zip");
+            if (op == QLatin1String("import")) return root + QStringLiteral("Echange");
             return QString();
         };
 
@@ -185,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(whole.points > 0);
         const auto after = dataFiles(fullRoot + dataSuffix);
         const CliRun fullCheck = runCli(fullRoot, {QStringLiteral("check")});
-        QVERIFY2(fullCheck.status == 0, qPrintable(fullCheck.out));
+        QVERIFY2(fullCheck.status == 0, qPrintable(fullCheck.out + fullCheck.err));
         QVERIFY2(before != after || op == QLatin1String("backup"), "the operation changes the folder");
 
         for (int k = 1; k <= whole.points; ++k) {

@@ -11,10 +11,12 @@
 //   backup FILE    the common backup
 //   restore FILE   the common restore
 //   compact        the compaction of the follow-up sheets
+//   import FOLDER  user 1's follow-up sheets and visit plannings imported from FOLDER
 //   messages       three message files for Maris Mails in user 1's task folder
 #include "admin/Assembly.h"
 #include "common/WritePoints.h"
 #include "directory/MemberEditor.h"
+#include "exchange/Exchange.h"
 #include "frame/Backup.h"
 #include "frame/Restore.h"
 #include "frame/Session.h"
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
         ok = Restore::restore(ctx, Backup::Kind::Common, file).done();
     } else if (op == QLatin1String("compact")) {
         CompacterFamille(ctx, Family::FollowUp);
+    } else if (op == QLatin1String("import")) {
+        const Exchange::Import done =
+            Exchange::importUser(ctx, ExchangeFamilies::sheets(), file, 1, Exchange::presentNow(ctx));
+        ok = done.status == Exchange::Import::Status::Imported;
     } else if (op == QLatin1String("messages")) {
         ok = writeMessages(ctx);
     } else {
