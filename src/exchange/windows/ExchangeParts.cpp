@@ -1,11 +1,14 @@
 #include "exchange/windows/ExchangeParts.h"
 
 #include "store/AppContext.h"
+#include "ui/BarProgress.h"
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace ExchangeParts {
@@ -57,6 +60,31 @@ FolderRow folderRow(AppContext& ctx, QWidget* parent, const QString& title) {
         if (!chosen.isEmpty()) r.folder->setText(chosen);
     });
     return r;
+}
+
+QProgressBar* progressBar(QDialog* dialog, BarProgress& progress) {
+    auto* bar = new QProgressBar(dialog);
+    bar->setObjectName(QStringLiteral("PB1"));
+    bar->setTextVisible(false);
+    QSizePolicy keep = bar->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(keep);
+    bar->hide();
+    progress.setBar(bar);
+    return bar;
+}
+
+Buttons buttons(QDialog* dialog, const QString& okCaption, const QString& okName,
+                const QString& cancelCaption, const QString& cancelName) {
+    Buttons b;
+    b.ok = new QPushButton(okCaption, dialog);
+    b.ok->setObjectName(okName);
+    b.ok->setDefault(true);
+    b.cancel = new QPushButton(cancelCaption, dialog);
+    b.cancel->setObjectName(cancelName);
+    b.cancel->setAutoDefault(false);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
 }
 
 } // namespace ExchangeParts

@@ -5,7 +5,9 @@
 #include <vector>
 
 class AppContext;
+class BarProgress;
 class ListControl;
+class QProgressBar;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -28,5 +30,16 @@ struct FolderRow {
     QPushButton* browse = nullptr;
 };
 FolderRow folderRow(AppContext& ctx, QWidget* parent, const QString& title);
+
+// `PB1`, hidden until a long task shows it, keeping its place meanwhile; driven by `progress`.
+QProgressBar* progressBar(QDialog* dialog, BarProgress& progress);
+
+// The window's two buttons: the default one, and the one that closes the window.
+struct Buttons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+Buttons buttons(QDialog* dialog, const QString& okCaption, const QString& okName,
+                const QString& cancelCaption, const QString& cancelName);
 
 } // namespace ExchangeParts

@@ -38,24 +38,26 @@ void afterRestore(AppContext& ctx, WindowHost& host, QWidget* parent) {
     if (sheets || reports) host.requestRefresh();
 }
 
+namespace {
+// One family's three items: compaction, export, import (open lists read their files again after).
+void provideFamily(AppContext& ctx, WindowHost& host, Navigator& nav, const ExchangeFamily& family,
+                   const char* compactItem, const char* exportItem, const char* importItem) {
+    host.provide(QString::fromLatin1(compactItem),
+                 [&ctx, &host, &family] { compact(ctx, family, host.hostWidget()); });
+    host.provide(QString::fromLatin1(exportItem),
+                 [&ctx, &host, &nav, &family] { exportFiles(ctx, nav, family, host.hostWidget()); });
+    host.provide(QString::fromLatin1(importItem), [&ctx, &host, &family] {
+        if (importFiles(ctx, family, host.hostWidget())) host.requestRefresh();
+    });
+}
+} // namespace
+
 void install(AppContext& ctx, WindowHost& host, Navigator& nav) {
     // The menu items check the open-editor flags and close the child windows before these run.
-    const ExchangeFamily& sheets = ExchangeFamilies::sheets();
-    const ExchangeFamily& reports = ExchangeFamilies::reports();
-    host.provide(QStringLiteral("Mnu_Compacter_Fichier_Suivi"),
-                 [&ctx, &host, &sheets] { compact(ctx, sheets, host.hostWidget()); });
-    host.provide(QStringLiteral("Mnu_Exporter_Fiches"),
-                 [&ctx, &host, &nav, &sheets] { exportFiles(ctx, nav, sheets, host.hostWidget()); });
-    host.provide(QStringLiteral("Mnu_Importer_fiches"), [&ctx, &host, &sheets] {
-        if (importFiles(ctx, sheets, host.hostWidget())) host.requestRefresh();
-    });
-    host.provide(QStringLiteral("Mnu_Compacter_Fichier_rapports"),
-                 [&ctx, &host, &reports] { compact(ctx, reports, host.hostWidget()); });
-    host.provide(QStringLiteral("Mnu_exporter_rapports"),
-                 [&ctx, &host, &nav, &reports] { exportFiles(ctx, nav, reports, host.hostWidget()); });
-    host.provide(QStringLiteral("Mnu_Importer_rapports"), [&ctx, &host, &reports] {
-        if (importFiles(ctx, reports, host.hostWidget())) host.requestRefresh();
-    });
+    provideFamily(ctx, host, nav, ExchangeFamilies::sheets(), "Mnu_Compacter_Fichier_Suivi",
+                  "Mnu_Exporter_Fiches", "Mnu_Importer_fiches");
+    provideFamily(ctx, host, nav, ExchangeFamilies::reports(), "Mnu_Compacter_Fichier_rapports",
+                  "Mnu_exporter_rapports", "Mnu_Importer_rapports");
 }
 
 } // namespace ExchangeWindows

@@ -1,6 +1,7 @@
 #include "exchange/windows/FrmCompacter.h"
 
 #include "exchange/Exchange.h"
+#include "exchange/windows/ExchangeParts.h"
 #include "frame/AccessMarkers.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
@@ -38,14 +39,12 @@ FrmCompacter::FrmCompacter(AppContext& ctx, const ExchangeFamily& family, QWidge
     m_compact->setChecked(true);
     connect(m_delete, &QCheckBox::toggled, m_date, &QLineEdit::setEnabled);
 
-    m_valider = new QPushButton(QStringLiteral("&Valider"), this);
-    m_valider->setObjectName(QStringLiteral("Valider"));
-    m_valider->setDefault(true);
-    auto* close = new QPushButton(QStringLiteral("&Fermer"), this);
-    close->setObjectName(QStringLiteral("Abandonner"));
-    close->setAutoDefault(false);
+    const ExchangeParts::Buttons pair =
+        ExchangeParts::buttons(this, QStringLiteral("&Valider"), QStringLiteral("Valider"),
+                               QStringLiteral("&Fermer"), QStringLiteral("Abandonner"));
+    m_valider = pair.ok;
+    QPushButton* close = pair.cancel;
     connect(m_valider, &QPushButton::clicked, this, &FrmCompacter::valider);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(m_delete);

@@ -82,23 +82,13 @@ FrmExporterFiches::FrmExporterFiches(AppContext& ctx, Navigator& nav, const Exch
     m_users = ExchangeParts::userList(this);
     m_users->setMinimumWidth(Twips::toPixelsX(3800, this));
 
-    auto* bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("PB1"));
-    bar->setTextVisible(false);
-    QSizePolicy keep = bar->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    bar->setSizePolicy(keep);
-    bar->hide();
-    m_progress.setBar(bar);
-
-    m_ok = new QPushButton(QStringLiteral("E&xporter"), this);
-    m_ok->setObjectName(QStringLiteral("OK"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Fermer"), this);
-    cancel->setObjectName(QStringLiteral("Annuler"));
-    cancel->setAutoDefault(false);
+    QProgressBar* bar = ExchangeParts::progressBar(this, m_progress);
+    const ExchangeParts::Buttons pair =
+        ExchangeParts::buttons(this, QStringLiteral("E&xporter"), QStringLiteral("OK"),
+                               QStringLiteral("&Fermer"), QStringLiteral("Annuler"));
+    m_ok = pair.ok;
+    QPushButton* cancel = pair.cancel;
     connect(m_ok, &QPushButton::clicked, this, &FrmExporterFiches::exporter);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* left = new QVBoxLayout;
     left->addWidget(frame);

@@ -45,23 +45,13 @@ FrmImporterFiches::FrmImporterFiches(AppContext& ctx, const ExchangeFamily& fami
     auto* usersColumn = new QVBoxLayout(usersFrame);
     usersColumn->addWidget(m_users);
 
-    auto* bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("PB1"));
-    bar->setTextVisible(false);
-    QSizePolicy keep = bar->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    bar->setSizePolicy(keep);
-    bar->hide();
-    m_progress.setBar(bar);
-
-    m_ok = new QPushButton(QStringLiteral("&Importer"), this);
-    m_ok->setObjectName(QStringLiteral("OK"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Annuler"), this);
-    cancel->setObjectName(QStringLiteral("Annuler"));
-    cancel->setAutoDefault(false);
+    QProgressBar* bar = ExchangeParts::progressBar(this, m_progress);
+    const ExchangeParts::Buttons pair =
+        ExchangeParts::buttons(this, QStringLiteral("&Importer"), QStringLiteral("OK"),
+                               QStringLiteral("&Annuler"), QStringLiteral("Annuler"));
+    m_ok = pair.ok;
+    QPushButton* cancel = pair.cancel;
     connect(m_ok, &QPushButton::clicked, this, &FrmImporterFiches::importer);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
     top->addWidget(source, 1);
