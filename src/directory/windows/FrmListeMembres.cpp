@@ -61,7 +61,7 @@ FrmListeMembres::FrmListeMembres(AppContext& ctx, Navigator& navigator, QWidget*
     m_list->setUp(
         Count,
         QStringLiteral("|NOM|Prénom|Date naiss.|Lieu naiss.|Nationalité|Adresse|Profession|Date entrée||"),
-        QStringLiteral("CLLCLLLLCII"), QStringLiteral("800|||1200|||||1200|0|0"),
+        QStringLiteral("CLLCLLLLCII"), QStringLiteral("800|||1200|||||1300|0|0"),
         QStringLiteral("PWWWWWWWMWW"));
     m_list->setWordWrap(true);
     m_list->setPrintRange(Icon + 1, Entry + 1);
