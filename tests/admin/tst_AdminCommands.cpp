@@ -9,7 +9,7 @@
 
 namespace {
 // The calls of this test name the root last.
-CliRun cli(const QStringList& args, const QString& root) {
+CliOutput cli(const QStringList& args, const QString& root) {
     return runCli(root, args);
 }
 
@@ -37,21 +37,22 @@ class TestAdminCommands : public QObject {
 private Q_SLOTS:
     void initCheckAndDump() {
         QTemporaryDir dir;
-        const CliRun init = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("init")}, dir.path());
+        const CliOutput init =
+            cli({QStringLiteral("--root"), dir.path(), QStringLiteral("init")}, dir.path());
         QCOMPARE(init.status, 0);
         QCOMPARE(init.out.trimmed(), dir.path() + QStringLiteral("/Velmar_Data/Ovilia.OVL/"));
 
         const QStringList before = snapshot(dir.path());
-        const CliRun check = cli({QStringLiteral("check")}, dir.path());
+        const CliOutput check = cli({QStringLiteral("check")}, dir.path());
         QCOMPARE(check.status, 0);
         QVERIFY(check.out.contains(QStringLiteral("Utilisat11.OVL\t1\n")));
         QVERIFY(check.out.contains(QStringLiteral("Associations 5.OVL\t2\n")));
 
-        const CliRun users = cli({QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")}, dir.path());
+        const CliOutput users = cli({QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")}, dir.path());
         QCOMPARE(users.status, 0);
         QCOMPARE(users.out, QStringLiteral("#\tPseudo\tMotDePasse\tAcces\tMembreAssocie\tGroupeRestreint\n"
                                            "1\tMAÎTRE\t\tOOOOOOOOOO\t0\t0\n"));
-        const CliRun settings = cli({QStringLiteral("dump"), QStringLiteral("Donnees.OVL")}, dir.path());
+        const CliOutput settings = cli({QStringLiteral("dump"), QStringLiteral("Donnees.OVL")}, dir.path());
         QCOMPARE(settings.status, 0);
         const QStringList header = settings.out.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('\t'));
         QCOMPARE(header,
@@ -78,14 +79,15 @@ private Q_SLOTS:
                          QByteArray("\x05\x00\xFF\xFF", 4);
         f.write(rec + QByteArray(49, ' ') + "xyz");
         f.close();
-        const CliRun dump = cli(
+        const CliOutput dump = cli(
             {QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Utilisat11.OVL")},
             QStringLiteral("/nonexistent"));
         QCOMPARE(dump.status, 0);
         QCOMPARE(dump.out, QStringLiteral("#\tPseudo\tMotDePasse\tAcces\tMembreAssocie\tGroupeRestreint\n"
                                           "1\tANDRÉ\\tX\t***\tONONONONON\t5\t-1\n"
                                           "2\t\t\t\t8224\t8224\n"));
-        const CliRun check = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("check")}, dir.path());
+        const CliOutput check =
+            cli({QStringLiteral("--root"), dir.path(), QStringLiteral("check")}, dir.path());
         QVERIFY(check.out.contains(QStringLiteral("UTILISAT11.OVL\t2\tfiche incomplète de 3 octets")));
     }
 
@@ -102,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(rec);
         f.close();
-        const CliRun dump = cli(
+        const CliOutput dump = cli(
             {QStringLiteral("--root"), dir.path(), QStringLiteral("dump"), QStringLiteral("Membre_5.OVL")},
             dir.path());
         QCOMPARE(dump.status, 0);
@@ -128,25 +130,25 @@ private Q_SLOTS:
         QVERIFY(codes.open(QIODevice::WriteOnly));
         codes.write(QByteArray(20, ' '));
         codes.close();
-        const CliRun check = cli({QStringLiteral("check")}, dir.path());
+        const CliOutput check = cli({QStringLiteral("check")}, dir.path());
         QCOMPARE(check.status, 1);
         QVERIFY(check.out.contains(QStringLiteral("Codes Membres.OVL\tincohérent : 2 au lieu de 3")));
     }
 
     void helpAndVersion() {
         QTemporaryDir dir;
-        const CliRun help = cli({QStringLiteral("--help")}, dir.path());
+        const CliOutput help = cli({QStringLiteral("--help")}, dir.path());
         QCOMPARE(help.status, 0);
         for (const char* line : {"Utilisation : ovilia-cli [options] commande", "--user <NOM>",
                                  "OVILIA_PASSWORD", "\n  dump FICHIER ", "\n  print-sample "})
             QVERIFY2(help.out.contains(QString::fromUtf8(line)), line);
-        const CliRun dumpHelp = cli({QStringLiteral("dump"), QStringLiteral("-h")}, dir.path());
+        const CliOutput dumpHelp = cli({QStringLiteral("dump"), QStringLiteral("-h")}, dir.path());
         QCOMPARE(dumpHelp.status, 0);
         QVERIFY(dumpHelp.out.startsWith(QStringLiteral("Utilisation : ovilia-cli [options] dump FICHIER\n")));
-        const CliRun demoHelp = cli({QStringLiteral("demo"), QStringLiteral("--help")}, dir.path());
+        const CliOutput demoHelp = cli({QStringLiteral("demo"), QStringLiteral("--help")}, dir.path());
         QVERIFY(demoHelp.out.contains(QStringLiteral("--members <N>")));
         QVERIFY(!help.out.contains(QStringLiteral("--members")));
-        const CliRun version = cli({QStringLiteral("--version")}, dir.path());
+        const CliOutput version = cli({QStringLiteral("--version")}, dir.path());
         QCOMPARE(version.status, 0);
         QVERIFY(version.out.contains(
             QRegularExpression(QStringLiteral("^ovilia-cli Version \\d+\\.\\d+\\.\\d+\n$"))));
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         if (initialised) QCOMPARE(cli({QStringLiteral("init")}, dir.path()).status, 0);
         const QStringList before = snapshot(dir.path());
-        const CliRun r = cli(args, dir.path());
+        const CliOutput r = cli(args, dir.path());
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);

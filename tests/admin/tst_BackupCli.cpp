@@ -7,7 +7,7 @@
 
 namespace {
 
-CliRun cli(const QString& root, const QStringList& args) {
+CliOutput cli(const QString& root, const QStringList& args) {
     return runCli(root, QStringList{QStringLiteral("--root"), root} + args);
 }
 
@@ -72,7 +72,7 @@ private Q_SLOTS:
         if (otherCopy) QCOMPARE(holder.start(t.dataFile(AccessMarkers::fileName(3))), QStringLiteral("held"));
         const auto before = dataFiles(t);
 
-        const CliRun run = cli(t.root(), args);
+        const CliOutput run = cli(t.root(), args);
         QCOMPARE(run.status, status);
         if (status) {
             QCOMPARE(run.errLines().size(), 1);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         t.writeData("Membre_5.OVL", QByteArray(673, 'x'));
         t.writeData("Appartenance 003.OVL", "XYZ");
 
-        const CliRun run = cli(t.root(), {"--user", "MAÎTRE", "restore", "commun.zip"});
+        const CliOutput run = cli(t.root(), {"--user", "MAÎTRE", "restore", "commun.zip"});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         QVERIFY(run.out.contains("remplacé : Membre_5.OVL\n"));
@@ -134,7 +134,7 @@ private Q_SLOTS:
         makeZip(t.root() + "autre.zip", {{"Lisezmoi.txt", "rien"}});
         makeZip(t.root() + "perso2.zip", {{"Repertoire perso 5 002.OVL", QByteArray(454, 'p')}});
         const auto before = dataFiles(t);
-        const CliRun run = cli(t.root(), args);
+        const CliOutput run = cli(t.root(), args);
         QCOMPARE(run.status, 2);
         QCOMPARE(run.errLines().size(), 1);
         QVERIFY2(run.errLines().first().contains(said), qPrintable(run.errLines().first()));

@@ -19,7 +19,7 @@ class TestExportPrintCli : public QObject {
 
     QTemporaryDir m_dir;
 
-    CliRun cli(const QStringList& args, const QString& password = QStringLiteral("")) const {
+    CliOutput cli(const QStringList& args, const QString& password = QStringLiteral("")) const {
         return runCli(m_dir.path(), args, password);
     }
 
@@ -50,7 +50,7 @@ private Q_SLOTS:
         for (const char* set : {"members", "groups", "sheets", "events", "contacts"}) {
             for (const char* format : {"txt", "csv"}) {
                 const QString name = QStringLiteral("%1.%2").arg(QLatin1String(set), QLatin1String(format));
-                const CliRun r =
+                const CliOutput r =
                     cli({QStringLiteral("--user"), QStringLiteral("Bénévole"), QStringLiteral("export"),
                          QLatin1String(set), QStringLiteral("--format"), QLatin1String(format),
                          QStringLiteral("--out"), name},
@@ -91,14 +91,14 @@ private Q_SLOTS:
 
     void optionsAndDefaults() {
         // The master sees everything; the format and the options come from the folder unless given.
-        const CliRun all =
+        const CliOutput all =
             cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("export"),
                  QStringLiteral("members"), QStringLiteral("--out"), QStringLiteral("défaut")});
         QCOMPARE(all.status, 0);
         const QString text = Cp1252::decode(read(QStringLiteral("défaut")));
         QVERIFY(text.startsWith(QStringLiteral("Sexe;Civilité;"))); // the setting is csv on a new computer
         QVERIFY(text.contains(QStringLiteral("06 39")));
-        const CliRun few =
+        const CliOutput few =
             cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("export"),
                  QStringLiteral("members"), QStringLiteral("--options"),
                  QStringLiteral("NOOOO") + QString(25, QLatin1Char('N')), QStringLiteral("--format"),
@@ -113,7 +113,7 @@ private Q_SLOTS:
     }
 
     void pdfs() {
-        const CliRun directory =
+        const CliOutput directory =
             cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("print"),
                  QStringLiteral("directory"), QStringLiteral("--pdf"), QStringLiteral("rep.pdf")});
         QVERIFY2(directory.status == 0, qPrintable(directory.err));
@@ -127,7 +127,7 @@ private Q_SLOTS:
                                      "Coordonnées", "Engagements", "Page 2", "Tél. dom. : ", "Né(e) le "})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
-        const CliRun labels =
+        const CliOutput labels =
             cli({QStringLiteral("--user"), QStringLiteral("MAÎTRE"), QStringLiteral("print"),
                  QStringLiteral("labels"), QStringLiteral("--pdf"), QStringLiteral("etiquettes.pdf")});
         QVERIFY2(labels.status == 0, qPrintable(labels.err));
@@ -146,7 +146,7 @@ private Q_SLOTS:
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(pages))));
 
         // A user who may not see addresses gets labels without them: no person has one.
-        const CliRun none =
+        const CliOutput none =
             cli({QStringLiteral("--user"), QStringLiteral("Bénévole"), QStringLiteral("print"),
                  QStringLiteral("labels"), QStringLiteral("--pdf"), QStringLiteral("rien.pdf")},
                 QStringLiteral("CLÉ"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void wrongCalls() {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const CliRun r = cli(args);
+        const CliOutput r = cli(args);
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);

@@ -14,7 +14,7 @@ class TestImportCli : public QObject {
 
     QTemporaryDir m_dir;
 
-    CliRun cli(const QStringList& args, const QString& password = QStringLiteral("")) const {
+    CliOutput cli(const QStringList& args, const QString& password = QStringLiteral("")) const {
         return runCli(m_dir.path(), args, password);
     }
     QString members() const { return m_dir.filePath(QStringLiteral("Velmar_Data/Ovilia.OVL/Membre_5.OVL")); }
@@ -41,7 +41,7 @@ private Q_SLOTS:
 
     void importTrialThenAgain() {
         const QByteArray before = bytesOf(members());
-        const CliRun trial = cli(importAs(QStringLiteral("MAÎTRE"), {QStringLiteral("--dry-run")}));
+        const CliOutput trial = cli(importAs(QStringLiteral("MAÎTRE"), {QStringLiteral("--dry-run")}));
         QCOMPARE(trial.status, 0);
         QVERIFY2(trial.out.contains(QStringLiteral("Prénom : « Prénom » (colonne 3)")),
                  qPrintable(trial.out));
@@ -50,13 +50,13 @@ private Q_SLOTS:
         QVERIFY(trial.out.contains(QStringLiteral("ligne 4 : nom vide")));
         QCOMPARE(bytesOf(members()), before);
 
-        const CliRun done = cli(importAs(QStringLiteral("MAÎTRE")));
+        const CliOutput done = cli(importAs(QStringLiteral("MAÎTRE")));
         QCOMPARE(done.status, 0);
         QVERIFY(done.out.contains(QStringLiteral("Importés : 2\n")));
         QCOMPARE(bytesOf(members()).size(), before.size() + 2 * 673);
         QVERIFY(bytesOf(members()).contains(Cp1252::encode(QStringLiteral("LEFÈVRE"))));
 
-        const CliRun again = cli(importAs(QStringLiteral("MAÎTRE")));
+        const CliOutput again = cli(importAs(QStringLiteral("MAÎTRE")));
         QCOMPARE(again.status, 0);
         QVERIFY2(again.out.contains(QStringLiteral("Importés : 0\nDoublons : 2\n")), qPrintable(again.out));
         QVERIFY(again.out.contains(QStringLiteral("ligne 2 : LEFÈVRE Anaïs")));
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, message);
         const QByteArray before = bytesOf(members());
-        const CliRun r = cli(args, password);
+        const CliOutput r = cli(args, password);
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);

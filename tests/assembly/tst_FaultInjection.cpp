@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY2(!whole.killed && whole.exitCode == 0, qPrintable(whole.err));
         QVERIFY(whole.points > 0);
         const auto after = dataFiles(fullRoot + dataSuffix);
-        const CliRun fullCheck = runCli(fullRoot, {QStringLiteral("check")});
+        const CliOutput fullCheck = runCli(fullRoot, {QStringLiteral("check")});
         QVERIFY2(fullCheck.status == 0, qPrintable(fullCheck.out + fullCheck.err));
         QVERIFY2(before != after || op == QLatin1String("backup"), "the operation changes the folder");
 
@@ -239,7 +239,7 @@ private Q_SLOTS:
             // A backup cut short leaves no archive or a whole one.
             if (op == QLatin1String("backup") && QFileInfo::exists(fileFor(root)))
                 QVERIFY2(ZipArchive::test(fileFor(root)), qPrintable(label));
-            const CliRun check = runCli(root, {QStringLiteral("check")});
+            const CliOutput check = runCli(root, {QStringLiteral("check")});
             QVERIFY2(check.status == 0 && !check.out.contains(QStringLiteral("incomplète")),
                      qPrintable(label + QStringLiteral(":\n") + check.out + check.err));
             ++g_pointsKilled;

@@ -296,6 +296,16 @@ private Q_SLOTS:
         p.lookAndLeave(QStringLiteral("FrmGestionEvenements"), QStringLiteral("event-manager"));
         p.main->trigger(QStringLiteral("Mnu_HistoriqueEvenements"));
         p.lookAndLeave(QStringLiteral("Liste_des_evenements"), QStringLiteral("event-list"));
+        // The administrative list and the history, each built once.
+        for (const char* item : {"Mnu_liste_des_membres", "Mnu_Historique"}) {
+            p.main->trigger(QLatin1String(item));
+            QWidget* window = p.main->mdiArea()->activeSubWindow()->widget();
+            window->findChild<QPushButton*>(QStringLiteral("Cmd_Voir"))->click();
+            QVERIFY(window->findChild<ListControl*>(QStringLiteral("TList1"))->rowCount() > 0);
+            p.lookAndLeave(window->objectName(), window->objectName() == QLatin1String("FrmHistorique")
+                                                     ? QStringLiteral("history")
+                                                     : QStringLiteral("administrative-list"));
+        }
         p.main->trigger(QStringLiteral("Mnu_Gerer_Suivi"));
         p.lookAndLeave(QStringLiteral("FrmGestionPastorale"), QStringLiteral("sheet-editor"));
         p.main->trigger(QStringLiteral("Mun_dernieres_visites"));

@@ -6,14 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-struct CliRun {
+struct CliOutput {
     int status = -1;
     QString out;
     QString err;
     QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
-inline CliRun runCli(const QString& root, const QStringList& args, const QString& password = QString()) {
+inline CliOutput runCli(const QString& root, const QStringList& args, const QString& password = QString()) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OVILIA_ROOT"), root);

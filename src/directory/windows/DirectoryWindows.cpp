@@ -3,12 +3,15 @@
 #include "directory/print/DirectoryPrint.h"
 #include "directory/windows/FrmChoixMembre.h"
 #include "directory/windows/FrmConfigImpressRepertoire.h"
+#include "directory/windows/FrmHistorique.h"
 #include "directory/windows/FrmImpressionRepertoire.h"
+#include "directory/windows/FrmListeMembres.h"
 #include "directory/windows/FrmVoirMembre.h"
 #include "directory/windows/Frm_Import_Tiers.h"
 #include "directory/windows/GestionMembres.h"
 #include "directory/windows/Voir_Repertoire.h"
 #include "store/AppContext.h"
+#include "ui/ChildActivation.h"
 #include "ui/Navigator.h"
 #include "ui/Placement.h"
 #include "ui/StoreErrors.h"
@@ -137,7 +140,32 @@ void openImport(AppContext& ctx, WindowHost& main) {
     window->activation();
 }
 
+// The administrative list and the history: `widthTwips` wide at most (0: the inner width), as
+// high as the main window's inner area, centred; text 13 in the status bar while in front.
+template <typename Window>
+void provideAssociationList(AppContext& ctx, WindowHost& main, Navigator& nav, const QString& item,
+                            const QString& name, int widthTwips) {
+    main.provide(item, [&ctx, &main, &nav, name, widthTwips] {
+        const bool wasOpen = main.findChildWindow(name) != nullptr;
+        QMdiSubWindow* sub = main.openChild(name, [&ctx, &nav] { return new Window(ctx, nav); });
+        if (wasOpen || !sub) return;
+        QMdiArea* area = main.mdiArea();
+        const int width =
+            widthTwips > 0 ? std::min(area->width(), Twips::toPixelsX(widthTwips, area)) : area->width();
+        sub->resize(std::max(width, sub->minimumSizeHint().width()),
+                    std::max(area->height(), sub->minimumSizeHint().height()));
+        Placement::centreInArea(sub, area);
+    });
+    followActivation(
+        main, name, [&ctx] { return ctx.TexteCatalogue(13); }, [](QWidget*) {},
+        [](QWidget* w) { static_cast<AssociationListWindow*>(w)->deactivated(); });
+}
+
 void install(AppContext& ctx, WindowHost& main, Navigator& nav) {
+    provideAssociationList<FrmListeMembres>(ctx, main, nav, QStringLiteral("Mnu_liste_des_membres"),
+                                            QStringLiteral("FrmListeMembres"), 17000);
+    provideAssociationList<FrmHistorique>(ctx, main, nav, QStringLiteral("Mnu_Historique"),
+                                          QStringLiteral("FrmHistorique"), 9500);
     for (const char* item : {"Mnu_ImporterRepertoire", "Mnu_importer_repertoire"})
         main.provide(QLatin1String(item), [&ctx, &main] { openImport(ctx, main); });
     main.provide(QStringLiteral("Mnu_gestion_membres"),
