@@ -50,7 +50,7 @@ FrmAnniversaires::FrmAnniversaires(AppContext& ctx, Navigator& navigator, QWidge
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(7, QStringLiteral("Date naiss.|Âge fêté||Nom et prénom|Portable ou tél. dom.|E-mail|"),
-                  QStringLiteral("CCCLLLI"), QStringLiteral("1800|900|800||1600|2300|"),
+                  QStringLiteral("CCCLLLI"), QStringLiteral("1800|1000|800||2300|2300|"),
                   QStringLiteral("PWWWWWW"));
     m_list->setRowHeightTwips(ctx.listRowHeight);
     m_list->setRecordColumn(CNumber);
@@ -160,7 +160,8 @@ void FrmAnniversaires::writeTo(int row) {
 
 void FrmAnniversaires::sizeColumns() {
     const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
-    m_list->setColumnWidth(CName, Twips::toPixelsX(std::max(1500, listTwips - 7750), this));
+    // The age and telephone titles need more than 900 and 1600 twips: the name takes the rest.
+    m_list->setColumnWidth(CName, Twips::toPixelsX(std::max(1500, listTwips - 8200), this));
 }
 
 void FrmAnniversaires::resizeEvent(QResizeEvent* event) {

@@ -139,7 +139,15 @@ int MemberMenu::PreparerMenuMembre(ListControl& list, int numberColumn, bool per
                            list.selectionMode() == QAbstractItemView::MultiSelection;
     state.personal = personal;
     state.current = memberOfRow(list, numberColumn, row);
-    if (state.current > 0) state.name = m_nav.memberName(state.current);
+    if (state.current > 0) {
+        guarded(m_ctx, [&] {
+            MemberFiles files(m_ctx);
+            if (state.current <= files.count())
+                state.name =
+                    NomAffiche(MasquerPourUtilisateur(m_ctx, files.read(state.current), state.current),
+                               NameOrder::SurnameFirst);
+        });
+    }
     const MemberActions::Entries e = MemberActions::prepare(m_ctx, state);
 
     m_see->setEnabled(e.see);
