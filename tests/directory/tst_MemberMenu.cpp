@@ -138,6 +138,29 @@ private Q_SLOTS:
         QVERIFY(t.dialogs().problems().isEmpty());
     }
 
+    // The personal directory's list: only the person's entries, silenced while its editor edits.
+    void personalList_data() {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<bool>("modify");
+        QTest::newRow("idle") << "NNNNNNNNNN" << true;
+        QTest::newRow("personal editor open") << "NNNNNNNNON" << false;
+        QTest::newRow("member editor open") << "ONNNNNNNNN" << true;
+    }
+    void personalList() {
+        QFETCH(QString, flags);
+        QFETCH(bool, modify);
+        TestFolder t;
+        t.ctx().user = {1, "MAÎTRE", "NNNNNNNNNN", 0, 0};
+        t.ctx().openEditorFlags = flags;
+        const MemberActions::Entries e =
+            MemberActions::prepare(t.ctx(), {3, true, true, 5, QStringLiteral("DUPONT Jean")});
+        QCOMPARE(e.modify, modify);
+        QCOMPARE(e.add, modify);
+        QVERIFY(e.see && !e.notes && !e.selectionEntries && !e.groups);
+        QCOMPARE(e.modifyCaption, QStringLiteral("Modifier les données sur « DUPONT Jean »"));
+        QCOMPARE(e.notesCaption, QStringLiteral("Notes"));
+    }
+
     // Each entry does its work, the rights and open edits checked again when it runs.
     void actions_data() {
         QTest::addColumn<QString>("code");
