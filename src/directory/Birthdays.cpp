@@ -76,8 +76,9 @@ QString visitReminder(AppContext& ctx) {
     QString lines;
     const auto rows =
         VisitPlans::rows(ctx, ctx.user.associatedMember, [&mask](int member) { return mask.maySee(member); });
+    const int count = members.count();
     for (const VisitPlans::Row& row : rows) {
-        if (!row.today) continue;
+        if (!row.today || row.plan.Membre > count) continue;
         QString time = row.plan.HeureRencontre.trimmed();
         time.replace(QLatin1Char(':'), QLatin1Char('h'));
         lines += NomAffiche(members.read(row.plan.Membre), NameOrder::SurnameFirst) + QStringLiteral(" à ") +

@@ -56,11 +56,11 @@ Entries prepare(const AppContext& ctx, const ListState& list) {
     return e;
 }
 
-QStringList categoryEntries(AppContext& ctx) {
+std::optional<QStringList> categoryEntries(AppContext& ctx) {
     try {
         return CoreRecords::categoriesInUse(ctx);
     } catch (const StoreError&) {
-        return {}; // the sub-menu stays as it was read last
+        return std::nullopt;
     }
 }
 

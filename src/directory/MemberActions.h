@@ -52,9 +52,9 @@ bool mayModify(const AppContext& ctx);       // "<M>", "<A>", "<AR>": right 2, n
 bool mayEditNotes(const AppContext& ctx);    // "<N>": no member edit
 bool mayChangeGroups(const AppContext& ctx); // "<AG…>", "<RG>": right 3, no member or group edit
 
-// The category sub-menu: "code - label" from category 1 to the last with a label; empty when the
+// The category sub-menu: "code - label" from category 1 to the last with a label; none when the
 // categories cannot be read.
-QStringList categoryEntries(AppContext& ctx);
+std::optional<QStringList> categoryEntries(AppContext& ctx);
 
 // Each person (0 skipped) given category `code` in `group` (a space removes him from it); how
 // many changed.

@@ -54,7 +54,6 @@ FrmAnniversaires::FrmAnniversaires(AppContext& ctx, Navigator& navigator, QWidge
                   QStringLiteral("PWWWWWW"));
     m_list->setRowHeightTwips(ctx.listRowHeight);
     m_list->setRecordColumn(CNumber);
-    m_list->setMultiSelection(true);
     m_list->setPrintRange(1, 6);
 
     auto* top = new QHBoxLayout;

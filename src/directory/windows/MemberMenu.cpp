@@ -95,11 +95,11 @@ MemberMenu::~MemberMenu() {
 }
 
 void MemberMenu::reloadCategories() {
-    const QStringList categories = MemberActions::categoryEntries(m_ctx);
-    if (categories.isEmpty() && !m_groups->isEmpty()) return;
+    const std::optional<QStringList> categories = MemberActions::categoryEntries(m_ctx);
+    if (!categories) return; // the sub-menu stays as it was read last
     m_groups->clear();
     int i = 0;
-    for (const QString& category : categories) {
+    for (const QString& category : *categories) {
         QAction* a = m_groups->addAction(escaped(category));
         a->setObjectName(QStringLiteral("Mnu_TypeMembreGroupe_%1").arg(++i));
         a->setData(MemberActions::addToGroupCode(category.isEmpty() ? QChar(u' ') : category.at(0)));
