@@ -3,6 +3,7 @@
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "directory/windows/DirectoryWindows.h"
+#include "directory/windows/MemberMenu.h"
 #include "events/windows/EventWindows.h"
 #include "exchange/windows/ExchangeWindows.h"
 #include "export/windows/Exportations.h"
@@ -21,6 +22,7 @@
 #include "ui/ListControl.h"
 #include "ui/Placement.h"
 
+#include <QDebug>
 #include <QMdiSubWindow>
 #include <QUrl>
 
@@ -31,6 +33,8 @@ const char* requestCode(Navigator::Request request) {
 } // namespace
 
 ProgramWindows::ProgramWindows(AppContext& ctx) : m_ctx(ctx) {}
+
+ProgramWindows::~ProgramWindows() = default;
 
 void ProgramWindows::install(MDIFrmLesMenus& main) {
     m_main = &main;
@@ -48,6 +52,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     main.provide(QStringLiteral("Mnu_MARISMails"),
                  [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
     main.backupMailer = [this](const QString& archive) { BackupMail::send(m_ctx, archive, mailOutlets()); };
+    main.dayReminders = [this](bool birthdays) { dayReminders(birthdays); };
     // The church details, modal; the main window then sets the captions of the kind again.
     main.provide(QStringLiteral("Mnu_coordonnees_eglise"), [this, &main] {
         CoordonneesEglise::Links links{[this] { return Groups::count(m_ctx); },
@@ -56,6 +61,8 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
         CoordonneesEglise window(m_ctx, std::move(links), &main);
         Placement::centreOver(&window, &main);
         window.exec();
+        // The member categories live in the church details.
+        memberMenu().reloadCategories();
     });
     main.provide(QStringLiteral("Mnu_configuration_impression"), [this, &main] {
         if (m_ctx.editInProgress()) return;
@@ -70,6 +77,31 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
 MDIFrmLesMenus& ProgramWindows::main() {
     Q_ASSERT(m_main);
     return *m_main;
+}
+
+MemberMenu& ProgramWindows::memberMenu() {
+    if (!m_memberMenu) {
+        m_memberMenu = std::make_unique<MemberMenu>(m_ctx, *this);
+        m_memberMenu->refreshOpenLists = [this] { main().requestRefresh(); };
+    }
+    return *m_memberMenu;
+}
+
+void ProgramWindows::dayReminders(bool birthdays) {
+    memberMenu().reloadCategories();
+    if (birthdays) DirectoryWindows::RappelAnniversaires(m_ctx, main(), *this);
+    PastoralWindows::RappelVisites(m_ctx, main(), *this);
+}
+
+void ProgramWindows::attachMemberMenu(ListControl& list, MemberMenuSetup setup) {
+    if (setup.refresh) main().onRefresh(&list, setup.refresh);
+    memberMenu().attach(list, std::move(setup));
+}
+
+void ProgramWindows::transferToPersonalDirectory(const std::vector<int>& members, QWidget*) {
+    // The personal directory's transfer comes with its own windows; until then, only a trace.
+    qInfo("Transfert de %d personne(s) dans le répertoire personnel : pas encore disponible",
+          static_cast<int>(members.size()));
 }
 
 int ProgramWindows::pickMember(const QString& caption, QWidget* parent) {

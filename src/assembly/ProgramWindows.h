@@ -1,8 +1,11 @@
 #pragma once
 #include "ui/Navigator.h"
 
+#include <memory>
+
 class AppContext;
 class MDIFrmLesMenus;
+class MemberMenu;
 
 // The program put together: the one implementation of `Navigator`, above every window library,
 // so that none of them needs another. `install` hands each library its menu items in the main
@@ -10,6 +13,7 @@ class MDIFrmLesMenus;
 class ProgramWindows : public Navigator {
 public:
     explicit ProgramWindows(AppContext& ctx);
+    ~ProgramWindows() override;
 
     void install(MDIFrmLesMenus& main);
 
@@ -27,6 +31,9 @@ public:
     void editSheet(int sheet) override;
     bool editVisitPlan(int planning, QWidget* parent) override;
 
+    void attachMemberMenu(ListControl& list, MemberMenuSetup setup) override;
+    void transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) override;
+
     void showPrint(const PrintDocument& document, const QString& caption) override;
     void printList(ListControl& list) override;
     void printRows(const ListSnapshot& rows, int first, int last, const QString& title) override;
@@ -42,9 +49,14 @@ public:
 
 private:
     MDIFrmLesMenus& main();
+    // The one member context menu of the program, made with the main window.
+    MemberMenu& memberMenu();
+    // RappelAnniversaires (when asked) then RappelVisites, with the menu's categories read again.
+    void dayReminders(bool birthdays);
 
     AppContext& m_ctx;
     MDIFrmLesMenus* m_main = nullptr;
     // The type the group picker showed last, for the whole run.
     int m_groupPickerType = 0;
+    std::unique_ptr<MemberMenu> m_memberMenu;
 };

@@ -55,11 +55,14 @@ std::vector<MailRecipient> uniqueRecipients(const std::vector<MailRecipient>& re
     return out;
 }
 
-QUrl mailtoUrl(const QString& address) {
+QUrl mailtoUrl(const QString& address, const QString& subject) {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     // The whole address is the path: QUrl escapes what would start a query or a fragment.
     url.setPath(address.trimmed(), QUrl::DecodedMode);
+    if (!subject.isEmpty())
+        url.setQuery(QStringLiteral("subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject)),
+                     QUrl::StrictMode);
     return url;
 }
 
@@ -123,15 +126,16 @@ void EnvoyerAuxAdresses(AppContext& ctx, const std::vector<MailRecipient>& recip
         outlets.openUrl(link);
 }
 
-void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets& outlets) {
+void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets& outlets,
+              const QString& subject) {
     const QString address = recipient.address.trimmed();
     if (address.isEmpty()) return;
     if (!ctx.settings.EnvoiParMARISMails) {
-        if (outlets.openUrl) outlets.openUrl(mailtoUrl(address));
+        if (outlets.openUrl) outlets.openUrl(mailtoUrl(address, subject));
         return;
     }
     QString why;
-    if (!EcrireMessageMaris(ctx, {}, {}, recipient.name, address, {}, &why)) {
+    if (!EcrireMessageMaris(ctx, {}, subject, recipient.name, address, {}, &why)) {
         reportUnwritten(ctx, address, why, 0, 1);
         return;
     }

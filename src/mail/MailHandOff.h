@@ -1,6 +1,6 @@
 #pragma once
-#include "mail/handoff/MailOutlets.h"
 #include "mail/Recipients.h"
+#include "mail/handoff/MailOutlets.h"
 
 #include <QList>
 #include <QString>
@@ -32,8 +32,9 @@ void LancerMarisMails(AppContext& ctx, const MailOutlets& outlets);
 // case or its name, is dropped; the others keep the order of their first occurrence.
 std::vector<MailRecipient> uniqueRecipients(const std::vector<MailRecipient>& recipients);
 
-// "mailto:" + the address, the whole address as the link's path: it cannot carry headers.
-QUrl mailtoUrl(const QString& address);
+// "mailto:" + the address, the whole address as the link's path: it cannot carry headers. A
+// subject goes into the query, percent-encoded as a whole, so it adds no other header.
+QUrl mailtoUrl(const QString& address, const QString& subject = {});
 
 // One address: "mailto:" + the address. Several: "mailto:?bcc=" + the addresses joined by the
 // separator, a new link each time `maximum` addresses are in one (0: no limit). Every address is
@@ -49,7 +50,9 @@ void EnvoyerAuxAdresses(AppContext& ctx, const std::vector<MailRecipient>& recip
 
 // One message to one person (the member card's e-mail, a contact's card): a message file and Maris
 // Mails, or a mailto: link, as the church's option says.
-void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets& outlets);
+// With a subject, the message carries it (the birthday list's).
+void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets& outlets,
+              const QString& subject = {});
 
 // One message to several recipients (a backup, a planning): through Maris Mails one message file
 // each, then Maris Mails once; otherwise one message to the system's mail program with every

@@ -68,6 +68,10 @@ LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSe
     connect(m_view, &QPushButton::clicked, this, &LatestListWindow::rebuild);
     connect(close, &QPushButton::clicked, this, [this] { closeChild(this); });
     connect(m_list, &ListControl::rowActivatedAt, this, &LatestListWindow::openRow);
+    m_nav.attachMemberMenu(*m_list, {m_setup.memberColumn, [this] { return windowTitle(); },
+                                     [this] {
+                                         if (m_list->rowCount() > 0) rebuild();
+                                     }});
     connect(m_list, &ListControl::printRequested, this, [this] {
         const QString manager = m_managerName->text();
         m_list->setPrintTitle(m_manager > 0 ? m_setup.printTitle + QStringLiteral(" - ") + manager

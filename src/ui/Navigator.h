@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,17 @@ struct MailOutlets;
 class QUrl;
 class QWidget;
 struct EventRow;
+
+// A list of persons offering the member context menu.
+struct MemberMenuSetup {
+    // The column holding each row's member number; -1: the list's record column.
+    int numberColumn = -1;
+    // The title "Imprimer la sélection du répertoire" prints under (empty: "Extrait_repertoire").
+    std::function<QString()> printTitle;
+    // Reads the list's rows again after the menu changed persons or groups (and after any bulk
+    // change made elsewhere while the list is open); none: the list has nothing to refresh.
+    std::function<void()> refresh;
+};
 
 // How one window asks for another. A window library sees only this interface, never another
 // window library: the program's assembly (src/assembly) implements it once above them all, and
@@ -48,6 +60,13 @@ public:
     virtual void editSheet(int sheet) = 0;
     // The planning entry dialog on one of the user's plannings, modal; whether it was saved.
     virtual bool editVisitPlan(int planning, QWidget* parent) = 0;
+
+    // The member context menu on a list of persons: a right click prepares it for the row under
+    // the mouse and the selected rows, shows it, and runs the chosen entry.
+    virtual void attachMemberMenu(ListControl& list, MemberMenuSetup setup) = 0;
+    // The transfer of members into the logged-in user's personal directory (masked copies, duplicates
+    // skipped), with its report.
+    virtual void transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) = 0;
 
     // The print preview with a document, or with the visible columns of a list (Ctrl+K).
     virtual void showPrint(const PrintDocument& document, const QString& caption) = 0;

@@ -252,6 +252,26 @@ private Q_SLOTS:
         editor->findChild<QPushButton*>(QStringLiteral("Abandonner"))->click();
     }
 
+    // After the login: a box names today's birthdays, then the birthday list comes forward; the
+    // visits wait for a person linked to the user.
+    void remindersOfTheDay() {
+        Program p(QSize(1366, 768));
+        AppContext& ctx = p.folder.ctx();
+        MemberFiles files(ctx);
+        MemberRecord r = files.read(1);
+        r.Nom = QStringLiteral("ANNIVERSAIRE");
+        r.Date_de_naissance = ctx.todayText.left(6) + QStringLiteral("1980");
+        bool dirty = false;
+        files.EnregistrerMembre(1, r, dirty);
+        p.folder.dialogs().expectMessage(QStringLiteral("ANNIVERSAIRE"));
+        QVERIFY(p.main->dayReminders);
+        p.main->dayReminders(true);
+        QVERIFY2(p.folder.dialogs().problems().isEmpty(),
+                 qPrintable(p.folder.dialogs().problems().join('\n')));
+        QVERIFY(p.main->findChildWindow(QStringLiteral("FrmAnniversaires")));
+        p.main->closeEveryChild();
+    }
+
     // No caption, button, box or column title is cut where the window gives it room. With
     // OVILIA_SHOTS set, each window is also saved there as a picture to look at.
     void nothingIsCut_data() {
@@ -272,6 +292,8 @@ private Q_SLOTS:
         p.lookAndLeave(QStringLiteral("FrmVoirMembre"), QStringLiteral("card"));
         p.windows.editMember(person, Navigator::Request::Modify);
         p.lookAndLeave(QStringLiteral("GestionMembres"), QStringLiteral("member-editor"));
+        p.main->trigger(QStringLiteral("Mnu_anniversaires"));
+        p.lookAndLeave(QStringLiteral("FrmAnniversaires"), QStringLiteral("birthdays"));
         p.main->trigger(QStringLiteral("Frm_gestion_groupes"));
         p.look(p.child(QStringLiteral("FrmGestionGroupes")), QStringLiteral("group-manager-idle"));
         auto members = [&](int g) { return Groups::membership(ctx, g).count('O'); };

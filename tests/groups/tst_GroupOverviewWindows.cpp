@@ -124,6 +124,7 @@ private Q_SLOTS:
             QCOMPARE(nav.captions, QStringList{QStringLiteral("Choisissez le groupe à voir")});
             QCOMPARE(w.findChild<QLabel*>(QStringLiteral("NomDuGroupe"))->text(), QStringLiteral("Chorale"));
             auto* members = w.findChild<ListControl*>(QStringLiteral("TList1"));
+            QCOMPARE(nav.menuLists, QList<ListControl*>{members}); // the member menu on the members
             QCOMPARE(members->rowCount(), 2);
             QCOMPARE(members->text(0, 1), QStringLiteral("DURAND Anne"));
             QCOMPARE(members->format(0, 0).background, QColor(255, 255, 235));

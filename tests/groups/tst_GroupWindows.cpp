@@ -85,6 +85,7 @@ private Q_SLOTS:
         auto* types = w.findChild<QComboBox*>(QStringLiteral("Combo_TypeGroupe"));
         auto* categories = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         auto* count = w.findChild<QLabel*>(QStringLiteral("Label_TypeGroupe"));
+        QCOMPARE(nav.menuLists, QList<ListControl*>{list}); // the member menu on the members
         auto rowOf = [&](int member) {
             for (int r = 0; r < list->rowCount(); ++r)
                 if (list->text(r, 4) == QString::number(member)) return r;

@@ -6,6 +6,7 @@
 #include "mail/handoff/MessageQueue.h"
 #include "support/TestFolder.h"
 
+#include <QUrlQuery>
 #include <QtTest>
 
 namespace {
@@ -196,7 +197,8 @@ private Q_SLOTS:
         if (!handedOver) outlets.startXdgEmail = [](const QStringList&) { return false; };
         const QString archive = p.t.root() + QStringLiteral("Ovilia.OVL [][2026-01-02 10h00].zip");
         if (!marisMails)
-            p.t.dialogs().expectMessage(handedOver ? QStringLiteral("remis à votre logiciel") : QStringLiteral("pas pu"));
+            p.t.dialogs().expectMessage(handedOver ? QStringLiteral("remis à votre logiciel")
+                                                   : QStringLiteral("pas pu"));
         BackupMail::send(ctx, archive, outlets);
         QVERIFY2(p.t.dialogs().problems().isEmpty(), qPrintable(p.t.dialogs().problems().join('\n')));
 
@@ -280,6 +282,24 @@ private Q_SLOTS:
         const QUrl again(url.toString(QUrl::FullyEncoded));
         QVERIFY(!again.hasQuery());
         QCOMPARE(again.path(QUrl::FullyDecoded), address);
+    }
+
+    // A subject travels whole in the one query item, whatever it holds.
+    void mailtoSubject_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("plain") << QStringLiteral("Joyeux anniversaire !");
+        QTest::newRow("headers") << QStringLiteral("x&cc=b@example.org&body=y");
+        QTest::newRow("escapes and fragment") << QStringLiteral("100% sûr #1 ?");
+    }
+    void mailtoSubject() {
+        QFETCH(QString, subject);
+        const QUrl again(
+            MailHandOff::mailtoUrl(QStringLiteral("a@example.org"), subject).toString(QUrl::FullyEncoded));
+        QCOMPARE(again.path(QUrl::FullyDecoded), QStringLiteral("a@example.org"));
+        QVERIFY(!again.hasFragment());
+        const QUrlQuery query(again);
+        QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 1);
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
     }
 
     void linksCarryNoHeaders() {

@@ -12,7 +12,7 @@
 // The navigation of a window under test: pickers answer from scripted lists (0 once a list is
 // empty), and every request to open another window is written to `calls` as one line
 // ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "group 2", "planning 4",
-// "sheet 4", "visitPlan 2", "print CAPTION", "url", "list", "members 3,5* TITLE" (tinted ones
+// "sheet 4", "visitPlan 2", "transfer 3,5", "print CAPTION", "url", "list", "members 3,5* TITLE" (tinted ones
 // starred), "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window
 // asked for without opening it.
 class ScriptedNavigator : public Navigator {
@@ -29,6 +29,9 @@ public:
     // The rows handed to `printRows`, the texts of the last labels.
     std::function<void(const ListSnapshot&)> printedRows;
     QStringList labels;
+    // The lists that attached the member menu; `memberMenu`, when set, attaches the real one.
+    QList<ListControl*> menuLists;
+    std::function<void(ListControl&, MemberMenuSetup)> memberMenu;
     // The export options the window answers with; none: it is abandoned.
     std::optional<QString> exportOptions;
 
@@ -59,6 +62,16 @@ public:
     bool editVisitPlan(int planning, QWidget*) override {
         calls << QStringLiteral("visitPlan %1").arg(planning);
         return true;
+    }
+    void attachMemberMenu(ListControl& list, MemberMenuSetup setup) override {
+        menuLists << &list;
+        if (memberMenu) memberMenu(list, std::move(setup));
+    }
+    void transferToPersonalDirectory(const std::vector<int>& members, QWidget*) override {
+        QStringList list;
+        for (const int member : members)
+            list << QString::number(member);
+        calls << QStringLiteral("transfer ") + list.join(QLatin1Char(','));
     }
     void showPrint(const PrintDocument& doc, const QString& caption) override {
         calls << QStringLiteral("print ") + caption;

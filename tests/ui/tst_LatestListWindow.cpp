@@ -77,6 +77,7 @@ private Q_SLOTS:
         w.rows = [&](int) { return std::vector{line(7, date, date.isEmpty() ? 0 : 1, 3, true)}; };
         w.activated();
         ListControl* list = w.list();
+        QCOMPARE(nav.menuLists, QList<ListControl*>{list}); // the member menu on its rows
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->format(0, 2).background, background);
         QCOMPARE(list->format(0, 1).bold, bold);

@@ -65,6 +65,12 @@ AssociationListWindow::AssociationListWindow(AppContext& ctx, Navigator& navigat
         if (member > 0) m_nav.showMemberCard(member);
     });
     connect(m_list, &ListControl::printRequested, this, &AssociationListWindow::print);
+    // The member menu with no print title of its own; a change it makes shows at once in a
+    // list already built.
+    m_nav.attachMemberMenu(*m_list, {memberColumn, [] { return QString(); },
+                                     [this] {
+                                         if (m_list->rowCount() > 0) build();
+                                     }});
     for (QRadioButton* b : m_associations)
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
             if (on) invalidate();

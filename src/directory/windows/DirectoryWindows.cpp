@@ -1,6 +1,8 @@
 #include "directory/windows/DirectoryWindows.h"
 
+#include "directory/Birthdays.h"
 #include "directory/print/DirectoryPrint.h"
+#include "directory/windows/FrmAnniversaires.h"
 #include "directory/windows/FrmChoixMembre.h"
 #include "directory/windows/FrmConfigImpressRepertoire.h"
 #include "directory/windows/FrmHistorique.h"
@@ -11,6 +13,7 @@
 #include "directory/windows/GestionMembres.h"
 #include "directory/windows/Voir_Repertoire.h"
 #include "store/AppContext.h"
+#include "store/Dates.h"
 #include "ui/ChildActivation.h"
 #include "ui/Navigator.h"
 #include "ui/Placement.h"
@@ -30,6 +33,7 @@ namespace {
 const QString Directory = QStringLiteral("Voir_Repertoire");
 const QString Card = QStringLiteral("FrmVoirMembre");
 const QString Editor = QStringLiteral("GestionMembres");
+const QString BirthdayList = QStringLiteral("FrmAnniversaires");
 
 } // namespace
 
@@ -125,6 +129,31 @@ void openEditor(AppContext& ctx, WindowHost& main, Navigator& nav, int member, c
     }
 }
 
+void openBirthdays(AppContext& ctx, WindowHost& main, Navigator& nav) {
+    const bool wasOpen = main.findChildWindow(BirthdayList) != nullptr;
+    QMdiSubWindow* sub =
+        main.openChild(BirthdayList, [&ctx, &nav] { return new FrmAnniversaires(ctx, nav); });
+    if (!sub || wasOpen) return;
+    // As high as the main window's inner area, at its least width, centred.
+    QMdiArea* area = main.mdiArea();
+    const int frame = sub->width() - sub->widget()->width();
+    sub->resize(sub->widget()->minimumWidth() + frame,
+                std::max(area->height(), sub->minimumSizeHint().height()));
+    Placement::centreInArea(sub, area);
+}
+
+void RappelAnniversaires(AppContext& ctx, WindowHost& main, Navigator& nav) {
+    QString text;
+    guarded(ctx, [&] { text = Birthdays::reminder(DirectorySearch::Scan(ctx), ctx.todayText); });
+    if (text.isEmpty()) return;
+    ctx.dialogs.message(Dialogs::Icon::Information, ctx.programTitle, text);
+    const bool wasOpen = main.findChildWindow(BirthdayList) != nullptr;
+    openBirthdays(ctx, main, nav);
+    // An open list goes back to the month of today.
+    if (QMdiSubWindow* sub = main.findChildWindow(BirthdayList); sub && wasOpen)
+        qobject_cast<FrmAnniversaires*>(sub->widget())->setMonth(Dates::month(ctx.todayText));
+}
+
 void openImport(AppContext& ctx, WindowHost& main) {
     const QString name = QStringLiteral("Frm_Import_Tiers");
     const bool wasOpen = main.findChildWindow(name) != nullptr;
@@ -170,6 +199,9 @@ void install(AppContext& ctx, WindowHost& main, Navigator& nav) {
         main.provide(QLatin1String(item), [&ctx, &main] { openImport(ctx, main); });
     main.provide(QStringLiteral("Mnu_gestion_membres"),
                  [&ctx, &main, &nav] { openEditor(ctx, main, nav, 0, nullptr); });
+    main.provide(QStringLiteral("Mnu_anniversaires"), [&ctx, &main, &nav] { openBirthdays(ctx, main, nav); });
+    followActivation(
+        main, BirthdayList, [&ctx] { return ctx.TexteCatalogue(13); }, [](QWidget*) {});
     main.provide(QStringLiteral("Mnu_impression_repertoire"),
                  [&ctx, &main, &nav] { openDirectoryPrint(ctx, main, nav); });
     main.provide(QStringLiteral("Mnu_Repertoire2"), [&ctx, &main, &nav] {

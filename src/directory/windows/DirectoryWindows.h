@@ -41,6 +41,13 @@ void printMembers(AppContext& ctx, Navigator& nav, const std::vector<std::pair<i
 // brought forward afterwards.
 void openImport(AppContext& ctx, WindowHost& host);
 
+// "Anniversaires", opened once and brought forward afterwards, on the month of today when opened.
+void openBirthdays(AppContext& ctx, WindowHost& host, Navigator& nav);
+
+// RappelAnniversaires: the persons whose birthday is today in a box, then the birthday list;
+// nothing when there is none.
+void RappelAnniversaires(AppContext& ctx, WindowHost& host, Navigator& nav);
+
 // "Répertoire : impression", opened once and brought forward afterwards.
 void openDirectoryPrint(AppContext& ctx, WindowHost& host, Navigator& nav);
 

@@ -191,6 +191,8 @@ Voir_Repertoire::Voir_Repertoire(AppContext& ctx, Navigator& navigator, QWidget*
         const int member = m_list->recordNumber(row);
         if (member > 0) m_nav.showMemberCard(member);
     });
+    // The main window refreshes the directory itself (DirectoryWindows::install).
+    m_nav.attachMemberMenu(*m_list, {CNumber, [this] { return windowTitle(); }, {}});
 
     connect(m_notes, &QCheckBox::clicked, this, [this](bool on) {
         m_ctx.optionsText = DirectoryRows::withOption(m_ctx.optionsText, 1, on);

@@ -413,6 +413,7 @@ void MDIFrmLesMenus::changeUser() {
     m_session.recordConnection();
     setStructureCaptions();
     ChargementDesMenus();
+    if (dayReminders) dayReminders(false);
 }
 
 void MDIFrmLesMenus::openBackup() {
@@ -431,6 +432,7 @@ void MDIFrmLesMenus::openRestore() {
     window.exec();
     if (m_ended) return;
     if (afterRestore) afterRestore();
+    if (dayReminders && m_ctx.user.loggedIn()) dayReminders(true);
 }
 
 bool MDIFrmLesMenus::initialiseFolder(bool login) {
@@ -518,7 +520,7 @@ void MDIFrmLesMenus::changeDataFolder() {
         endWithoutAsking();
         return;
     }
-    initialiseFolder(true);
+    if (initialiseFolder(true) && dayReminders) dayReminders(true);
 }
 
 void MDIFrmLesMenus::applyPlacement() {
@@ -571,6 +573,7 @@ bool MDIFrmLesMenus::firstActivation() {
     }
     setStructureCaptions();
     ChargementDesMenus();
+    if (dayReminders) dayReminders(true);
     return true;
 }
 

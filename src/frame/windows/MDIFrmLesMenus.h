@@ -84,6 +84,9 @@ public:
     // after a restore (the transfers).
     std::function<void()> afterBackup;
     std::function<void()> afterRestore;
+    // The reminders of the day once a user is at work: the birthdays (at start-up, after a change
+    // of data folder or a restore) and the visits (then, and after a change of user).
+    std::function<void(bool birthdays)> dayReminders;
 
 Q_SIGNALS:
     void programEnded();

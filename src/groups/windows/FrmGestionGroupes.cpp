@@ -185,6 +185,12 @@ FrmGestionGroupes::FrmGestionGroupes(AppContext& ctx, Navigator& navigator, QWid
     });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FrmGestionGroupes::rowSelected);
+    connect(m_list, &ListControl::rowActivated, this, [this](int row) {
+        const int member = m_list->recordNumber(row);
+        if (member > 0) m_nav.showMemberCard(member);
+    });
+    // The rows are the group being edited: nothing to read again behind the user's back.
+    m_nav.attachMemberMenu(*m_list, {Number, [] { return QString(); }, {}});
     connect(m_categories, &QComboBox::activated, this, [this](int index) {
         const int row = m_list->currentRow();
         if (row < 0 || index < 0) return;

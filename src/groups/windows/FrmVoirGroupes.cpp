@@ -155,6 +155,7 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
         const int member = m_members->recordNumber(row);
         if (member > 0) m_nav.showMemberCard(member);
     });
+    m_nav.attachMemberMenu(*m_members, {MNumber, [] { return QString(); }, [this] { rebuild(); }});
     connect(m_printMembers, &QPushButton::clicked, this, &FrmVoirGroupes::printMembers);
     connect(m_mailMembers, &QPushButton::clicked, this, &FrmVoirGroupes::mailMembers);
     connect(m_modifyGroup, &QPushButton::clicked, this, &FrmVoirGroupes::modifyGroup);

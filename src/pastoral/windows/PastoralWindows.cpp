@@ -1,5 +1,6 @@
 #include "pastoral/windows/PastoralWindows.h"
 
+#include "directory/Birthdays.h"
 #include "directory/SheetPeople.h"
 #include "frame/AccessMarkers.h"
 #include "pastoral/LatestVisits.h"
@@ -11,6 +12,7 @@
 #include "ui/LatestListWindow.h"
 #include "ui/Navigator.h"
 #include "ui/Placement.h"
+#include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 #include "ui/WindowHost.h"
 
@@ -111,6 +113,14 @@ void editSheet(AppContext& ctx, WindowHost& host, Navigator& nav, int sheet) {
     QMdiSubWindow* sub = openEditor(ctx, host, nav);
     if (auto* editor = sub ? qobject_cast<FrmGestionPastorale*>(sub->widget()) : nullptr)
         editor->request(QStringLiteral("<M>"), sheet);
+}
+
+void RappelVisites(AppContext& ctx, WindowHost& host, Navigator& nav) {
+    QString text;
+    guarded(ctx, [&] { text = Birthdays::visitReminder(ctx); });
+    if (text.isEmpty()) return;
+    ctx.dialogs.message(Dialogs::Icon::Information, ctx.programTitle, text);
+    if (FrmVoirSuiviPastoral* list = openList(ctx, host, nav)) list->showPlanningTab();
 }
 
 bool editVisitPlan(AppContext& ctx, Navigator& nav, int planning, QWidget* parent) {

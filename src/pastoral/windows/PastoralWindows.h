@@ -18,4 +18,8 @@ void editSheet(AppContext& ctx, WindowHost& host, Navigator& nav, int sheet);
 // The planning entry dialog on one of the user's plannings ("<M>"), modal; whether it was saved.
 bool editVisitPlan(AppContext& ctx, Navigator& nav, int planning, QWidget* parent);
 
+// RappelVisites: the visits the logged-in user's linked person leads today in a box, then the
+// follow-up list on its planning tab; nothing when there is none.
+void RappelVisites(AppContext& ctx, WindowHost& host, Navigator& nav);
+
 } // namespace PastoralWindows
