@@ -254,7 +254,7 @@ ReportEditor::Refusal ReportEditor::validate(Send send, const std::function<int(
     }
     r.NombrePresents = static_cast<qint16>(written + 1);
     r.NombreVisiteurs = static_cast<qint16>(visitorCount);
-    r.Texte = GroupPlannings::fittingNotes(notes);
+    r.Texte = GroupPlannings::storedNotes(GroupPlannings::fittingNotes(notes));
     QString flags(10, QLatin1Char('N'));
     for (int i = 0; i < 10; ++i) {
         if (activities[i]) flags[i] = QLatin1Char('O');

@@ -1,0 +1,382 @@
+#include "directory/MemberFixture.h"
+#include "groups/GroupPlannings.h"
+#include "groups/Groups.h"
+#include "reports/Reports.h"
+#include "reports/editor/Participations.h"
+#include "reports/editor/ReportEditor.h"
+#include "store/FileTable.h"
+#include "store/RecordLayout.h"
+#include "store/UserRecord.h"
+#include "support/TestFolder.h"
+
+#include <QtTest>
+
+namespace {
+
+// Three users, user 1 logged in. Members 1 to 30, "NOMnn Prénom" (two digits, so that names sort
+// as numbers), each with an address but 4 and 5. Group 1 "Chorale": members 1 to 27; group 2
+// "Conseil": members 28 to 30.
+struct Parish {
+    TestFolder t;
+    explicit Parish(const QString& rights = QStringLiteral("OOOOOOOOOO"), int restricted = 0) {
+        t.initialise();
+        AppContext& c = ctx();
+        {
+            OpenedSlot o(c.files, Slot::Users);
+            for (int u = 1; u <= 3; ++u)
+                c.files.write(Slot::Users, u, UserRecord::master(QStringLiteral("U%1").arg(u)));
+        }
+        std::vector<MemberRecord> people;
+        for (int n = 1; n <= 30; ++n) {
+            MemberRecord m =
+                person(QStringLiteral("NOM%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("Prénom"));
+            if (n != 4 && n != 5) m.EMail = QStringLiteral("m%1@example.org").arg(n);
+            people.push_back(m);
+        }
+        addPeople(c, people);
+        QList<QPair<int, QChar>> choir, council;
+        for (int n = 1; n <= 27; ++n)
+            choir << qMakePair(n, QChar('O'));
+        for (int n = 28; n <= 30; ++n)
+            council << qMakePair(n, QChar('O'));
+        group("0", "Chorale", choir);
+        group("1", "Conseil", council);
+        c.user.number = 1;
+        c.user.rights = rights;
+        c.user.restrictedGroup = restricted;
+    }
+    AppContext& ctx() { return t.ctx(); }
+    void group(const char* type, const char* label, const QList<QPair<int, QChar>>& members) {
+        GroupRecord g;
+        g.TypeGroupe = QString::fromLatin1(type);
+        g.Libelle = QString::fromLatin1(label);
+        Groups::save(ctx(), 0, g, &members);
+    }
+    void writeReports(int user, const std::vector<GroupReportRecord>& reports) {
+        QByteArray bytes;
+        for (const GroupReportRecord& r : reports)
+            bytes += encodeRecord(r);
+        t.writeData(ctx().files.fileName(Slot::ReportsOf, user), bytes);
+    }
+    void expectNoProblem() {
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+    }
+};
+
+GroupReportRecord report(int group, const char* date, std::initializer_list<int> persons,
+                         const char* activities = "ONNNNNNNNN") {
+    GroupReportRecord r;
+    r.Groupe = qint16(group);
+    r.DateRencontre = QString::fromLatin1(date);
+    r.Activites = QString::fromLatin1(activities);
+    int k = 0;
+    for (const int p : persons)
+        r.Presents[k++] = qint16(p);
+    r.NombrePresents = qint16(k);
+    return r;
+}
+
+std::vector<int> presentMembers(const ReportEditor& e) {
+    std::vector<int> out;
+    for (const ReportEditor::Present& p : e.presents())
+        out.push_back(p.member);
+    return out;
+}
+
+std::vector<int> range(int from, int to, int except = 0) {
+    std::vector<int> out;
+    for (int n = from; n <= to; ++n)
+        if (n != except) out.push_back(n);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+class TestReportEditor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choosingAGroupFillsThePresentMembers_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("leader");
+        QTest::addColumn<int>("restricted");
+        QTest::addColumn<std::vector<int>>("expected");
+        QTest::newRow("27 members: the leader left out, 25 lowest numbers") << 1 << 2 << 0 << range(1, 26, 2);
+        QTest::newRow("no leader: the 25 lowest") << 1 << 0 << 0 << range(1, 25);
+        QTest::newRow("a user restricted to the council gets none of the choir")
+            << 1 << 0 << 2 << std::vector<int>{};
+        QTest::newRow("three members, one leads") << 2 << 29 << 0 << std::vector<int>{28, 30};
+    }
+    void choosingAGroupFillsThePresentMembers() {
+        QFETCH(int, group);
+        QFETCH(int, leader);
+        QFETCH(int, restricted);
+        QFETCH(std::vector<int>, expected);
+        Parish p(QStringLiteral("OOOOOOOOOO"), restricted);
+        p.ctx().user.associatedMember = leader;
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.add());
+        QCOMPARE(e.leader, leader);
+        QVERIFY(e.chooseGroup(group));
+        QCOMPARE(presentMembers(e), expected);
+        QCOMPARE(e.mayAddPresent(), expected.size() < 25);
+        p.expectNoProblem();
+    }
+
+    void countsAndMailTextFollowTheVisitors_data() {
+        QTest::addColumn<QString>("visitors");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("visitorsLine");
+        QTest::newRow("four visitors") << "4" << 4 << true;
+        QTest::newRow("left empty: none") << "" << 0 << false;
+        QTest::newRow("zero typed") << "0" << 0 << false;
+    }
+    void countsAndMailTextFollowTheVisitors() {
+        QFETCH(QString, visitors);
+        QFETCH(int, stored);
+        QFETCH(bool, visitorsLine);
+        Parish p;
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.add());
+        QVERIFY(e.chooseGroup(2));
+        QVERIFY(e.chooseLeader(1));
+        e.date = QStringLiteral("6/12/2026");
+        e.activities[1] = true;
+        e.visitors = visitors;
+        e.notes = QStringLiteral("Bonne soirée\nà refaire");
+        const QString text = e.TexteRapport();
+        QCOMPARE(text.contains(QStringLiteral("Nombre de visiteurs : ")), visitorsLine);
+        QVERIFY(text.startsWith(
+            QStringLiteral("Date : 6/12/2026\r\nResponsable : NOM01 Prénom\r\n\r\nActivités :\r\n") +
+            Groups::activityNames(p.ctx()).at(1) + QStringLiteral("\r\n\r\nPrésents :\r\nNOM28 Prénom\r\n")));
+        QVERIFY(text.endsWith(QStringLiteral("NOM30 Prénom\r\n") +
+                              (visitorsLine ? QStringLiteral("\r\nNombre de visiteurs : 4\r\n") : QString()) +
+                              QStringLiteral("Bonne soirée\r\nà refaire")));
+        QCOMPARE(e.validate(ReportEditor::Send::None, {}, {}), ReportEditor::Refusal::None);
+        const std::vector<GroupReportRecord> own = Reports::own(p.ctx());
+        QCOMPARE(own.size(), size_t(1));
+        const GroupReportRecord& r = own[0];
+        QCOMPARE(r.NombrePresents, qint16(4)); // three members and the leader
+        QCOMPARE(r.NombreVisiteurs, qint16(stored));
+        QCOMPARE(r.Presents[0], qint16(1));
+        QCOMPARE((std::vector<int>{r.Presents[1], r.Presents[2], r.Presents[3], r.Presents[4]}),
+                 (std::vector<int>{28, 29, 30, 0}));
+        QCOMPARE(r.DateRencontre, QStringLiteral("06/12/2026"));
+        QCOMPARE(r.Activites, QStringLiteral("NONNNNNNNN"));
+        QCOMPARE(r.Texte.trimmed(), QStringLiteral("Bonne soirée\r\nà refaire"));
+        QVERIFY(!e.editing());
+        p.expectNoProblem();
+    }
+
+    void validateRefusesWhatCannotBeStored_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("leader");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("visitors");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("shown");
+        using R = ReportEditor::Refusal;
+        QTest::newRow("no group") << 0 << 1 << "05/03/2026"
+                                  << ""
+                                  << "" << int(R::NoGroup) << "groupe";
+        QTest::newRow("no leader") << 2 << 0 << "05/03/2026"
+                                   << ""
+                                   << "" << int(R::NoLeader) << "responsable";
+        QTest::newRow("not a date") << 2 << 1 << "31/02/2026"
+                                    << ""
+                                    << "" << int(R::BadDate) << "pas valide";
+        QTest::newRow("three line breaks") << 2 << 1 << "05/03/2026"
+                                           << "a\nb\nc\nd"
+                                           << "" << int(R::TooManyLines) << "notes";
+        QTest::newRow("visitors not a number") << 2 << 1 << "05/03/2026"
+                                               << ""
+                                               << "4a" << int(R::BadVisitors) << "pas valide";
+    }
+    void validateRefusesWhatCannotBeStored() {
+        QFETCH(int, group);
+        QFETCH(int, leader);
+        QFETCH(QString, date);
+        QFETCH(QString, notes);
+        QFETCH(QString, visitors);
+        QFETCH(int, refusal);
+        QFETCH(QString, shown);
+        Parish p;
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.add());
+        if (group) QVERIFY(e.chooseGroup(group));
+        if (leader) QVERIFY(e.chooseLeader(leader));
+        e.date = date;
+        e.notes = notes;
+        e.visitors = visitors;
+        p.t.dialogs().expectMessage(shown);
+        QCOMPARE(int(e.validate(ReportEditor::Send::None, {}, {})), refusal);
+        QVERIFY(e.editing());
+        QVERIFY(Reports::own(p.ctx()).empty());
+        p.expectNoProblem();
+    }
+
+    void theLeaderIsNeverAPresentMember() {
+        Parish p;
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.add());
+        QVERIFY(e.chooseGroup(2));
+        QCOMPARE(presentMembers(e), (std::vector<int>{28, 29, 30}));
+        // A present member chosen as leader leaves the list.
+        QVERIFY(e.chooseLeader(29));
+        QCOMPARE(presentMembers(e), (std::vector<int>{28, 30}));
+        p.t.dialogs().expectMessage(QStringLiteral("ne peut pas figurer aussi")); // 30
+        QCOMPARE(e.addPresent(29), ReportEditor::Added::Leader);
+        int row = -1;
+        QCOMPARE(e.addPresent(30, &row), ReportEditor::Added::AlreadyThere);
+        QCOMPARE(row, 1);
+        QCOMPARE(e.addPresent(3, &row), ReportEditor::Added::Appended);
+        QCOMPARE(row, 0); // NOM03 sorts first
+        p.expectNoProblem();
+    }
+
+    void aRestrictedUserChoosesOnlyWithinHisGroup() {
+        Parish p(QStringLiteral("OOOOOOOOOO"), 2);
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.add());
+        p.t.dialogs().expectMessage(QStringLiteral("groupe auquel votre accès est limité")); // 342
+        QVERIFY(!e.chooseLeader(1));
+        QCOMPARE(e.leader, 0);
+        p.t.dialogs().expectMessage(QStringLiteral("groupe auquel votre accès est limité"));
+        QCOMPARE(e.addPresent(2), ReportEditor::Added::Refused);
+        QVERIFY(e.chooseLeader(28));
+        QCOMPARE(e.addPresent(29), ReportEditor::Added::Appended);
+        p.expectNoProblem();
+    }
+
+    void sendingToOnePerson_data() {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("recipient");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("an address: handed to the mail program")
+            << "OOOOOOOOOO" << 3 << "remis à votre logiciel"
+            << "m3@example.org";
+        QTest::newRow("no address: 68 after saving") << "OOOOOOOOOO" << 4 << "pas d'adresse"
+                                                     << "";
+        QTest::newRow("addresses hidden (right 7): 68") << "OOOOOONOOO" << 3 << "pas d'adresse"
+                                                        << "";
+        QTest::newRow("nobody chosen: nothing sent") << "OOOOOOOOOO" << 0 << ""
+                                                     << "";
+    }
+    void sendingToOnePerson() {
+        QFETCH(QString, rights);
+        QFETCH(int, recipient);
+        QFETCH(QString, shown);
+        QFETCH(QString, address);
+        Parish p(rights);
+        p.ctx().settings.EnvoiParMARISMails = false;
+        QStringList xdg;
+        MailOutlets outlets;
+        outlets.startXdgEmail = [&](const QStringList& a) {
+            xdg = a;
+            return true;
+        };
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.add());
+        QVERIFY(e.chooseGroup(2));
+        QVERIFY(e.chooseLeader(1));
+        if (!shown.isEmpty()) p.t.dialogs().expectMessage(shown);
+        QCOMPARE(e.validate(
+                     ReportEditor::Send::ToPerson, [&] { return recipient; }, outlets),
+                 ReportEditor::Refusal::None);
+        QCOMPARE(Reports::own(p.ctx()).size(), size_t(1));
+        QCOMPARE(xdg.contains(address), !address.isEmpty());
+        if (!address.isEmpty()) {
+            QVERIFY(xdg.contains(QStringLiteral("Rapport Conseil")));
+            QVERIFY(!xdg.contains(QStringLiteral("--bcc")));
+        }
+        p.expectNoProblem();
+    }
+
+    void sendingToTheGroupUsesMaskedAddresses_data() {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("every right") << "OOOOOOOOOO" << true;
+        QTest::newRow("addresses hidden (right 7)") << "OOOOOONOOO" << false;
+    }
+    void sendingToTheGroupUsesMaskedAddresses() {
+        QFETCH(QString, rights);
+        QFETCH(bool, sent);
+        Parish p(rights);
+        p.ctx().settings.EnvoiParMARISMails = false;
+        QStringList xdg;
+        MailOutlets outlets;
+        outlets.startXdgEmail = [&](const QStringList& a) {
+            xdg = a;
+            return true;
+        };
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.add());
+        QVERIFY(e.chooseGroup(2));
+        QVERIFY(e.chooseLeader(1));
+        p.t.dialogs().expectMessage(sent ? QStringLiteral("remis à votre logiciel")
+                                         : QStringLiteral("aucun message"));
+        QCOMPARE(e.validate(ReportEditor::Send::ToGroup, {}, outlets), ReportEditor::Refusal::None);
+        for (const char* a : {"m28@example.org", "m29@example.org", "m30@example.org"})
+            QCOMPARE(xdg.contains(QString::fromLatin1(a)), sent);
+        p.expectNoProblem();
+    }
+
+    void modifyingAndDeleting() {
+        Parish p;
+        p.writeReports(1, {report(2, "01/12/2026", {28, 29}), report(1, "02/12/2026", {1, 2, 3})});
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        e.request(1, QStringLiteral("<M>"));
+        QVERIFY(e.activate());
+        QCOMPARE(e.groupLabel, QStringLiteral("Conseil"));
+        QCOMPARE(presentMembers(e), std::vector<int>{29});
+        e.visitors = QStringLiteral("2");
+        bool closeAfter = false;
+        QCOMPARE(e.validate(ReportEditor::Send::None, {}, {}, &closeAfter), ReportEditor::Refusal::None);
+        QVERIFY(closeAfter);
+        QCOMPARE(Reports::own(p.ctx()).at(0).NombreVisiteurs, qint16(2));
+        QCOMPARE(Reports::own(p.ctx()).size(), size_t(2));
+
+        p.t.dialogs().expectQuestion(QStringLiteral("« Chorale » du 02/12/2026"), Dialogs::Answer::Yes); // 57
+        QVERIFY(e.remove(2));
+        QVERIFY(!Reports::own(p.ctx()).at(1).isLive());
+        p.expectNoProblem();
+    }
+
+    void aReportOfADeletedGroupIsNeverShown() {
+        Parish p;
+        // Group 7 is beyond the two groups of this folder: a group deleted and compacted since.
+        p.writeReports(1, {report(7, "01/12/2026", {28, 29})});
+        QVERIFY(!Reports::isShown(Reports::own(p.ctx()).at(0), Groups::count(p.ctx())));
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(!e.showForDeletion(1));
+        QVERIFY(e.modify(1));
+        QCOMPARE(e.group, 0);
+        QVERIFY(e.presents().empty());
+        e.abandon();
+        QVERIFY(!Reports::latest(p.ctx(), {28, 29}, Groups::count(p.ctx())).at(0).found);
+        p.expectNoProblem();
+    }
+
+    void aPlanningBecomesAReportThroughTheSameStore() {
+        Parish p;
+        GroupPlanningRecord pl;
+        pl.Groupe = 2;
+        pl.DateRencontre = QStringLiteral("03/12/2026");
+        pl.Activites = QStringLiteral("NNONNNNNNN");
+        pl.Intervenants[0] = 28;
+        pl.Intervenants[1] = 29;
+        pl.NombrePersonnes = 2;
+        GroupPlannings::save(p.ctx(), 0, pl);
+        p.writeReports(1, {report(2, "01/12/2026", {28})});
+        QCOMPARE(GroupPlannings::TransformerEnRapport(p.ctx(), 1), 2);
+        const GroupReportRecord r = Reports::own(p.ctx()).at(1);
+        QCOMPARE(r.leader(), qint16(28));
+        QCOMPARE(r.Presents[1], qint16(29));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportEditor)
+#include "tst_ReportEditor.moc"
