@@ -16,6 +16,7 @@
 #include "pastoral/windows/PastoralWindows.h"
 #include "printing/windows/Frm_Format_etiquette.h"
 #include "printing/windows/PrintPreviewMDI.h"
+#include "reports/windows/ReportWindows.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
 #include "ui/Placement.h"
@@ -37,6 +38,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     GroupWindows::install(m_ctx, main, *this);
     EventWindows::install(m_ctx, main, *this);
     PastoralWindows::install(m_ctx, main, *this);
+    ReportWindows::install(m_ctx, main, *this);
     ExportWindows::install(m_ctx, main);
     // Maris Mails alone, to configure it or send what waits.
     main.provide(QStringLiteral("Mnu_MARISMails"),
@@ -104,6 +106,10 @@ void ProgramWindows::editSheet(int sheet) {
 
 bool ProgramWindows::editVisitPlan(int planning, QWidget* parent) {
     return PastoralWindows::editVisitPlan(m_ctx, *this, planning, parent);
+}
+
+void ProgramWindows::editReport(int report) {
+    ReportWindows::editReport(m_ctx, main(), *this, report);
 }
 
 void ProgramWindows::showGroup(int group) {

@@ -25,6 +25,7 @@ public:
     void showGroup(int group) override;
     void editGroupPlanning(int planning, QWidget* parent) override;
     void editSheet(int sheet) override;
+    void editReport(int report) override;
     bool editVisitPlan(int planning, QWidget* parent) override;
 
     void showPrint(const PrintDocument& document, const QString& caption) override;

@@ -48,6 +48,8 @@ public:
     virtual void editSheet(int sheet) = 0;
     // The planning entry dialog on one of the user's plannings, modal; whether it was saved.
     virtual bool editVisitPlan(int planning, QWidget* parent) = 0;
+    // The report editor on one of the logged-in user's group reports ("<M>").
+    virtual void editReport(int report) = 0;
 
     // The print preview with a document, or with the visible columns of a list (Ctrl+K).
     virtual void showPrint(const PrintDocument& document, const QString& caption) = 0;
