@@ -1,77 +1,28 @@
-#include "directory/MemberFixture.h"
 #include "groups/Groups.h"
 #include "reports/Reports.h"
+#include "reports/ReportsFixture.h"
 #include "reports/editor/Participations.h"
 #include "store/FileTable.h"
 #include "store/LatestByMember.h"
 #include "store/RecordLayout.h"
 #include "store/UserRecord.h"
-#include "support/TestFolder.h"
 
 #include <QtTest>
 
 namespace {
-
-// Three users, user 1 logged in; members 1 to 6 "NOMn Prénom"; group 1 "Chorale" holds 1 to 3,
-// group 2 "Conseil" 4 to 6.
-struct Parish {
-    TestFolder t;
-    explicit Parish(const QString& rights, int restricted = 0) {
-        t.initialise();
-        AppContext& c = ctx();
-        {
-            OpenedSlot o(c.files, Slot::Users);
-            for (int u = 1; u <= 3; ++u)
-                c.files.write(Slot::Users, u, UserRecord::master(QStringLiteral("U%1").arg(u)));
-        }
-        std::vector<MemberRecord> people;
-        for (int n = 1; n <= 6; ++n)
-            people.push_back(person(QStringLiteral("NOM%1").arg(n), QStringLiteral("Prénom")));
-        addPeople(c, people);
-        group("0", "Chorale", {{1, QChar('O')}, {2, QChar('O')}, {3, QChar('O')}});
-        group("1", "Conseil", {{4, QChar('O')}, {5, QChar('O')}, {6, QChar('O')}});
-        c.user.number = 1;
-        c.user.rights = rights;
-        c.user.restrictedGroup = restricted;
+// Member n's line: "user/number date activities", "-" without a report.
+QString seen(AppContext& ctx, int member) {
+    for (const LatestByMember::Line& l : latestParticipationLines(ctx, 0)) {
+        if (l.member != member) continue;
+        if (l.user == 0) return QStringLiteral("-");
+        return QStringLiteral("%1/%2 %3 %4").arg(l.user).arg(l.number).arg(l.date, l.texts.at(5));
     }
-    AppContext& ctx() { return t.ctx(); }
-    void group(const char* type, const char* label, const QList<QPair<int, QChar>>& members) {
-        GroupRecord g;
-        g.TypeGroupe = QString::fromLatin1(type);
-        g.Libelle = QString::fromLatin1(label);
-        Groups::save(ctx(), 0, g, &members);
-    }
-    void writeReports(int user, const std::vector<GroupReportRecord>& reports) {
-        QByteArray bytes;
-        for (const GroupReportRecord& r : reports)
-            bytes += encodeRecord(r);
-        t.writeData(ctx().files.fileName(Slot::ReportsOf, user), bytes);
-    }
-    // Member n's line: "user/number date activities", "-" without a report.
-    QString seen(int member) {
-        for (const LatestByMember::Line& l : latestParticipationLines(ctx(), 0)) {
-            if (l.member != member) continue;
-            if (l.user == 0) return QStringLiteral("-");
-            return QStringLiteral("%1/%2 %3 %4").arg(l.user).arg(l.number).arg(l.date, l.texts.at(5));
-        }
-        return QStringLiteral("not listed");
-    }
-};
-
-GroupReportRecord report(int group, const char* date, std::initializer_list<int> persons,
-                         const char* activities = "ONNNNNNNNN") {
-    GroupReportRecord r;
-    r.Groupe = qint16(group);
-    r.DateRencontre = QString::fromLatin1(date);
-    r.Activites = QString::fromLatin1(activities);
-    int k = 0;
-    for (const int p : persons)
-        r.Presents[k++] = qint16(p);
-    r.NombrePresents = qint16(k);
-    return r;
+    return QStringLiteral("not listed");
 }
 
 } // namespace
+
+// The parish of every test: members 1 to 6, the choir (group 1) holds 1 to 3, the council 4 to 6.
 
 class TestLatestParticipations : public QObject {
     Q_OBJECT
@@ -138,12 +89,14 @@ private Q_SLOTS:
         QFETCH(int, restricted);
         QFETCH(int, member);
         QFETCH(QString, expected);
-        Parish p(rights, restricted);
-        p.writeReports(1, {report(1, "01/12/2026", {1, 2, 3}), report(2, "05/12/2026", {4, 2})});
-        p.writeReports(2, {report(1, "05/12/2026", {2, 3}, "NONNNNNNNN"), report(2, "10/12/2026", {4, 5})});
-        GroupReportRecord deleted = report(2, "12/12/2026", {0, 6});
+        ReportParish p(6, 3, rights, restricted);
+        p.writeReports(1,
+                       {meetingReport(1, "01/12/2026", {1, 2, 3}), meetingReport(2, "05/12/2026", {4, 2})});
+        p.writeReports(2, {meetingReport(1, "05/12/2026", {2, 3}, "NONNNNNNNN"),
+                           meetingReport(2, "10/12/2026", {4, 5})});
+        GroupReportRecord deleted = meetingReport(2, "12/12/2026", {0, 6});
         p.writeReports(3, {deleted});
-        QCOMPARE(p.seen(member), expected);
+        QCOMPARE(seen(p.ctx(), member), expected);
     }
 };
 

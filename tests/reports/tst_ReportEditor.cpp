@@ -1,80 +1,18 @@
-#include "directory/MemberFixture.h"
 #include "groups/GroupPlannings.h"
 #include "groups/Groups.h"
 #include "reports/Reports.h"
+#include "reports/ReportsFixture.h"
 #include "reports/editor/Participations.h"
 #include "reports/editor/ReportEditor.h"
 #include "store/FileTable.h"
 #include "store/RecordLayout.h"
 #include "store/UserRecord.h"
-#include "support/TestFolder.h"
 
 #include <QtTest>
 
+// The parish of every test: members 1 to 30, the choir (group 1) holds 1 to 27, the council 28
+// to 30; members 4 and 5 have no address.
 namespace {
-
-// Three users, user 1 logged in. Members 1 to 30, "NOMnn Prénom" (two digits, so that names sort
-// as numbers), each with an address but 4 and 5. Group 1 "Chorale": members 1 to 27; group 2
-// "Conseil": members 28 to 30.
-struct Parish {
-    TestFolder t;
-    explicit Parish(const QString& rights = QStringLiteral("OOOOOOOOOO"), int restricted = 0) {
-        t.initialise();
-        AppContext& c = ctx();
-        {
-            OpenedSlot o(c.files, Slot::Users);
-            for (int u = 1; u <= 3; ++u)
-                c.files.write(Slot::Users, u, UserRecord::master(QStringLiteral("U%1").arg(u)));
-        }
-        std::vector<MemberRecord> people;
-        for (int n = 1; n <= 30; ++n) {
-            MemberRecord m =
-                person(QStringLiteral("NOM%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("Prénom"));
-            if (n != 4 && n != 5) m.EMail = QStringLiteral("m%1@example.org").arg(n);
-            people.push_back(m);
-        }
-        addPeople(c, people);
-        QList<QPair<int, QChar>> choir, council;
-        for (int n = 1; n <= 27; ++n)
-            choir << qMakePair(n, QChar('O'));
-        for (int n = 28; n <= 30; ++n)
-            council << qMakePair(n, QChar('O'));
-        group("0", "Chorale", choir);
-        group("1", "Conseil", council);
-        c.user.number = 1;
-        c.user.rights = rights;
-        c.user.restrictedGroup = restricted;
-    }
-    AppContext& ctx() { return t.ctx(); }
-    void group(const char* type, const char* label, const QList<QPair<int, QChar>>& members) {
-        GroupRecord g;
-        g.TypeGroupe = QString::fromLatin1(type);
-        g.Libelle = QString::fromLatin1(label);
-        Groups::save(ctx(), 0, g, &members);
-    }
-    void writeReports(int user, const std::vector<GroupReportRecord>& reports) {
-        QByteArray bytes;
-        for (const GroupReportRecord& r : reports)
-            bytes += encodeRecord(r);
-        t.writeData(ctx().files.fileName(Slot::ReportsOf, user), bytes);
-    }
-    void expectNoProblem() {
-        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
-    }
-};
-
-GroupReportRecord report(int group, const char* date, std::initializer_list<int> persons,
-                         const char* activities = "ONNNNNNNNN") {
-    GroupReportRecord r;
-    r.Groupe = qint16(group);
-    r.DateRencontre = QString::fromLatin1(date);
-    r.Activites = QString::fromLatin1(activities);
-    int k = 0;
-    for (const int p : persons)
-        r.Presents[k++] = qint16(p);
-    r.NombrePresents = qint16(k);
-    return r;
-}
 
 std::vector<int> presentMembers(const ReportEditor& e) {
     std::vector<int> out;
@@ -113,7 +51,7 @@ private Q_SLOTS:
         QFETCH(int, leader);
         QFETCH(int, restricted);
         QFETCH(std::vector<int>, expected);
-        Parish p(QStringLiteral("OOOOOOOOOO"), restricted);
+        ReportParish p(30, 27, QStringLiteral("OOOOOOOOOO"), restricted);
         p.ctx().user.associatedMember = leader;
         ReportEditor e(p.ctx(), reportPeople(p.ctx()));
         QVERIFY(e.add());
@@ -121,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(e.chooseGroup(group));
         QCOMPARE(presentMembers(e), expected);
         QCOMPARE(e.mayAddPresent(), expected.size() < 25);
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void countsAndMailTextFollowTheVisitors_data() {
@@ -136,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, visitors);
         QFETCH(int, stored);
         QFETCH(bool, visitorsLine);
-        Parish p;
+        ReportParish p(30, 27);
         ReportEditor e(p.ctx(), reportPeople(p.ctx()));
         QVERIFY(e.add());
         QVERIFY(e.chooseGroup(2));
@@ -166,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(r.Activites, QStringLiteral("NONNNNNNNN"));
         QCOMPARE(r.Texte.trimmed(), QStringLiteral("Bonne soirée\r\nà refaire"));
         QVERIFY(!e.editing());
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void validateRefusesWhatCannotBeStored_data() {
@@ -202,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, visitors);
         QFETCH(int, refusal);
         QFETCH(QString, shown);
-        Parish p;
+        ReportParish p(30, 27);
         ReportEditor e(p.ctx(), reportPeople(p.ctx()));
         QVERIFY(e.add());
         if (group) QVERIFY(e.chooseGroup(group));
@@ -214,11 +152,11 @@ private Q_SLOTS:
         QCOMPARE(int(e.validate(ReportEditor::Send::None, {}, {})), refusal);
         QVERIFY(e.editing());
         QVERIFY(Reports::own(p.ctx()).empty());
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void theLeaderIsNeverAPresentMember() {
-        Parish p;
+        ReportParish p(30, 27);
         ReportEditor e(p.ctx(), reportPeople(p.ctx()));
         QVERIFY(e.add());
         QVERIFY(e.chooseGroup(2));
@@ -233,11 +171,11 @@ private Q_SLOTS:
         QCOMPARE(row, 1);
         QCOMPARE(e.addPresent(3, &row), ReportEditor::Added::Appended);
         QCOMPARE(row, 0); // NOM03 sorts first
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void aRestrictedUserChoosesOnlyWithinHisGroup() {
-        Parish p(QStringLiteral("OOOOOOOOOO"), 2);
+        ReportParish p(30, 27, QStringLiteral("OOOOOOOOOO"), 2);
         ReportEditor e(p.ctx(), reportPeople(p.ctx()));
         QVERIFY(e.add());
         p.t.dialogs().expectMessage(QStringLiteral("groupe auquel votre accès est limité")); // 342
@@ -247,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(e.addPresent(2), ReportEditor::Added::Refused);
         QVERIFY(e.chooseLeader(28));
         QCOMPARE(e.addPresent(29), ReportEditor::Added::Appended);
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void sendingToOnePerson_data() {
@@ -270,7 +208,7 @@ private Q_SLOTS:
         QFETCH(int, recipient);
         QFETCH(QString, shown);
         QFETCH(QString, address);
-        Parish p(rights);
+        ReportParish p(30, 27, rights);
         p.ctx().settings.EnvoiParMARISMails = false;
         QStringList xdg;
         MailOutlets outlets;
@@ -292,7 +230,7 @@ private Q_SLOTS:
             QVERIFY(xdg.contains(QStringLiteral("Rapport Conseil")));
             QVERIFY(!xdg.contains(QStringLiteral("--bcc")));
         }
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void sendingToTheGroupUsesMaskedAddresses_data() {
@@ -304,7 +242,7 @@ private Q_SLOTS:
     void sendingToTheGroupUsesMaskedAddresses() {
         QFETCH(QString, rights);
         QFETCH(bool, sent);
-        Parish p(rights);
+        ReportParish p(30, 27, rights);
         p.ctx().settings.EnvoiParMARISMails = false;
         QStringList xdg;
         MailOutlets outlets;
@@ -321,12 +259,13 @@ private Q_SLOTS:
         QCOMPARE(e.validate(ReportEditor::Send::ToGroup, {}, outlets), ReportEditor::Refusal::None);
         for (const char* a : {"m28@example.org", "m29@example.org", "m30@example.org"})
             QCOMPARE(xdg.contains(QString::fromLatin1(a)), sent);
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void modifyingAndDeleting() {
-        Parish p;
-        p.writeReports(1, {report(2, "01/12/2026", {28, 29}), report(1, "02/12/2026", {1, 2, 3})});
+        ReportParish p(30, 27);
+        p.writeReports(1,
+                       {meetingReport(2, "01/12/2026", {28, 29}), meetingReport(1, "02/12/2026", {1, 2, 3})});
         ReportEditor e(p.ctx(), reportPeople(p.ctx()));
         e.request(1, QStringLiteral("<M>"));
         QVERIFY(e.activate());
@@ -342,13 +281,13 @@ private Q_SLOTS:
         p.t.dialogs().expectQuestion(QStringLiteral("« Chorale » du 02/12/2026"), Dialogs::Answer::Yes); // 57
         QVERIFY(e.remove(2));
         QVERIFY(!Reports::own(p.ctx()).at(1).isLive());
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void aReportOfADeletedGroupIsNeverShown() {
-        Parish p;
+        ReportParish p(30, 27);
         // Group 7 is beyond the two groups of this folder: a group deleted and compacted since.
-        p.writeReports(1, {report(7, "01/12/2026", {28, 29})});
+        p.writeReports(1, {meetingReport(7, "01/12/2026", {28, 29})});
         QVERIFY(!Reports::isShown(Reports::own(p.ctx()).at(0), Groups::count(p.ctx())));
         ReportEditor e(p.ctx(), reportPeople(p.ctx()));
         QVERIFY(!e.showForDeletion(1));
@@ -357,11 +296,11 @@ private Q_SLOTS:
         QVERIFY(e.presents().empty());
         e.abandon();
         QVERIFY(!Reports::latest(p.ctx(), {28, 29}, Groups::count(p.ctx())).at(0).found);
-        p.expectNoProblem();
+        QCOMPARE(p.problems(), QString());
     }
 
     void aPlanningBecomesAReportThroughTheSameStore() {
-        Parish p;
+        ReportParish p(30, 27);
         GroupPlanningRecord pl;
         pl.Groupe = 2;
         pl.DateRencontre = QStringLiteral("03/12/2026");
@@ -370,7 +309,7 @@ private Q_SLOTS:
         pl.Intervenants[1] = 29;
         pl.NombrePersonnes = 2;
         GroupPlannings::save(p.ctx(), 0, pl);
-        p.writeReports(1, {report(2, "01/12/2026", {28})});
+        p.writeReports(1, {meetingReport(2, "01/12/2026", {28})});
         QCOMPARE(GroupPlannings::TransformerEnRapport(p.ctx(), 1), 2);
         const GroupReportRecord r = Reports::own(p.ctx()).at(1);
         QCOMPARE(r.leader(), qint16(28));
