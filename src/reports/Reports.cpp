@@ -2,8 +2,8 @@
 
 #include "store/AppContext.h"
 #include "store/FileTable.h"
+#include "store/ReadableUsers.h"
 #include "store/RecordLayout.h"
-#include "store/UserRecord.h"
 
 #include <QtEndian>
 #include <optional>
@@ -23,14 +23,7 @@ bool isShown(const GroupReportRecord& report, int groupCount) {
 }
 
 std::vector<int> readableUsers(AppContext& ctx) {
-    const bool all = ctx.user.has(Right::ReadAllReports);
-    const auto users = readAllRecords<UserRecord>(ctx.files, Slot::Users);
-    std::vector<int> out;
-    for (int u = 1; u <= static_cast<int>(users.size()); ++u) {
-        if (users[u - 1].isDeleted()) continue;
-        if (all || u == ctx.user.number) out.push_back(u);
-    }
-    return out;
+    return ::readableUsers(ctx, Right::ReadAllReports);
 }
 
 std::vector<Participation> latest(AppContext& ctx, const std::vector<int>& members, int groupCount) {

@@ -188,26 +188,35 @@ private Q_SLOTS:
         QCOMPARE(p.problems(), QString());
     }
 
-    void sendingToOnePerson_data() {
+    void validatingThenSending_data() {
         QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("send");
         QTest::addColumn<int>("recipient");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("address");
-        QTest::newRow("an address: handed to the mail program")
-            << "OOOOOOOOOO" << 3 << "remis à votre logiciel"
-            << "m3@example.org";
-        QTest::newRow("no address: 68 after saving") << "OOOOOOOOOO" << 4 << "pas d'adresse"
-                                                     << "";
-        QTest::newRow("addresses hidden (right 7): 68") << "OOOOOONOOO" << 3 << "pas d'adresse"
-                                                        << "";
-        QTest::newRow("nobody chosen: nothing sent") << "OOOOOOOOOO" << 0 << ""
-                                                     << "";
+        QTest::addColumn<QStringList>("addresses");
+        const QString all = QStringLiteral("OOOOOOOOOO");
+        const QString noMail = QStringLiteral("OOOOOONOOO");
+        const int person = int(ReportEditor::Send::ToPerson);
+        const int group = int(ReportEditor::Send::ToGroup);
+        QTest::newRow("one person with an address: handed to the mail program")
+            << all << person << 3 << "remis à votre logiciel" << QStringList{"m3@example.org"};
+        QTest::newRow("one person without an address: 68 after saving")
+            << all << person << 4 << "pas d'adresse" << QStringList{};
+        QTest::newRow("one person, addresses hidden (right 7): 68")
+            << noMail << person << 3 << "pas d'adresse" << QStringList{};
+        QTest::newRow("nobody chosen: nothing sent") << all << person << 0 << "" << QStringList{};
+        QTest::newRow("the group, blind copies")
+            << all << group << 0 << "remis à votre logiciel"
+            << QStringList{"m28@example.org", "m29@example.org", "m30@example.org"};
+        QTest::newRow("the group, addresses hidden (right 7)")
+            << noMail << group << 0 << "aucun message" << QStringList{};
     }
-    void sendingToOnePerson() {
+    void validatingThenSending() {
         QFETCH(QString, rights);
+        QFETCH(int, send);
         QFETCH(int, recipient);
         QFETCH(QString, shown);
-        QFETCH(QString, address);
+        QFETCH(QStringList, addresses);
         ReportParish p(30, 27, rights);
         p.ctx().settings.EnvoiParMARISMails = false;
         QStringList xdg;
@@ -222,43 +231,17 @@ private Q_SLOTS:
         QVERIFY(e.chooseLeader(1));
         if (!shown.isEmpty()) p.t.dialogs().expectMessage(shown);
         QCOMPARE(e.validate(
-                     ReportEditor::Send::ToPerson, [&] { return recipient; }, outlets),
+                     ReportEditor::Send(send), [&] { return recipient; }, outlets),
                  ReportEditor::Refusal::None);
+        // Saved whatever becomes of the mail.
         QCOMPARE(Reports::own(p.ctx()).size(), size_t(1));
-        QCOMPARE(xdg.contains(address), !address.isEmpty());
-        if (!address.isEmpty()) {
+        QCOMPARE(xdg.isEmpty(), addresses.isEmpty());
+        for (const QString& a : addresses)
+            QVERIFY(xdg.contains(a));
+        if (!xdg.isEmpty()) {
             QVERIFY(xdg.contains(QStringLiteral("Rapport Conseil")));
-            QVERIFY(!xdg.contains(QStringLiteral("--bcc")));
+            QCOMPARE(xdg.contains(QStringLiteral("--bcc")), send == int(ReportEditor::Send::ToGroup));
         }
-        QCOMPARE(p.problems(), QString());
-    }
-
-    void sendingToTheGroupUsesMaskedAddresses_data() {
-        QTest::addColumn<QString>("rights");
-        QTest::addColumn<bool>("sent");
-        QTest::newRow("every right") << "OOOOOOOOOO" << true;
-        QTest::newRow("addresses hidden (right 7)") << "OOOOOONOOO" << false;
-    }
-    void sendingToTheGroupUsesMaskedAddresses() {
-        QFETCH(QString, rights);
-        QFETCH(bool, sent);
-        ReportParish p(30, 27, rights);
-        p.ctx().settings.EnvoiParMARISMails = false;
-        QStringList xdg;
-        MailOutlets outlets;
-        outlets.startXdgEmail = [&](const QStringList& a) {
-            xdg = a;
-            return true;
-        };
-        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
-        QVERIFY(e.add());
-        QVERIFY(e.chooseGroup(2));
-        QVERIFY(e.chooseLeader(1));
-        p.t.dialogs().expectMessage(sent ? QStringLiteral("remis à votre logiciel")
-                                         : QStringLiteral("aucun message"));
-        QCOMPARE(e.validate(ReportEditor::Send::ToGroup, {}, outlets), ReportEditor::Refusal::None);
-        for (const char* a : {"m28@example.org", "m29@example.org", "m30@example.org"})
-            QCOMPARE(xdg.contains(QString::fromLatin1(a)), sent);
         QCOMPARE(p.problems(), QString());
     }
 

@@ -80,8 +80,8 @@ private Q_SLOTS:
         ReportParish p(6, 3);
         GroupReportRecord deleted = meetingReport(1, "02/12/2026", {1, 2});
         deleted.Groupe = 0;
-        p.writeReports(1, {meetingReport(2, "01/12/2026", {4, 5}), deleted, meetingReport(9, "03/12/2026", {1}),
-                           meetingReport(1, "04/12/2026", {1, 2})});
+        p.writeReports(1, {meetingReport(2, "01/12/2026", {4, 5}), deleted,
+                           meetingReport(9, "03/12/2026", {1}), meetingReport(1, "04/12/2026", {1, 2})});
         FrmChoixRapport picker(p.ctx());
         picker.prepare(QStringLiteral("Choisissez le rapport à modifier"));
         ListControl* list = picker.list();

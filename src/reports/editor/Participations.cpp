@@ -8,8 +8,6 @@
 #include "reports/Reports.h"
 #include "store/AppContext.h"
 
-#include <QHash>
-
 std::vector<LatestByMember::Line> latestParticipationLines(AppContext& ctx, int manager) {
     const DirectorySearch::Scan scan(ctx);
     const std::vector<ListedPerson> people = currentMembers(scan, MemberFiles(ctx).readIndex(), manager);
@@ -20,16 +18,7 @@ std::vector<LatestByMember::Line> latestParticipationLines(AppContext& ctx, int 
     const std::vector<GroupRecord> groups = Groups::readAll(ctx);
     const std::vector<Reports::Participation> found =
         Reports::latest(ctx, numbers, static_cast<int>(groups.size()));
-    // Leaders are few: each name is worked out once.
-    QHash<int, QString> names;
-    auto nameOf = [&](int n) {
-        auto it = names.find(n);
-        if (it == names.end())
-            it = names.insert(n, n >= 1 && n <= scan.count()
-                                     ? NomAffiche(scan.member(n), NameOrder::SurnameFirst)
-                                     : QString());
-        return *it;
-    };
+    const auto nameOf = namesOf(scan);
     const QStringList activityNames = Groups::activityNames(ctx);
     std::vector<LatestByMember::Line> out(found.size());
     for (size_t i = 0; i < found.size(); ++i) {

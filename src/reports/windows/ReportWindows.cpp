@@ -8,7 +8,6 @@
 #include "ui/LatestListWindow.h"
 #include "ui/Navigator.h"
 #include "ui/Placement.h"
-#include "ui/Twips.h"
 #include "ui/WindowHost.h"
 
 #include <QMdiArea>
@@ -62,13 +61,8 @@ void openLatest(AppContext& ctx, WindowHost& host, Navigator& nav) {
         w->openOwn = [&nav](int report) { nav.editReport(report); };
         return w;
     });
-    if (!sub || wasOpen) return;
     // As high as the main window's inner area, at most 17000 twips wide, centred.
-    QMdiArea* area = host.mdiArea();
-    const int width = std::min(area->width(), Twips::toPixelsX(17000, area));
-    sub->resize(std::max(width, sub->minimumSizeHint().width()),
-                std::max(area->height(), sub->minimumSizeHint().height()));
-    Placement::centreInArea(sub, area);
+    if (sub && !wasOpen) Placement::listWindow(sub, host.mdiArea(), 17000);
 }
 } // namespace
 
