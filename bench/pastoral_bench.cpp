@@ -1,12 +1,16 @@
 // The lists that read every user's follow-up files or the whole event file, on the full-size
 // parish: the latest visit of each of 32,767 persons among 50,000 sheets of 20 users, and the
-// event list of one type among 100,000 events, each beside the plain read of the same files.
+// event list of one type among 100,000 events, and the latest participation of each person among
+// 20,000 reports of ten persons, each beside the plain read of the same files.
 #include "BenchSupport.h"
 #include "directory/DirectorySearch.h"
 #include "directory/EventPeople.h"
 #include "directory/SheetPeople.h"
 #include "events/Events.h"
+#include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
+#include "reports/GroupReportRecord.h"
+#include "reports/editor/Participations.h"
 #include "store/FileTable.h"
 #include "store/RecordLayout.h"
 #include "store/UserRecord.h"
@@ -21,6 +25,7 @@ namespace {
 constexpr int Users = 20;
 constexpr int Sheets = 50000;
 constexpr int EventCount = 100000;
+constexpr int ReportCount = 20000;
 
 QString day(QRandomGenerator& random) {
     return QStringLiteral("%1/%2/%3")
@@ -35,17 +40,20 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Twenty users, their sheets spread evenly, written once; the master reads them all.
+// Twenty users; the master reads every one's files.
+void makeUsers(AppContext& ctx) {
+    ctx.user = {1, QStringLiteral("MAÎTRE"), QStringLiteral("OOOOOOOOOO"), 0, 0};
+    OpenedSlot o(ctx.files, Slot::Users);
+    for (int u = ctx.files.count(Slot::Users) + 1; u <= Users; ++u)
+        ctx.files.write(Slot::Users, u, UserRecord::master(QStringLiteral("PASTEUR %1").arg(u)));
+}
+
+// The users' sheets spread evenly, written once.
 void makeSheets(AppContext& ctx) {
     static bool made = false;
-    ctx.user = {1, QStringLiteral("MAÎTRE"), QStringLiteral("OOOOOOOOOO"), 0, 0};
+    makeUsers(ctx);
     if (made) return;
     made = true;
-    {
-        OpenedSlot o(ctx.files, Slot::Users);
-        for (int u = ctx.files.count(Slot::Users) + 1; u <= Users; ++u)
-            ctx.files.write(Slot::Users, u, UserRecord::master(QStringLiteral("PASTEUR %1").arg(u)));
-    }
     QRandomGenerator random(2026);
     for (int u = 1; u <= Users; ++u) {
         QByteArray bytes;
@@ -62,6 +70,31 @@ void makeSheets(AppContext& ctx) {
             bytes += encodeRecord(s);
         }
         writeFile(ctx.dataPath(ctx.files.fileName(Slot::FollowUpOf, u)), bytes);
+    }
+}
+
+// The users' reports spread evenly, each with a leader and nine members present, written once.
+void makeReports(AppContext& ctx) {
+    static bool made = false;
+    makeUsers(ctx);
+    if (made) return;
+    made = true;
+    const int groups = std::max(1, Groups::count(ctx));
+    QRandomGenerator random(2026);
+    for (int u = 1; u <= Users; ++u) {
+        QByteArray bytes;
+        for (int i = 0; i < ReportCount / Users; ++i) {
+            GroupReportRecord r;
+            r.Groupe = qint16(random.bounded(1, groups + 1));
+            r.DateRencontre = day(random);
+            r.Activites = QStringLiteral("OONNNNNNNN");
+            r.Texte = QStringLiteral("Rencontre du groupe");
+            for (int k = 0; k < 10; ++k)
+                r.Presents[k] = qint16(random.bounded(1, 32768));
+            r.NombrePresents = 10;
+            bytes += encodeRecord(r);
+        }
+        writeFile(ctx.dataPath(ctx.files.fileName(Slot::ReportsOf, u)), bytes);
     }
 }
 
@@ -101,6 +134,22 @@ void LatestVisits(benchmark::State& state) {
     state.counters["visited"] = double(visited);
 }
 
+void LatestParticipations(benchmark::State& state) {
+    AppContext& ctx = *parish().ctx;
+    makeReports(ctx);
+    QStringList files{data("Membre_5.OVL"), data("Index Membres.OVL")};
+    for (int u = 1; u <= Users; ++u)
+        files << ctx.dataPath(ctx.files.fileName(Slot::ReportsOf, u));
+    const Seconds raw = rawTime([&] { return readWhole(files); });
+    size_t taking = 0;
+    measure(state, raw, [&] {
+        taking = 0;
+        for (const LatestByMember::Line& line : latestParticipationLines(ctx, 0))
+            taking += line.user > 0;
+    });
+    state.counters["took part"] = double(taking);
+}
+
 void EventList(benchmark::State& state) {
     AppContext& ctx = *parish().ctx;
     makeEvents(ctx);
@@ -119,6 +168,9 @@ void EventList(benchmark::State& state) {
 
 void registerPastoralAndEvents() {
     benchmark::RegisterBenchmark("LatestVisits", LatestVisits)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LatestParticipations", LatestParticipations)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EventList", EventList)->UseManualTime()->Unit(benchmark::kMillisecond);

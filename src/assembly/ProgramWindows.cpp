@@ -18,6 +18,7 @@
 #include "pastoral/windows/PastoralWindows.h"
 #include "printing/windows/Frm_Format_etiquette.h"
 #include "printing/windows/PrintPreviewMDI.h"
+#include "reports/windows/ReportWindows.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
 #include "ui/Placement.h"
@@ -42,6 +43,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     GroupWindows::install(m_ctx, main, *this);
     EventWindows::install(m_ctx, main, *this);
     PastoralWindows::install(m_ctx, main, *this);
+    ReportWindows::install(m_ctx, main, *this);
     ExportWindows::install(m_ctx, main);
     ExchangeWindows::install(m_ctx, main, *this);
     // The sheets and reports travel apart from the archives: their export follows a backup, their
@@ -142,6 +144,10 @@ void ProgramWindows::editSheet(int sheet) {
 
 bool ProgramWindows::editVisitPlan(int planning, QWidget* parent) {
     return PastoralWindows::editVisitPlan(m_ctx, *this, planning, parent);
+}
+
+void ProgramWindows::editReport(int report) {
+    ReportWindows::editReport(m_ctx, main(), *this, report);
 }
 
 void ProgramWindows::showGroup(int group) {

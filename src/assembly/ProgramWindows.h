@@ -29,6 +29,7 @@ public:
     void showGroup(int group) override;
     void editGroupPlanning(int planning, QWidget* parent) override;
     void editSheet(int sheet) override;
+    void editReport(int report) override;
     bool editVisitPlan(int planning, QWidget* parent) override;
 
     void attachMemberMenu(ListControl& list, MemberMenuSetup setup) override;

@@ -47,6 +47,18 @@ std::vector<ListedPerson> currentMembers(const DirectorySearch::Scan& scan, cons
     return out;
 }
 
+std::function<QString(int)> namesOf(const DirectorySearch::Scan& scan) {
+    auto names = std::make_shared<QHash<int, QString>>();
+    return [&scan, names](int n) {
+        auto it = names->find(n);
+        if (it == names->end())
+            it = names->insert(n, n >= 1 && n <= scan.count()
+                                      ? NomAffiche(scan.member(n), NameOrder::SurnameFirst)
+                                      : QString());
+        return *it;
+    };
+}
+
 std::vector<LatestByMember::Line> latestVisitLines(AppContext& ctx, int manager) {
     const DirectorySearch::Scan scan(ctx);
     const std::vector<ListedPerson> people = currentMembers(scan, MemberFiles(ctx).readIndex(), manager);
@@ -60,16 +72,7 @@ std::vector<LatestByMember::Line> latestVisitLines(AppContext& ctx, int manager)
     const std::vector<LatestVisits::Row> rows = LatestVisits::compute(ctx, numbers, visible);
     const QStringList motives = Pastoral::RemplirMotifs(ctx);
     const QStringList places = Pastoral::RemplirLieux(ctx);
-    // Responsible persons are few: each name is worked out once.
-    QHash<int, QString> names;
-    auto nameOf = [&](int n) {
-        auto it = names.find(n);
-        if (it == names.end())
-            it = names.insert(n, n >= 1 && n <= scan.count()
-                                     ? NomAffiche(scan.member(n), NameOrder::SurnameFirst)
-                                     : QString());
-        return *it;
-    };
+    const auto nameOf = namesOf(scan);
     std::vector<LatestByMember::Line> out(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const ListedPerson& p = people[i];

@@ -4,6 +4,7 @@
 #include "store/LatestByMember.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class AppContext;
@@ -24,6 +25,10 @@ struct ListedPerson {
 // manager `manager` when one is chosen (0: every one).
 std::vector<ListedPerson> currentMembers(const DirectorySearch::Scan& scan, const std::vector<qint16>& index,
                                          int manager);
+
+// The display names (surname first) of the persons of a scan, each worked out once; empty for a
+// number outside the file. For the few persons many lines name (responsible persons, leaders).
+std::function<QString(int member)> namesOf(const DirectorySearch::Scan& scan);
 
 // The lines of the latest-visits list for pastoral manager `manager` (0: every current member):
 // each member's latest readable sheet, as "Suivi(e) par", "Motif", "Date", "Lieu", "Durée" and

@@ -1,7 +1,7 @@
 #include "groups/GroupPlannings.h"
 
 #include "common/Cp1252.h"
-#include "reports/GroupReportRecord.h"
+#include "reports/Reports.h"
 #include "store/AppContext.h"
 #include "store/Compaction.h"
 #include "store/Dates.h"
@@ -65,7 +65,7 @@ int TransformerEnRapport(AppContext& ctx, int number) {
         r.Presents[i] = p.Intervenants[i];
     r.NombrePresents = p.NombrePersonnes;
     r.NombreVisiteurs = 0;
-    const int added = saveOrAppend(ctx.files, Slot::Reports, 0, r);
+    const int added = Reports::saveOwn(ctx, 0, r);
     // The report is written first: a failure in between leaves both, never neither.
     clearKeys(ctx.files, number);
     return added;

@@ -143,7 +143,8 @@ void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets
 }
 
 void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipients, const QString& subject,
-                    const QString& body, const QStringList& attachments, const MailOutlets& outlets) {
+                    const QString& body, const QStringList& attachments, const MailOutlets& outlets,
+                    bool blindCopies) {
     const std::vector<MailRecipient> to = uniqueRecipients(recipients);
     if (to.empty()) {
         ctx.AfficherMessage(130);
@@ -162,7 +163,7 @@ void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipient
     }
     SystemMail::Message message;
     for (const MailRecipient& r : to)
-        message.bcc << r.address;
+        (blindCopies ? message.bcc : message.to) << r.address;
     message.subject = subject;
     message.body = body;
     message.attachments = attachments;

@@ -57,8 +57,10 @@ void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets
 // One message to several recipients (a backup, a planning): through Maris Mails one message file
 // each, then Maris Mails once; otherwise one message to the system's mail program with every
 // recipient as a blind copy, then catalogue message 25 when it was handed over (the mail program
-// sends it), 26 when not. Nobody to mail: catalogue message 130.
+// sends it), 26 when not. Nobody to mail: catalogue message 130. Without `blindCopies` the
+// recipients are plain ones (a report sent to one person).
 void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipients, const QString& subject,
-                    const QString& body, const QStringList& attachments, const MailOutlets& outlets);
+                    const QString& body, const QStringList& attachments, const MailOutlets& outlets,
+                    bool blindCopies = true);
 
 } // namespace MailHandOff

@@ -92,16 +92,5 @@ void FollowUpEditor::abandon() {
 }
 
 bool FollowUpEditor::activate() {
-    const EditSession::Request r = m_session.takeRequest();
-    if (r.kind == EditSession::Request::Modify) {
-        if (r.number == 0 || !mayAct()) {
-            m_session.clearRequest();
-            return false;
-        }
-        m_session.begin(r.number);
-        load(r.number);
-        return true;
-    }
-    if (r.kind == EditSession::Request::Add) return add();
-    return false;
+    return m_session.actOnRequest([this](int number) { load(number); }, [this] { return add(); });
 }

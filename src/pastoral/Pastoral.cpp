@@ -3,6 +3,7 @@
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "store/FileTable.h"
+#include "store/ReadableUsers.h"
 #include "store/UserRecord.h"
 
 #include <QRegularExpression>
@@ -54,14 +55,7 @@ QString duration(int minutes) {
 }
 
 std::vector<int> readableUsers(AppContext& ctx) {
-    const bool all = ctx.user.has(Right::ReadAllSheets);
-    const auto users = readAllRecords<UserRecord>(ctx.files, Slot::Users);
-    std::vector<int> out;
-    for (int u = 1; u <= static_cast<int>(users.size()); ++u) {
-        if (users[u - 1].isDeleted()) continue;
-        if (all || u == ctx.user.number) out.push_back(u);
-    }
-    return out;
+    return ::readableUsers(ctx, Right::ReadAllSheets);
 }
 
 std::vector<FollowUpRecord> ownSheets(AppContext& ctx) {

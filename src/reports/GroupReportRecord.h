@@ -9,9 +9,9 @@ struct GroupReportRecord {
     static constexpr const char* LayoutName = "GroupReportRecord";
     static constexpr int Slots = 26; // index 0 the leader, 1 to 25 the members present
 
-    qint16 Groupe = 0;       // 0: a deleted report
-    QString DateRencontre;   // "dd/mm/yyyy"
-    QString Activites;       // ten "O"/"N" flags
+    qint16 Groupe = 0;     // 0: a deleted report
+    QString DateRencontre; // "dd/mm/yyyy"
+    QString Activites;     // ten "O"/"N" flags
     QString Texte;
     qint16 NombreVisiteurs = 0;
     qint16 NombrePresents = 0; // members written in Presents 1 to 25, plus the leader
@@ -28,7 +28,8 @@ struct GroupReportRecord {
         v.text("Texte", Texte, 240);
         v.int16("NombreVisiteurs", NombreVisiteurs);
         v.int16("NombrePresents", NombrePresents);
-        for (int i = 0; i < Slots; ++i) v.int16("Presents", Presents[i], i);
+        for (int i = 0; i < Slots; ++i)
+            v.int16("Presents", Presents[i], i);
     }
 };
 

@@ -40,3 +40,17 @@ EditSession::Request EditSession::takeRequest() {
     if (action == QLatin1String("<M>")) return {Request::Modify, m_requestNumber};
     return {};
 }
+
+bool EditSession::actOnRequest(const std::function<void(int)>& load, const std::function<bool()>& add) {
+    const Request r = takeRequest();
+    if (r.kind == Request::Modify) {
+        if (r.number == 0 || !mayAct()) {
+            clearRequest();
+            return false;
+        }
+        begin(r.number);
+        load(r.number);
+        return true;
+    }
+    return r.kind == Request::Add && add();
+}

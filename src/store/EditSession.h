@@ -2,6 +2,7 @@
 #include "store/Rights.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class AppContext;
@@ -47,6 +48,10 @@ public:
         m_requestNumber = 0;
         m_requestAction.clear();
     }
+    // The pending request acted on once: "<M>" begins editing its record, then `load` shows it,
+    // unless it names none or another window edits (message 6); "<A>" runs `add`. Whether the
+    // state changed.
+    bool actOnRequest(const std::function<void(int number)>& load, const std::function<bool()>& add);
 
 private:
     AppContext& m_ctx;

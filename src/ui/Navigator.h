@@ -60,6 +60,8 @@ public:
     virtual void editSheet(int sheet) = 0;
     // The planning entry dialog on one of the user's plannings, modal; whether it was saved.
     virtual bool editVisitPlan(int planning, QWidget* parent) = 0;
+    // The report editor on one of the logged-in user's group reports ("<M>").
+    virtual void editReport(int report) = 0;
 
     // The member context menu on a list of persons: a right click prepares it for the row under
     // the mouse and the selected rows, shows it, and runs the chosen entry.

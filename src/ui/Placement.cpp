@@ -46,4 +46,11 @@ void childWidth(QMdiSubWindow* child, const QMdiArea* area, int widthTwips, bool
     if (centre) centreInArea(child, area);
 }
 
+void listWindow(QMdiSubWindow* child, const QMdiArea* area, int widthTwips) {
+    const int width = std::min(area->width(), Twips::toPixelsX(widthTwips, area));
+    child->resize(std::max(width, child->minimumSizeHint().width()),
+                  std::max(area->height(), child->minimumSizeHint().height()));
+    centreInArea(child, area);
+}
+
 } // namespace Placement

@@ -14,4 +14,7 @@ void atLeast(QWidget* window, int widthTwips, int heightTwips);
 // A child window of the given width (twips), capped to the inner width, unless it is minimised or
 // maximised; optionally centred afterwards.
 void childWidth(QMdiSubWindow* child, const QMdiArea* area, int widthTwips, bool centre);
+// A list window: as high as the inner area, at most `widthTwips` wide, never below its minimum
+// size, centred.
+void listWindow(QMdiSubWindow* child, const QMdiArea* area, int widthTwips);
 } // namespace Placement

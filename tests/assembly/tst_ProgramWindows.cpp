@@ -13,6 +13,8 @@
 #include "groups/Groups.h"
 #include "pastoral/windows/FrmChoixSuivi.h"
 #include "printing/PrintDocument.h"
+#include "reports/Reports.h"
+#include "reports/windows/FrmChoixRapport.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
 
@@ -332,6 +334,22 @@ private Q_SLOTS:
         p.lookAndLeave(QStringLiteral("FrmGestionPastorale"), QStringLiteral("sheet-editor"));
         p.main->trigger(QStringLiteral("Mun_dernieres_visites"));
         p.lookAndLeave(QStringLiteral("FrmDerniersSuivis"), QStringLiteral("latest-visits"));
+        // A report of the fullest group, led by the busy person, then the editor on it.
+        GroupReportRecord report;
+        report.Groupe = qint16(fullest);
+        report.DateRencontre = ctx.todayText;
+        report.Activites = QStringLiteral("OONNNNNNNN");
+        report.Presents[0] = qint16(person);
+        const QByteArray marks = Groups::membership(ctx, fullest);
+        for (int n = 1, k = 1; n <= marks.size() && k <= 25; ++n)
+            if (marks.at(n - 1) != ' ' && n != person) report.Presents[k++] = qint16(n);
+        const int reportNumber = Reports::saveOwn(ctx, 0, report);
+        p.main->trigger(QStringLiteral("Mnu_Gerer_rapports"));
+        p.look(p.child(QStringLiteral("FrmGestionRapports")), QStringLiteral("report-editor-idle"));
+        p.windows.editReport(reportNumber);
+        p.lookAndLeave(QStringLiteral("FrmGestionRapports"), QStringLiteral("report-editor"));
+        p.main->trigger(QStringLiteral("Mnu_DernieresParticipationsGroupes"));
+        p.lookAndLeave(QStringLiteral("FrmDernieresParticipations"), QStringLiteral("latest-participations"));
         // The follow-up list opens on the member linked to the user, without asking for one.
         ctx.user.associatedMember = person;
         p.main->trigger(QStringLiteral("Mnu_ListeSuiviPastoral"));
@@ -410,6 +428,9 @@ private Q_SLOTS:
                 FrmChoixSuivi::choose(ctx, QStringLiteral("Choisissez le suivi pastoral à modifier"), over);
             },
             [&](QDialog* d) { p.look(d, QStringLiteral("sheet-picker")); });
+        whileModal(
+            [&] { FrmChoixRapport::choose(ctx, QStringLiteral("Choisissez le rapport à modifier"), over); },
+            [&](QDialog* d) { p.look(d, QStringLiteral("report-picker")); });
         whileModal([&] { p.windows.editVisitPlan(0, over); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("visit-planning")); });
         whileModal(

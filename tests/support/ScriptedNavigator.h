@@ -12,7 +12,7 @@
 // The navigation of a window under test: pickers answer from scripted lists (0 once a list is
 // empty), and every request to open another window is written to `calls` as one line
 // ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "group 2", "planning 4",
-// "sheet 4", "visitPlan 2", "transfer 3,5", "print CAPTION", "url", "list", "members 3,5* TITLE" (tinted ones
+// "sheet 4", "visitPlan 2", "transfer 3,5", "report 3", "print CAPTION", "url", "list", "members 3,5* TITLE" (tinted ones
 // starred), "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window
 // asked for without opening it.
 class ScriptedNavigator : public Navigator {
@@ -59,6 +59,7 @@ public:
         calls << QStringLiteral("planning %1").arg(planning);
     }
     void editSheet(int sheet) override { calls << QStringLiteral("sheet %1").arg(sheet); }
+    void editReport(int report) override { calls << QStringLiteral("report %1").arg(report); }
     bool editVisitPlan(int planning, QWidget*) override {
         calls << QStringLiteral("visitPlan %1").arg(planning);
         return true;

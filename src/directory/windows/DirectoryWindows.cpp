@@ -85,6 +85,7 @@ void showCard(AppContext& ctx, WindowHost& main, Navigator& nav, int member) {
         card->openGroup = [&nav](int group) { nav.showGroup(group); };
         card->openGroupPlanning = [&nav, card](int planning) { nav.editGroupPlanning(planning, card); };
         card->openSheet = [&nav](int sheet) { nav.editSheet(sheet); };
+        card->openReport = [&nav](int report) { nav.editReport(report); };
         card->openVisitPlan = [&nav, card](int planning) { nav.editVisitPlan(planning, card); };
         card->setMembreAVoir(member);
         return card;

@@ -28,11 +28,7 @@ const QString List = QStringLiteral("FrmVoirSuiviPastoral");
 
 // The list windows: as high as the main window's inner area, at most 17000 twips wide, centred.
 void placeList(WindowHost& host, QMdiSubWindow* sub) {
-    QMdiArea* area = host.mdiArea();
-    const int width = std::min(area->width(), Twips::toPixelsX(17000, area));
-    sub->resize(std::max(width, sub->minimumSizeHint().width()),
-                std::max(area->height(), sub->minimumSizeHint().height()));
-    Placement::centreInArea(sub, area);
+    Placement::listWindow(sub, host.mdiArea(), 17000);
 }
 
 LatestListSetup latestVisitsSetup() {

@@ -1,0 +1,58 @@
+#include "reports/Reports.h"
+
+#include "store/AppContext.h"
+#include "store/FileTable.h"
+#include "store/ReadableUsers.h"
+#include "store/RecordLayout.h"
+
+#include <QtEndian>
+#include <optional>
+
+namespace Reports {
+
+std::vector<GroupReportRecord> own(AppContext& ctx) {
+    return readAllRecords<GroupReportRecord>(ctx.files, Slot::Reports);
+}
+
+int saveOwn(AppContext& ctx, int number, const GroupReportRecord& report) {
+    return saveOrAppend(ctx.files, Slot::Reports, number, report);
+}
+
+bool isShown(const GroupReportRecord& report, int groupCount) {
+    return report.isLive() && report.Groupe <= groupCount;
+}
+
+std::vector<int> readableUsers(AppContext& ctx) {
+    return ::readableUsers(ctx, Right::ReadAllReports);
+}
+
+std::vector<Participation> latest(AppContext& ctx, const std::vector<int>& members, int groupCount) {
+    std::vector<Participation> rows(members.size());
+    LatestByMember::Latest latest(members);
+    const int restricted = ctx.user.restrictedGroup;
+    for (const int user : readableUsers(ctx)) {
+        const bool own = user == ctx.user.number;
+        const QByteArray bytes = readUserFile(ctx, Slot::ReportsOf, user);
+        const qsizetype count = bytes.size() / GroupReportRecord::Length;
+        for (qsizetype n = 0; n < count; ++n) {
+            const char* at = bytes.constData() + n * GroupReportRecord::Length;
+            const int group = qFromLittleEndian<qint16>(at);
+            const int leader = qFromLittleEndian<qint16>(at + GroupReportOffsets::Presents);
+            if (group <= 0 || leader <= 0 || group > groupCount) continue;
+            if (!own && restricted != 0 && group != restricted) continue;
+            std::optional<GroupReportRecord> report;
+            const QString date = QString::fromLatin1(at + 2, 10);
+            for (int k = 0; k < GroupReportRecord::Slots; ++k) {
+                const int member = qFromLittleEndian<qint16>(at + GroupReportOffsets::Presents + 2 * k);
+                const int i = latest.rowOf(member);
+                if (i < 0 || !latest.offer(i, date)) continue;
+                if (!report)
+                    report = decodeRecord<GroupReportRecord>(QByteArray(at, GroupReportRecord::Length));
+                rows[i] = {true, *report, user, static_cast<int>(n) + 1, own};
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace Reports
