@@ -368,8 +368,9 @@ std::vector<MemberCard::ParticipationRow> MemberCard::participation() const {
         return g >= 1 && g <= static_cast<int>(groups.size()) ? rt(groups[g - 1].Libelle) : QString();
     };
     auto activitiesOf = [&](const QString& flags) { return Groups::activitiesDone(m_ctx, flags).join(CrLf); };
+    // A group number past the group count is a group deleted since: its meetings are gone too.
     auto skipped = [&](int group, int leader, int user) {
-        return group <= 0 || leader <= 0 ||
+        return group <= 0 || group > static_cast<int>(groups.size()) || leader <= 0 ||
                (restricted > 0 && user != m_ctx.user.number && group != restricted);
     };
     const std::vector<int> users = usersShown(Right::ReadAllReports);

@@ -148,12 +148,14 @@ inline void parish(TestFolder& folder) {
     writeUserFile<VisitPlanRecord>(folder, Slot::VisitPlansOf, 3,
                                    {plan(Paul, Pasteur, "22/12/2026", "09:00")});
 
-    // Reports: Paul led a meeting of the choir (user 1); user 2 saw him at the youth group.
+    // Reports: Paul led a meeting of the choir (user 1); user 2 saw him at the youth group, and
+    // at a meeting of group 9, a group this folder no longer has.
     writeUserFile<GroupReportRecord>(folder, Slot::ReportsOf, 1,
                                      {report(Chorale, "03/03/2026", {{0, Paul}, {1, Pasteur}})});
     writeUserFile<GroupReportRecord>(folder, Slot::ReportsOf, 2,
                                      {report(Jeunes, "04/04/2026", {{0, Pasteur}, {3, Paul}}),
-                                      report(Jeunes, "05/04/2026", {{0, 0}, {3, Paul}})});
+                                      report(Jeunes, "05/04/2026", {{0, 0}, {3, Paul}}),
+                                      report(9, "06/04/2026", {{0, Pasteur}, {3, Paul}})});
     writeUserFile<GroupPlanningRecord>(folder, Slot::GroupPlanningsOf, 2,
                                        {planning(Chorale, "06/06/2026", "20:30", {{0, Pasteur}, {1, Paul}})});
     writeUserFile<GroupReportRecord>(folder, Slot::ReportsOf, 3,
