@@ -85,7 +85,7 @@ QString visitReminder(AppContext& ctx) {
                  time + LineBreak;
     }
     if (lines.isEmpty()) return {};
-    return QStringLiteral("Visite(s) pastorale(s) prévue(s) ajourd'hui :") + LineBreak + lines;
+    return QStringLiteral("Visite(s) pastorale(s) prévue(s) aujourd'hui :") + LineBreak + lines;
 }
 
 } // namespace Birthdays

@@ -33,7 +33,7 @@ std::vector<Row> ofMonth(const DirectorySearch::Scan& scan, int month, const QSt
 // ans)"; empty when nobody's birthday is today.
 QString reminder(const DirectorySearch::Scan& scan, const QString& today);
 
-// RappelVisites: "Visite(s) pastorale(s) prévue(s) ajourd'hui :" and a line per visit the
+// RappelVisites: "Visite(s) pastorale(s) prévue(s) aujourd'hui :" and a line per visit the
 // logged-in user's linked person leads today, "NAME à 14h30", in the files the user may read;
 // empty when there is none, nobody is logged in or no person is linked to the user.
 QString visitReminder(AppContext& ctx);
