@@ -133,7 +133,7 @@ private Q_SLOTS:
         const QString text = Birthdays::visitReminder(ctx);
         QCOMPARE(text, expected.isEmpty()
                            ? QString()
-                           : QStringLiteral("Visite(s) pastorale(s) prévue(s) ajourd'hui :\r\n") + expected);
+                           : QStringLiteral("Visite(s) pastorale(s) prévue(s) aujourd'hui :\r\n") + expected);
     }
 };
 
