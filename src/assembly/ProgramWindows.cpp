@@ -14,6 +14,7 @@
 #include "mail/MailHandOff.h"
 #include "mail/handoff/MailOutlets.h"
 #include "pastoral/windows/PastoralWindows.h"
+#include "personal/windows/PersonalWindows.h"
 #include "printing/windows/Frm_Format_etiquette.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "store/AppContext.h"
@@ -38,6 +39,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     EventWindows::install(m_ctx, main, *this);
     PastoralWindows::install(m_ctx, main, *this);
     ExportWindows::install(m_ctx, main);
+    PersonalWindows::install(m_ctx, main, *this);
     // Maris Mails alone, to configure it or send what waits.
     main.provide(QStringLiteral("Mnu_MARISMails"),
                  [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
@@ -138,6 +140,10 @@ void ProgramWindows::printLabels(const QStringList& texts, QWidget* parent) {
 
 bool ProgramWindows::chooseExportOptions(QString& options, bool forSelection, QWidget* parent) {
     return ExportWindows::chooseOptions(m_ctx, options, forSelection, parent);
+}
+
+void ProgramWindows::transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) {
+    PersonalWindows::transferMembers(m_ctx, main(), members, parent);
 }
 
 void ProgramWindows::openUrl(const QUrl& url) {

@@ -34,6 +34,7 @@ public:
     void printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
                       QWidget* parent) override;
     bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) override;
+    void transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) override;
     void openUrl(const QUrl& url) override;
     MailOutlets mailOutlets() override;
 

@@ -20,12 +20,6 @@ QString identity(const QString& code, const QString& surname, const QString& fir
            Cp1252::upper(firstName.trimmed());
 }
 
-QString withoutFormerMark(QString surname) {
-    while (surname.startsWith(QLatin1Char('*')))
-        surname.remove(0, 1);
-    return surname;
-}
-
 } // namespace
 
 Report transfer(AppContext& ctx, const std::vector<int>& members) {
@@ -53,7 +47,7 @@ Report transfer(AppContext& ctx, const std::vector<int>& members) {
         ContactRecord c;
         c.Sexe = copy.Sexe == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M");
         c.Civilite = copy.Civilite.left(4);
-        c.Nom = withoutFormerMark(copy.Nom).trimmed().left(25);
+        c.Nom = copy.Nom.trimmed().left(25);
         c.Prenom = copy.Prenom.trimmed().left(25);
         if (c.Nom.isEmpty()) continue;
         const QString name = NomAffiche(copy, NameOrder::SurnameFirst).trimmed();

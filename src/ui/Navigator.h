@@ -65,6 +65,9 @@ public:
     // The member export options window on an options text (line 4 of "Config.OVL"); for a
     // selection, the choice of members is left out. False when abandoned.
     virtual bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) = 0;
+    // The transfer of members into the logged-in user's personal directory (masked copies, duplicates
+    // skipped), with its report.
+    virtual void transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) = 0;
     // The system's "open" on a web or mail address.
     virtual void openUrl(const QUrl& url) = 0;
     // Where mail leaves the program (mail/handoff/MailOutlets.h): mailto: links through `openUrl`,

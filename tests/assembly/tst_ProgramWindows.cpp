@@ -12,6 +12,9 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/Groups.h"
 #include "pastoral/windows/FrmChoixSuivi.h"
+#include "personal/ContactEditor.h"
+#include "personal/ContactTransfer.h"
+#include "personal/windows/PersonalWindows.h"
 #include "printing/PrintDocument.h"
 #include "support/TestFolder.h"
 #include "ui/ListControl.h"
@@ -285,8 +288,9 @@ private Q_SLOTS:
         QWidget* overview = p.child(QStringLiteral("FrmVoirGroupes"));
         p.lookAtTabs(overview, QStringLiteral("group-overview"));
         p.folder.dialogs().expectMessage(QStringLiteral("intervenants"));
-        whileModal([&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterRencontre"))->click(); },
-                   [&](QDialog* d) { p.look(d, QStringLiteral("planning-editor")); });
+        whileModal(
+            [&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterRencontre"))->click(); },
+            [&](QDialog* d) { p.look(d, QStringLiteral("planning-editor")); });
         p.main->closeEveryChild();
         p.main->trigger(QStringLiteral("Mnu_Impression_groupe2"));
         p.lookAndLeave(QStringLiteral("FrmImpressionGroupe2"), QStringLiteral("group-selection"));
@@ -323,6 +327,35 @@ private Q_SLOTS:
         whileModal([&] { directoryPrint->findChild<QPushButton*>(QStringLiteral("Cmd_Imprimer"))->click(); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("directory-print-options")); });
         p.main->closeEveryChild();
+
+        // The personal directory, filled with a few members of the parish and a household.
+        std::vector<int> copied;
+        for (int n = 1; n <= std::min(12, MemberFiles(ctx).count()); ++n)
+            copied.push_back(n);
+        ContactTransfer::transfer(ctx, copied);
+        {
+            ContactEditor household(ctx);
+            QVERIFY(household.startModify(2));
+            QVERIFY(household.chooseHead(1));
+            QVERIFY(household.validate() > 0);
+            household.sortIfNeeded();
+        }
+        p.main->trigger(QStringLiteral("Mnu_AfficherRepertoirePerso"));
+        p.lookAndLeave(QStringLiteral("Voir_RepertoirePerso"), QStringLiteral("personal-directory"));
+        PersonalWindows::showCard(ctx, *p.main, p.windows, 1);
+        p.lookAndLeave(QStringLiteral("FrmVoirMembreRepertoirePerso"), QStringLiteral("contact-card"));
+        p.main->trigger(QStringLiteral("Mnu_GererRepertoirePerso"));
+        p.look(p.child(QStringLiteral("FrmGestionRepertoirePerso")), QStringLiteral("contact-editor-idle"));
+        PersonalWindows::openEditor(ctx, *p.main, p.windows, 2, QStringLiteral("<M>"));
+        p.lookAndLeave(QStringLiteral("FrmGestionRepertoirePerso"), QStringLiteral("contact-editor"));
+        p.main->trigger(QStringLiteral("Mnu_Categories"));
+        p.lookAndLeave(QStringLiteral("FrmCategorie"), QStringLiteral("categories"));
+        whileModal(
+            [&] {
+                PersonalWindows::pickContact(ctx, *p.main, QStringLiteral("Sélectionnez pour modifier"),
+                                             p.main.get());
+            },
+            [&](QDialog* d) { p.look(d, QStringLiteral("contact-picker")); });
 
         PrintDocument doc;
         doc.PreparerDocument(QStringLiteral("1cm"), true);

@@ -215,14 +215,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("added");
         QTest::addColumn<QStringList>("duplicates");
         QTest::newRow("one new") << QList<int>{2} << 1 << QStringList{};
-        QTest::newRow("already a contact") << QList<int>{1} << 0 << QStringList{"*DUPONT Marie"};
+        QTest::newRow("already a contact") << QList<int>{1} << 0 << QStringList{"DUPONT Marie"};
         QTest::newRow("twice in one selection")
             << QList<int>{3, 2, 3, 2} << 2 << QStringList{"ABEL Zoé", "MARTIN Luc"};
     }
     void transfer() {
         QFETCH(QList<int>, members);
         Folder f;
-        addPeople(f.ctx, {person(QStringLiteral("*DUPONT"), QStringLiteral("Marie"), QStringLiteral("F")),
+        addPeople(f.ctx, {person(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("F")),
                           person(QStringLiteral("MARTIN"), QStringLiteral("Luc")),
                           person(QStringLiteral("ABEL"), QStringLiteral("Zoé"), QStringLiteral("F"))});
         QVERIFY(f.save(contact(QStringLiteral("Dupont"), QStringLiteral("MARIE"), QStringLiteral("F"))) > 0);

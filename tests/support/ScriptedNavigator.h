@@ -12,7 +12,7 @@
 // The navigation of a window under test: pickers answer from scripted lists (0 once a list is
 // empty), and every request to open another window is written to `calls` as one line
 // ("card 3", "editMember 0 add", "editGroup 2 modify", "event 5", "group 2", "planning 4",
-// "sheet 4", "visitPlan 2", "print CAPTION", "url", "list", "members 3,5* TITLE" (tinted ones
+// "sheet 4", "visitPlan 2", "transfer 3,5", "print CAPTION", "url", "list", "members 3,5* TITLE" (tinted ones
 // starred), "marismails ARGUMENTS", "xdg-email ARGUMENTS"), so that a test checks what its window
 // asked for without opening it.
 class ScriptedNavigator : public Navigator {
@@ -86,6 +86,12 @@ public:
         if (!exportOptions) return false;
         options = *exportOptions;
         return true;
+    }
+    void transferToPersonalDirectory(const std::vector<int>& members, QWidget*) override {
+        QStringList list;
+        for (const int member : members)
+            list << QString::number(member);
+        calls << QStringLiteral("transfer ") + list.join(QLatin1Char(','));
     }
     void openUrl(const QUrl& url) override {
         calls << QStringLiteral("url");
