@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(card.family()->text(0, 2), QStringLiteral("Paul"));
         card.setMembreAVoir(3);
         card.activer();
-        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("Lbl_Categorie"))->text(), QStringLiteral("Famille"));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("Lbl_Categorie"))->text(), QStringLiteral("Ami(e)"));
         card.mailClicked();
         QCOMPARE(d.nav.urls.size(), 1);
         QCOMPARE(d.nav.urls[0].scheme(), QStringLiteral("mailto"));

@@ -95,8 +95,13 @@ void openEditor(AppContext& ctx, WindowHost& host, Navigator&, int contact, cons
 void showCard(AppContext& ctx, WindowHost& host, Navigator& nav, int contact) {
     if (contact <= 0) return;
     const bool wasOpen = host.findChildWindow(Card) != nullptr;
-    QMdiSubWindow* sub =
-        host.openChild(Card, [&ctx, &nav] { return new FrmVoirMembreRepertoirePerso(ctx, nav); });
+    if (auto* open = openWindow<FrmVoirMembreRepertoirePerso>(host, Card)) open->setMembreAVoir(contact);
+    // The contact is known before the card first comes to the front, which reads it.
+    QMdiSubWindow* sub = host.openChild(Card, [&ctx, &nav, contact] {
+        auto* card = new FrmVoirMembreRepertoirePerso(ctx, nav);
+        card->setMembreAVoir(contact);
+        return card;
+    });
     auto* card = sub ? qobject_cast<FrmVoirMembreRepertoirePerso*>(sub->widget()) : nullptr;
     if (!card) return;
     card->setMembreAVoir(contact);
