@@ -169,6 +169,10 @@ void FrmVoirMembreRepertoirePerso::activer() {
         }
         m_family->sortAscending(2);
         m_family->endUpdate();
+        // The names take the list's width less 800 twips.
+        m_family->setColumnWidth(1, Twips::toPixelsX(400, this));
+        m_family->setColumnWidth(2, std::max(Twips::toPixelsX(1500, this),
+                                             m_family->viewport()->width() - Twips::toPixelsX(800, this)));
     });
     if (!shown || m_membreAVoir <= 0) unload();
 }

@@ -78,7 +78,6 @@ Voir_RepertoirePerso::Voir_RepertoirePerso(AppContext& ctx, Navigator& nav, QWid
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { color: red; font-weight: bold; }"));
     m_modify = button(m_frame1, "Cmd_Modifier", QStringLiteral("&Modifier"));
-    m_modify->setStyleSheet(QStringLiteral("color: black; font-weight: normal;"));
     (new QVBoxLayout(m_frame1))->addWidget(m_modify);
 
     m_frame2 = new QGroupBox(QStringLiteral("Commencez par sélectionner"), this);
