@@ -136,12 +136,8 @@ int ContactEditor::validate() {
     const int number = self > 0 ? self : files.add(rec, m_indexDirty);
     if (self > 0) files.write(number, rec, m_indexDirty);
 
-    auto update = [&](int n, auto change) {
-        if (n <= 0 || n == number) return;
-        ContactRecord c = files.read(n);
-        if (c.isDeleted()) return;
-        change(c);
-        files.write(n, c, m_indexDirty);
+    auto update = [&](int n, const std::function<void(ContactRecord&)>& change) {
+        updateOther(files, n, number, change);
     };
     if (m_head < 1) {
         if (rec.isPerson())
@@ -184,12 +180,8 @@ bool ContactEditor::remove(int contact) {
     if (m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle,
                                m_ctx.TexteCatalogue(75, Contacts::NomListe(c)), true) != Dialogs::Answer::Yes)
         return false;
-    auto update = [&](int n, auto change) {
-        if (n <= 0 || n == contact) return;
-        ContactRecord other = files.read(n);
-        if (other.isDeleted()) return;
-        change(other);
-        files.write(n, other, m_indexDirty);
+    auto update = [&](int n, const std::function<void(ContactRecord&)>& change) {
+        updateOther(files, n, contact, change);
     };
     if (c.ChefDuFoyer <= 0) {
         for (const qint16 m : c.MembresDuFoyer)
@@ -207,6 +199,15 @@ bool ContactEditor::remove(int contact) {
     blank.DateMaj = m_ctx.todayText;
     files.write(contact, blank, m_indexDirty);
     return true;
+}
+
+void ContactEditor::updateOther(ContactFiles& files, int n, int self,
+                                const std::function<void(ContactRecord&)>& change) {
+    if (n <= 0 || n == self) return;
+    ContactRecord other = files.read(n);
+    if (other.isDeleted()) return;
+    change(other);
+    files.write(n, other, m_indexDirty);
 }
 
 void ContactEditor::sortIfNeeded() {

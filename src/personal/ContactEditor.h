@@ -3,6 +3,9 @@
 #include "store/EditSession.h"
 
 #include <QString>
+#include <functional>
+
+class ContactFiles;
 
 class AppContext;
 
@@ -57,6 +60,8 @@ public:
 
 private:
     bool householdHasRoom(int head, int contact);
+    // Another live contact of the household changed and written (nothing for 0 or `self`).
+    void updateOther(ContactFiles& files, int n, int self, const std::function<void(ContactRecord&)>& change);
 
     AppContext& m_ctx;
     EditSession m_session;

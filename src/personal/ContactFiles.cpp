@@ -3,30 +3,18 @@
 #include "common/Cp1252.h"
 #include "common/FileOps.h"
 #include "common/Progress.h"
-#include "directory/MemberFiles.h"
+#include "directory/IndexSort.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Catalogue.h"
 
 #include <QtEndian>
-#include <cstring>
 
 namespace {
 
 template <class F> auto withSlot(FileTable& files, int slot, F work) {
     OpenedSlot opened(files, slot);
     return work();
-}
-
-bool validIndex(const std::vector<qint16>& index, int count) {
-    if (static_cast<int>(index.size()) < count) return false;
-    std::vector<bool> seen(count + 1, false);
-    for (int i = 0; i < count; ++i) {
-        const int n = index[i];
-        if (n < 1 || n > count || seen[n]) return false;
-        seen[n] = true;
-    }
-    return true;
 }
 
 } // namespace
@@ -169,31 +157,10 @@ void ContactFiles::sortIndex(bool& indexDirty, int mode) {
     if (!indexDirty) return;
     BusyScope busy(m_ctx.progress);
     const int total = count();
-    const QByteArray codeBytes = readCodes();
-    std::vector<qint16> numbers;
-    if (mode == SortPresent) {
-        numbers = readIndex();
-        if (!validIndex(numbers, total))
-            mode = FromRecords;
-        else
-            numbers.resize(total);
-    }
-    if (mode != SortPresent) {
-        numbers.resize(total);
-        for (int i = 0; i < total; ++i)
-            numbers[i] = static_cast<qint16>(i + 1);
-    }
-    std::vector<MemberFiles::Code> codes(total);
-    for (int i = 0; i < total; ++i) {
-        codes[i].fill(' ');
-        const qsizetype at = (numbers[i] - 1) * qsizetype(10);
-        if (at + 10 <= codeBytes.size()) std::memcpy(codes[i].data(), codeBytes.constData() + at, 10);
-    }
-    MemberFiles::trier(codes, numbers);
-    QByteArray out(total * 2, '\0');
-    for (int i = 0; i < total; ++i)
-        qToLittleEndian<qint16>(numbers[i], out.data() + 2 * i);
-    writeWhole(Slot::ContactIndex, out);
+    const QByteArray codes = readCodes();
+    writeWhole(Slot::ContactIndex,
+               IndexSort::sorted(codes, mode == SortPresent ? readIndex() : std::vector<qint16>{}, total,
+                                 mode != SortPresent));
     indexDirty = false;
 }
 

@@ -2,6 +2,7 @@
 #include "frame/Users.h"
 #include "personal/ContactEditor.h"
 #include "personal/ContactFiles.h"
+#include "personal/ContactFixture.h"
 #include "personal/ContactRows.h"
 #include "personal/ContactTransfer.h"
 #include "personal/Contacts.h"
@@ -10,14 +11,6 @@
 #include <QTest>
 
 namespace {
-
-ContactRecord contact(const QString& nom, const QString& prenom, const QString& sexe = QStringLiteral("M")) {
-    ContactRecord c;
-    c.Sexe = sexe;
-    c.Nom = nom;
-    c.Prenom = prenom;
-    return c;
-}
 
 // A data folder with user 1 logged in and his personal directory checked, as after a login.
 struct Folder {

@@ -1,6 +1,7 @@
 #include "frame/Users.h"
 #include "personal/ContactEditor.h"
 #include "personal/ContactFiles.h"
+#include "personal/ContactFixture.h"
 #include "personal/windows/FrmVoirMembreRepertoirePerso.h"
 #include "personal/windows/Voir_RepertoirePerso.h"
 #include "printing/ListSnapshot.h"
@@ -14,14 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-ContactRecord contact(const QString& nom, const QString& prenom, const QString& sexe = QStringLiteral("M")) {
-    ContactRecord c;
-    c.Sexe = sexe;
-    c.Nom = nom;
-    c.Prenom = prenom;
-    return c;
-}
 
 // User 1's directory: a couple (Paul heads it, Anne is attached) and a choir (category 2).
 struct Directory {

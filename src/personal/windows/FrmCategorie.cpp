@@ -1,6 +1,7 @@
 #include "personal/windows/FrmCategorie.h"
 
 #include "personal/ContactFiles.h"
+#include "personal/windows/CategoryColours.h"
 #include "store/AppContext.h"
 #include "ui/ChildActivation.h"
 #include "ui/StoreErrors.h"
@@ -15,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QColor fromStored(qint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 qint32 toStored(const QColor& c) {
     return static_cast<qint32>(Contacts::storedColour(c.red(), c.green(), c.blue()));
 }
@@ -86,20 +84,20 @@ FrmCategorie::~FrmCategorie() {
 
 void FrmCategorie::showSample(int i) {
     QPalette p = m_samples[i]->palette();
-    p.setColor(QPalette::Window, fromStored(m_categories[i].CouleurFond));
-    p.setColor(QPalette::WindowText, fromStored(m_categories[i].CouleurEcriture));
+    p.setColor(QPalette::Window, categoryColour(m_categories[i].CouleurFond));
+    p.setColor(QPalette::WindowText, categoryColour(m_categories[i].CouleurEcriture));
     m_samples[i]->setPalette(p);
 }
 
 void FrmCategorie::chooseBackground(int i) {
-    const QColor c = chooseColor(fromStored(m_categories[i].CouleurFond), this);
+    const QColor c = chooseColor(categoryColour(m_categories[i].CouleurFond), this);
     if (!c.isValid()) return;
     m_categories[i].CouleurFond = toStored(c);
     showSample(i);
 }
 
 void FrmCategorie::chooseText(int i) {
-    const QColor c = chooseColor(fromStored(m_categories[i].CouleurEcriture), this);
+    const QColor c = chooseColor(categoryColour(m_categories[i].CouleurEcriture), this);
     if (!c.isValid()) return;
     m_categories[i].CouleurEcriture = toStored(c);
     showSample(i);

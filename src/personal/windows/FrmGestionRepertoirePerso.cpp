@@ -4,6 +4,7 @@
 #include "directory/MemberOps.h"
 #include "personal/ContactFiles.h"
 #include "personal/Contacts.h"
+#include "personal/windows/CategoryColours.h"
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
 #include "ui/ChildActivation.h"
@@ -43,10 +44,6 @@ void upperCaseKeys(QLineEdit* e) {
         e->setText(upper);
         e->setCursorPosition(at);
     });
-}
-
-QColor fromStored(qint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 // The household label removes the link on a double click.
@@ -252,8 +249,8 @@ void FrmGestionRepertoirePerso::categoryChanged() {
     const int i = m_categorie->currentIndex();
     QPalette p = palette();
     if (i > 0 && i < static_cast<int>(categories.size())) {
-        p.setColor(QPalette::Window, fromStored(categories[i].CouleurFond));
-        p.setColor(QPalette::WindowText, fromStored(categories[i].CouleurEcriture));
+        p.setColor(QPalette::Window, categoryColour(categories[i].CouleurFond));
+        p.setColor(QPalette::WindowText, categoryColour(categories[i].CouleurEcriture));
     }
     m_categorieCaption->setPalette(p);
 }
@@ -307,9 +304,7 @@ void FrmGestionRepertoirePerso::fromForm() {
     c.Categorie = static_cast<qint16>(std::max(0, m_categorie->currentIndex()));
 }
 
-void FrmGestionRepertoirePerso::ajouter() {
-    if (!m_buttons->add->isEnabled()) return;
-    if (!m_editor.startAdd()) return;
+void FrmGestionRepertoirePerso::showEditing() {
     m_categorie->clear();
     guarded(m_ctx, [&] {
         for (const ContactCategoryRecord& c : ContactFiles(m_ctx).categories())
@@ -318,6 +313,22 @@ void FrmGestionRepertoirePerso::ajouter() {
     showState();
     toForm();
     m_nom->setFocus();
+}
+
+bool FrmGestionRepertoirePerso::mayPick() {
+    if (m_editor.editing()) return false;
+    if (m_ctx.editInProgress()) {
+        m_ctx.AfficherMessage(6);
+        return false;
+    }
+    guarded(m_ctx, [&] { m_editor.sortIfNeeded(); });
+    return true;
+}
+
+void FrmGestionRepertoirePerso::ajouter() {
+    if (!m_buttons->add->isEnabled()) return;
+    if (!m_editor.startAdd()) return;
+    showEditing();
 }
 
 void FrmGestionRepertoirePerso::startModify(int contact) {
@@ -325,33 +336,16 @@ void FrmGestionRepertoirePerso::startModify(int contact) {
     bool started = false;
     guarded(m_ctx, [&] { started = m_editor.startModify(contact); });
     if (!started) return;
-    m_categorie->clear();
-    guarded(m_ctx, [&] {
-        for (const ContactCategoryRecord& c : ContactFiles(m_ctx).categories())
-            m_categorie->addItem(c.Libelle.trimmed());
-    });
-    showState();
-    toForm();
-    m_nom->setFocus();
+    showEditing();
 }
 
 void FrmGestionRepertoirePerso::modifier() {
-    if (m_editor.editing()) return;
-    if (m_ctx.editInProgress()) {
-        m_ctx.AfficherMessage(6);
-        return;
-    }
-    guarded(m_ctx, [&] { m_editor.sortIfNeeded(); });
+    if (!mayPick()) return;
     if (pickContact) startModify(pickContact(QStringLiteral("Sélectionnez pour modifier")));
 }
 
 void FrmGestionRepertoirePerso::supprimer() {
-    if (m_editor.editing()) return;
-    if (m_ctx.editInProgress()) {
-        m_ctx.AfficherMessage(6);
-        return;
-    }
-    guarded(m_ctx, [&] { m_editor.sortIfNeeded(); });
+    if (!mayPick()) return;
     const int contact = pickContact ? pickContact(QStringLiteral("Sélectionnez pour supprimer")) : 0;
     if (contact <= 0) return;
     bool removed = false;

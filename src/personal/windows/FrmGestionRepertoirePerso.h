@@ -57,6 +57,10 @@ private:
     void civilityChanged();
     void categoryChanged();
     void startModify(int contact);
+    // The editing state shown: the category list read again, the form filled.
+    void showEditing();
+    // Before a picker of Modifier or Supprimer: no edit anywhere, the index sorted.
+    bool mayPick();
 
     AppContext& m_ctx;
     ContactEditor m_editor;

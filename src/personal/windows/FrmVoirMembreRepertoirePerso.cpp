@@ -4,6 +4,7 @@
 #include "personal/ContactFiles.h"
 #include "personal/ContactRows.h"
 #include "personal/Contacts.h"
+#include "personal/windows/CategoryColours.h"
 #include "store/AppContext.h"
 #include "ui/ChildActivation.h"
 #include "ui/ListControl.h"
@@ -28,10 +29,6 @@ QLabel* named(QWidget* parent, const char* name) {
     l->setObjectName(QLatin1String(name));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
-}
-
-QColor fromStored(qint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 } // namespace
@@ -144,8 +141,8 @@ void FrmVoirMembreRepertoirePerso::activer() {
         setWindowTitle(name);
         const ContactCategoryRecord category = files.categories().at(c.Categorie);
         QPalette palette = m_name->palette();
-        palette.setColor(QPalette::Window, fromStored(category.CouleurFond));
-        palette.setColor(QPalette::WindowText, fromStored(category.CouleurEcriture));
+        palette.setColor(QPalette::Window, categoryColour(category.CouleurFond));
+        palette.setColor(QPalette::WindowText, categoryColour(category.CouleurEcriture));
         m_name->setPalette(palette);
         m_category->setText(category.Libelle.trimmed());
         m_birth->setText(ContactRows::birthLine(c, m_ctx.todayText));

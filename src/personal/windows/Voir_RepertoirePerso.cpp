@@ -6,6 +6,7 @@
 #include "mail/Recipients.h"
 #include "personal/ContactFiles.h"
 #include "personal/Contacts.h"
+#include "personal/windows/CategoryColours.h"
 #include "store/AppContext.h"
 #include "ui/ChildActivation.h"
 #include "ui/IconeSexeAge.h"
@@ -40,10 +41,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     return b;
-}
-
-QColor fromStored(qint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 QString shown(QString cell) {
@@ -159,7 +156,7 @@ void Voir_RepertoirePerso::fillRow(int row, const ContactRows::ViewRow& r,
     m_list->setText(row, CHome, shown(r.home));
     m_list->setText(row, CPersonal, shown(r.personal));
     const ContactCategoryRecord& cat = categories.at(std::clamp(r.category, 0, int(categories.size()) - 1));
-    const QColor text = fromStored(cat.CouleurEcriture), back = fromStored(cat.CouleurFond);
+    const QColor text = categoryColour(cat.CouleurEcriture), back = categoryColour(cat.CouleurFond);
     for (int c = CIcon; c <= CPersonal; ++c)
         m_list->setCellColours(row, c, c == CName && cat.CouleurEcriture == 0 ? LinkBlue : text, back);
     m_list->setLink(row, CName);
