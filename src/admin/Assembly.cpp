@@ -50,12 +50,9 @@ void installSubsystems(AppContext& ctx) {
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
-    // The personal directory: codes and index checked, default categories, at each login; codes
-    // and index rebuilt after a personal restore.
+    // The personal directory: codes and index checked, default categories, at each login.
     ctx.hooks.emplace(Hook::AfterLogin,
                       [](AppContext& c) { personalStep(c, [&] { ContactFiles(c).checkAtLogin(); }); });
-    ctx.hooks.emplace(Hook::PersonalFilesRestored,
-                      [](AppContext& c) { personalStep(c, [&] { ContactFiles(c).rebuildCodes(); }); });
     ctx.hooks.emplace(Hook::PackUserFiles, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
     ctx.hooks.emplace(Hook::UnpackUserFiles, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     // An event compaction put off while others were at work is tried again on leaving.

@@ -8,6 +8,7 @@
 #include "store/Basic.h"
 #include "store/Catalogue.h"
 
+#include <QFile>
 #include <QtEndian>
 
 namespace {
@@ -183,8 +184,11 @@ void ContactFiles::checkAtLogin() {
 }
 
 std::vector<ContactCategoryRecord> ContactFiles::categories() {
-    const QByteArray all = withSlot(m_ctx.files, Slot::ContactCategories,
-                                    [&] { return m_ctx.files.readAll(Slot::ContactCategories); });
+    // Read without opening the slot, which would create an empty file: the defaults are written
+    // whole, so an interrupted first login leaves no file rather than an empty one.
+    QFile file(m_ctx.dataPath(m_ctx.files.fileName(Slot::ContactCategories)));
+    const QByteArray all = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
     const int stored = static_cast<int>(all.size() / ContactCategoryRecord::Length);
     std::vector<ContactCategoryRecord> out;
     if (stored >= ContactCategoryRecord::Count) {
