@@ -13,6 +13,7 @@
 #include "groups/GroupRecord.h"
 #include "groups/Groups.h"
 #include "pastoral/FollowUpRecord.h"
+#include "personal/ContactFiles.h"
 #include "personal/ContactRecord.h"
 #include "printing/LabelFormat.h"
 #include "reports/GroupReportRecord.h"
@@ -29,6 +30,15 @@ void notesStep(AppContext& ctx, bool (*step)(AppContext&, QString*)) {
     if (!step(ctx, &error)) ctx.dialogs.message(Dialogs::Icon::Warning, ctx.programTitle, error);
 }
 
+// The personal directory's checks: a file that cannot be written is said, the session goes on.
+template <class F> void personalStep(AppContext& ctx, F work) {
+    try {
+        work();
+    } catch (const StoreError& e) {
+        ctx.dialogs.message(Dialogs::Icon::Warning, ctx.programTitle, e.message());
+    }
+}
+
 } // namespace
 
 void installSubsystems(AppContext& ctx) {
@@ -40,6 +50,9 @@ void installSubsystems(AppContext& ctx) {
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
+    // The personal directory: codes and index checked, default categories, at each login.
+    ctx.hooks.emplace(Hook::AfterLogin,
+                      [](AppContext& c) { personalStep(c, [&] { ContactFiles(c).checkAtLogin(); }); });
     ctx.hooks.emplace(Hook::PackUserFiles, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
     ctx.hooks.emplace(Hook::UnpackUserFiles, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     // An event compaction put off while others were at work is tried again on leaving.

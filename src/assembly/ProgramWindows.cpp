@@ -16,6 +16,7 @@
 #include "mail/MailHandOff.h"
 #include "mail/handoff/MailOutlets.h"
 #include "pastoral/windows/PastoralWindows.h"
+#include "personal/windows/PersonalWindows.h"
 #include "printing/windows/Frm_Format_etiquette.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "reports/windows/ReportWindows.h"
@@ -50,6 +51,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     // import a restore.
     main.afterBackup = [this, &main] { ExchangeWindows::afterBackup(m_ctx, *this, &main); };
     main.afterRestore = [this, &main] { ExchangeWindows::afterRestore(m_ctx, main, &main); };
+    PersonalWindows::install(m_ctx, main, *this);
     // Maris Mails alone, to configure it or send what waits.
     main.provide(QStringLiteral("Mnu_MARISMails"),
                  [this] { MailHandOff::LancerMarisMails(m_ctx, mailOutlets()); });
@@ -98,12 +100,6 @@ void ProgramWindows::dayReminders(bool birthdays) {
 void ProgramWindows::attachMemberMenu(ListControl& list, MemberMenuSetup setup) {
     if (setup.refresh) main().onRefresh(&list, setup.refresh);
     memberMenu().attach(list, std::move(setup));
-}
-
-void ProgramWindows::transferToPersonalDirectory(const std::vector<int>& members, QWidget*) {
-    // The personal directory's transfer comes with its own windows; until then, only a trace.
-    qInfo("Transfert de %d personne(s) dans le répertoire personnel : pas encore disponible",
-          static_cast<int>(members.size()));
 }
 
 int ProgramWindows::pickMember(const QString& caption, QWidget* parent) {
@@ -182,6 +178,10 @@ void ProgramWindows::printLabels(const QStringList& texts, QWidget* parent) {
 
 bool ProgramWindows::chooseExportOptions(QString& options, bool forSelection, QWidget* parent) {
     return ExportWindows::chooseOptions(m_ctx, options, forSelection, parent);
+}
+
+void ProgramWindows::transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) {
+    PersonalWindows::transferMembers(m_ctx, main(), members, parent);
 }
 
 void ProgramWindows::openUrl(const QUrl& url) {

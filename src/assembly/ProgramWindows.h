@@ -33,7 +33,6 @@ public:
     bool editVisitPlan(int planning, QWidget* parent) override;
 
     void attachMemberMenu(ListControl& list, MemberMenuSetup setup) override;
-    void transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) override;
 
     void showPrint(const PrintDocument& document, const QString& caption) override;
     void printList(ListControl& list) override;
@@ -42,6 +41,7 @@ public:
     void printMembers(const std::vector<std::pair<int, bool>>& members, const QString& title,
                       QWidget* parent) override;
     bool chooseExportOptions(QString& options, bool forSelection, QWidget* parent) override;
+    void transferToPersonalDirectory(const std::vector<int>& members, QWidget* parent) override;
     void openUrl(const QUrl& url) override;
     MailOutlets mailOutlets() override;
 

@@ -1,6 +1,7 @@
 #include "directory/MemberFiles.h"
 
 #include "common/FileOps.h"
+#include "directory/IndexSort.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
@@ -174,47 +175,17 @@ void MemberFiles::trier(std::vector<Code>& codes, std::vector<qint16>& numbers) 
 }
 
 bool MemberFiles::isValidIndex(const std::vector<qint16>& index, int members) const {
-    if (static_cast<int>(index.size()) < members) return false;
-    std::vector<bool> seen(members + 1, false);
-    for (int i = 0; i < members; ++i) {
-        const int n = index[i];
-        if (n < 1 || n > members || seen[n]) return false;
-        seen[n] = true;
-    }
-    return true;
+    return IndexSort::isPermutation(index, members);
 }
 
 void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     if (!indexModifie) return;
     BusyScope busy(m_ctx.progress);
     const int members = count();
-    const QByteArray codeBytes = readCodes();
-    std::vector<qint16> numbers;
-    if (mode == SortPresent) {
-        numbers = readIndex();
-        if (!isValidIndex(numbers, members))
-            mode = FromRecords;
-        else
-            numbers.resize(members);
-    }
-    if (mode != SortPresent) {
-        numbers.resize(members);
-        for (int i = 0; i < members; ++i)
-            numbers[i] = static_cast<qint16>(i + 1);
-    }
-    std::vector<Code> codes(members);
-    for (int i = 0; i < members; ++i) {
-        Code& c = codes[i];
-        c.fill(' ');
-        const qsizetype at = (numbers[i] - 1) * qsizetype(10);
-        if (at + 10 <= codeBytes.size()) std::memcpy(c.data(), codeBytes.constData() + at, 10);
-    }
-    trier(codes, numbers);
-
-    QByteArray out(members * 2, '\0');
-    for (int i = 0; i < members; ++i)
-        qToLittleEndian<qint16>(numbers[i], out.data() + 2 * i);
-    writeWhole(Slot::MemberIndex, out);
+    const QByteArray codes = readCodes();
+    writeWhole(Slot::MemberIndex,
+               IndexSort::sorted(codes, mode == SortPresent ? readIndex() : std::vector<qint16>{}, members,
+                                 mode != SortPresent));
     indexModifie = false;
 }
 

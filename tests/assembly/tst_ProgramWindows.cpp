@@ -12,6 +12,9 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 #include "groups/Groups.h"
 #include "pastoral/windows/FrmChoixSuivi.h"
+#include "personal/ContactEditor.h"
+#include "personal/ContactTransfer.h"
+#include "personal/windows/PersonalWindows.h"
 #include "printing/PrintDocument.h"
 #include "reports/Reports.h"
 #include "reports/windows/FrmChoixRapport.h"
@@ -374,6 +377,35 @@ private Q_SLOTS:
         whileModal([&] { directoryPrint->findChild<QPushButton*>(QStringLiteral("Cmd_Imprimer"))->click(); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("directory-print-options")); });
         p.main->closeEveryChild();
+
+        // The personal directory, filled with a few members of the parish and a household.
+        std::vector<int> copied;
+        for (int n = 1; n <= std::min(12, MemberFiles(ctx).count()); ++n)
+            copied.push_back(n);
+        ContactTransfer::transfer(ctx, copied);
+        {
+            ContactEditor household(ctx);
+            QVERIFY(household.startModify(2));
+            QVERIFY(household.chooseHead(1));
+            QVERIFY(household.validate() > 0);
+            household.sortIfNeeded();
+        }
+        p.main->trigger(QStringLiteral("Mnu_AfficherRepertoirePerso"));
+        p.lookAndLeave(QStringLiteral("Voir_RepertoirePerso"), QStringLiteral("personal-directory"));
+        PersonalWindows::showCard(ctx, *p.main, p.windows, 1);
+        p.lookAndLeave(QStringLiteral("FrmVoirMembreRepertoirePerso"), QStringLiteral("contact-card"));
+        p.main->trigger(QStringLiteral("Mnu_GererRepertoirePerso"));
+        p.look(p.child(QStringLiteral("FrmGestionRepertoirePerso")), QStringLiteral("contact-editor-idle"));
+        PersonalWindows::openEditor(ctx, *p.main, p.windows, 2, QStringLiteral("<M>"));
+        p.lookAndLeave(QStringLiteral("FrmGestionRepertoirePerso"), QStringLiteral("contact-editor"));
+        p.main->trigger(QStringLiteral("Mnu_Categories"));
+        p.lookAndLeave(QStringLiteral("FrmCategorie"), QStringLiteral("categories"));
+        whileModal(
+            [&] {
+                PersonalWindows::pickContact(ctx, *p.main, QStringLiteral("Sélectionnez pour modifier"),
+                                             p.main.get());
+            },
+            [&](QDialog* d) { p.look(d, QStringLiteral("contact-picker")); });
 
         PrintDocument doc;
         doc.PreparerDocument(QStringLiteral("1cm"), true);
