@@ -195,7 +195,7 @@ void install(AppContext& ctx, WindowHost& main, Navigator& nav) {
     provideAssociationList<FrmListeMembres>(ctx, main, nav, QStringLiteral("Mnu_liste_des_membres"),
                                             QStringLiteral("FrmListeMembres"), 17000);
     provideAssociationList<FrmHistorique>(ctx, main, nav, QStringLiteral("Mnu_Historique"),
-                                          QStringLiteral("FrmHistorique"), 9500);
+                                          QStringLiteral("FrmHistorique"), 12500);
     for (const char* item : {"Mnu_ImporterRepertoire", "Mnu_importer_repertoire"})
         main.provide(QLatin1String(item), [&ctx, &main] { openImport(ctx, main); });
     main.provide(QStringLiteral("Mnu_gestion_membres"),

@@ -99,10 +99,12 @@ QString FrmHistorique::title() const {
 void FrmHistorique::sizeColumns() {
     const double c = std::max(1.0, Twips::fromPixelsX(width(), this) / 8100.0);
     const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
-    m_list->setColumnWidth(Entry, Twips::toPixelsX(static_cast<int>(1200 * c), this));
-    m_list->setColumnWidth(Exit, Twips::toPixelsX(static_cast<int>(1200 * c), this));
-    m_list->setColumnWidth(
-        Detail, Twips::toPixelsX(std::max(1500, listTwips - static_cast<int>(2400 * c) - 4150), this));
+    // The entries' column also holds a total's second line, "… membres au 31/12/yyyy".
+    const int entry = std::max(static_cast<int>(1200 * c), 3000);
+    const int exit = static_cast<int>(1200 * c);
+    m_list->setColumnWidth(Entry, Twips::toPixelsX(entry, this));
+    m_list->setColumnWidth(Exit, Twips::toPixelsX(exit, this));
+    m_list->setColumnWidth(Detail, Twips::toPixelsX(std::max(1500, listTwips - entry - exit - 3950), this));
 }
 
 void FrmHistorique::resizeEvent(QResizeEvent* event) {
