@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -75,30 +76,93 @@ QString writeError(const QString& path, const QString& reason) {
         .arg(QFileInfo(path).fileName(), reason);
 }
 
+namespace {
+
+#ifdef F_OFD_SETLKW
+constexpr int kWaitLock = F_OFD_SETLKW;
+#else
+constexpr int kWaitLock = F_SETLKW;
+#endif
+
+// The temporary file of a replace, opened and locked: two copies of the program replacing the
+// same file share its temporary name, so the second waits until the first has renamed it away,
+// and neither deletes or writes the other's. A left-over of an interrupted run (nobody holds
+// it) is taken over and emptied. -1 when it cannot be opened.
+int openTemporary(const QString& temp) {
+    const QByteArray native = QFile::encodeName(temp);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        int locked;
+        do {
+            locked = ::fcntl(fd, kWaitLock, &fl);
+        } while (locked != 0 && errno == EINTR);
+        struct stat held {
+        }, named{};
+        // Still the file of that name: not renamed away by the writer we waited for.
+        if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino && ::ftruncate(fd, 0) == 0)
+            return fd;
+        const int err = errno;
+        ::close(fd);
+        if (locked != 0) {
+            errno = err;
+            return -1;
+        }
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+} // namespace
+
 bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error,
                       QFileDevice::Permissions permissions) {
     const QString temp = temporaryPath(path);
-    SupprimerFichier(temp);
+    const QByteArray nativeTemp = QFile::encodeName(temp);
     WritePoints::reached();
-    QFile out(temp);
-    const bool opened = permissions ? out.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions)
-                                    : out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    const bool written =
-        opened && out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
-    const QString reason = out.errorString();
-    out.close();
-    if (!written) {
-        QFile::remove(temp);
-        if (error) *error = writeError(path, reason);
-        return false;
-    }
-    if (!permissions && QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
-    if (!RenommerFichier(temp, path)) {
-        const int err = errno;
-        QFile::remove(temp);
+    const int fd = openTemporary(temp);
+    auto fail = [&](int err) {
+        if (fd >= 0) {
+            ::unlink(nativeTemp.constData()); // ours while we hold it
+            ::close(fd);
+        }
         if (error) *error = writeError(path, QString::fromLocal8Bit(std::strerror(err)));
         return false;
-    }
+    };
+    if (fd < 0) return fail(errno);
+    // The file's permissions before its bytes: a private file is never readable by others, not
+    // even for a moment; a new file gets what the user's mask allows.
+    bool permitted;
+    if (permissions)
+        permitted = QFile::setPermissions(temp, permissions);
+    else if (QFileInfo::exists(path))
+        permitted = QFile::setPermissions(temp, QFile::permissions(path));
+    else
+        permitted = ::fchmod(fd, 0666 & ~currentUmask()) == 0;
+    if (!permitted || !writeAll(fd, bytes)) return fail(errno ? errno : EIO);
+    if (!RenommerFichier(temp, path)) return fail(errno);
+    ::close(fd); // after the rename: a copy waiting for the name finds it gone and starts afresh
     return true;
 }
 

@@ -27,9 +27,9 @@ bool RenommerFichier(const QString& source, const QString& destination);
 int CopierFichier(const QString& source, const QString& destination, Progress& progress, Dialogs& dialogs);
 
 // The one way to replace a whole file. The bytes go to a temporary file beside it
-// (`temporaryPath`; a left-over of an interrupted run is discarded first), flushed and synced to
-// disk, which then replaces `path` in one rename: a crash at any point leaves the old file or the
-// new one whole. The permissions of the old file are kept, unless `permissions` are given: the
+// (`temporaryPath`, held under a lock: another copy replacing the same file waits for it; a
+// left-over of an interrupted run is emptied and reused), flushed and synced to disk, which then
+// replaces `path` in one rename: a crash at any point leaves the old file or the new one whole. The permissions of the old file are kept, unless `permissions` are given: the
 // file is then created with them, so a private file is never readable by others, not even for a
 // moment. On failure nothing is replaced, the temporary file is gone and `error` holds `writeError`.
 bool replaceWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,

@@ -6,6 +6,7 @@
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "directory/Photos.h"
+#include "platform/LockedFile.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
 
@@ -34,6 +35,10 @@ void writeCode(FileTable& files, int member, const MemberFields& m) {
 }
 
 } // namespace
+
+QString MemberFiles::membersPath() const {
+    return m_ctx.dataPath(m_ctx.files.fileName(Slot::Members));
+}
 
 int MemberFiles::count() {
     return static_cast<int>(
@@ -100,6 +105,8 @@ int MemberFiles::AttribuerNumero() {
 int MemberFiles::AjouterMembre(const MemberRecord& recIn, bool& indexModifie) {
     MemberRecord rec = recIn;
     if (!rec.inUse()) rec.Actif = -1;
+    // Copies adding at the same moment would choose the same number: one at a time.
+    const WaitedLock turn(membersPath());
     const int n = AttribuerNumero();
     FileTable& files = m_ctx.files;
     const bool appended = withSlot(files, Slot::Members, [&] {
@@ -180,6 +187,8 @@ bool MemberFiles::isValidIndex(const std::vector<qint16>& index, int members) co
 
 void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     if (!indexModifie) return;
+    // The index is written whole: not while another copy adds its person to it.
+    const WaitedLock turn(membersPath());
     BusyScope busy(m_ctx.progress);
     const int members = count();
     const QByteArray codes = readCodes();

@@ -56,6 +56,8 @@ public:
     static void trier(std::vector<Code>& codes, std::vector<qint16>& numbers);
 
 private:
+    // The member file, whose lock copies take in turn to add a person or write the index.
+    QString membersPath() const;
     void writeWhole(int slot, const QByteArray& bytes);
     bool isValidIndex(const std::vector<qint16>& index, int count) const;
 

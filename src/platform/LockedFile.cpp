@@ -11,9 +11,11 @@ namespace {
 
 #ifdef F_OFD_SETLK
 constexpr int kSetLock = F_OFD_SETLK;
+constexpr int kWaitLock = F_OFD_SETLKW;
 constexpr int kGetLock = F_OFD_GETLK;
 #else
 constexpr int kSetLock = F_SETLK;
+constexpr int kWaitLock = F_SETLKW;
 constexpr int kGetLock = F_GETLK;
 #endif
 
@@ -96,4 +98,23 @@ bool LockedFile::removeIfStale(const QString& path) {
     if (lockExclusive(fd) && samePath(fd, native)) removed = ::unlink(native.constData()) == 0;
     ::close(fd);
     return removed;
+}
+
+WaitedLock::WaitedLock(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    struct flock fl = wholeFile(F_WRLCK);
+    int locked;
+    do {
+        locked = ::fcntl(fd, kWaitLock, &fl);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+}
+
+WaitedLock::~WaitedLock() {
+    if (m_fd >= 0) ::close(m_fd);
 }

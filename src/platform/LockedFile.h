@@ -33,3 +33,19 @@ private:
     int m_fd = -1;
     QString m_path;
 };
+
+// An exclusive lock on an existing file for the life of the object, waiting while another copy of
+// the program holds it: how copies sharing a folder take turns for a short update of shared
+// files. The file itself is never created, changed or deleted; a missing file locks nothing.
+// Not reentrant: a copy never takes the same lock twice.
+class WaitedLock {
+public:
+    explicit WaitedLock(const QString& path);
+    ~WaitedLock();
+    WaitedLock(const WaitedLock&) = delete;
+    WaitedLock& operator=(const WaitedLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
