@@ -5,8 +5,10 @@
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
+#include "ui/Placement.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
+#include "ui/WindowHost.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -186,4 +188,24 @@ void LatestListWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void openLatestList(AppContext& ctx, WindowHost& host, Navigator& nav, const LatestListSetup& setup,
+                    std::function<std::vector<LatestByMember::Line>(int manager)> rows,
+                    std::function<void(int number)> openOwn) {
+    openPlaced(
+        host, setup.objectName,
+        [&] {
+            auto* w = new LatestListWindow(ctx, nav, setup);
+            w->rows = std::move(rows);
+            w->openOwn = std::move(openOwn);
+            return w;
+        },
+        [&host](QMdiSubWindow* sub) { Placement::listWindow(sub, host.mdiArea(), 17000); });
+}
+
+void followLatestList(AppContext& ctx, WindowHost& host, const QString& name) {
+    followActivation(
+        host, name, [&ctx] { return ctx.TexteCatalogue(13); },
+        [](QWidget* w) { static_cast<LatestListWindow*>(w)->activated(); });
 }

@@ -12,6 +12,7 @@ class ListControl;
 class Navigator;
 class QLabel;
 class QPushButton;
+class WindowHost;
 
 // What a "latest … per member" window shows (latest visits, latest participations): its names,
 // its columns and where the shared columns sit. Columns are numbered from 0.
@@ -72,3 +73,11 @@ private:
     ListControl* m_list;
     IconeSexeAge m_icons;
 };
+
+// Opens the window of that setup, or brings it to the front: when new, at most 17000 twips wide,
+// as high as the main window's inner area, centred.
+void openLatestList(AppContext& ctx, WindowHost& host, Navigator& nav, const LatestListSetup& setup,
+                    std::function<std::vector<LatestByMember::Line>(int manager)> rows,
+                    std::function<void(int number)> openOwn);
+// Each time the window of that name comes to the front: text 13 in the status bar, `activated`.
+void followLatestList(AppContext& ctx, WindowHost& host, const QString& name);

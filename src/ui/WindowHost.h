@@ -32,3 +32,8 @@ public:
     virtual void requestRefresh() = 0;
     virtual void onRefresh(QObject* receiver, std::function<void()> reload) = 0;
 };
+
+// Opens a child window as `openChild` does; `placeNew` runs only when it was not open yet (a
+// window brought to the front keeps its place and size).
+QMdiSubWindow* openPlaced(WindowHost& host, const QString& name, const std::function<QWidget*()>& make,
+                          const std::function<void(QMdiSubWindow*)>& placeNew);

@@ -4,6 +4,7 @@
 #include "groups/windows/FrmGestionPlanningsGroupes.h"
 #include "groups/windows/FrmImpressionGroupe2.h"
 #include "groups/windows/FrmVoirGroupes.h"
+#include "reports/ReportsFixture.h"
 #include "store/FileTable.h"
 #include "store/UserRecord.h"
 #include "support/ScriptedNavigator.h"
@@ -155,6 +156,23 @@ private Q_SLOTS:
         QVERIFY(t.dialogs().problems().isEmpty());
         // Alone at work: the deleted planning left the file on closing.
         QCOMPARE(GroupPlannings::own(t.ctx()).size(), size_t(3));
+    }
+
+    void anOwnReportOpensInTheReportEditor() {
+        ReportParish p(4, 4);
+        p.writeReports(1, {meetingReport(1, "01/12/2026", {1, 2})});
+        p.writeReports(2, {meetingReport(1, "05/12/2026", {3})});
+        ScriptedNavigator nav;
+        FrmVoirGroupes w(p.ctx(), nav, nullptr);
+        w.setNumeroDuGroupe(1);
+        w.findChild<QTabWidget*>(QStringLiteral("TabStrip1"))->setCurrentIndex(1);
+        auto* reports = w.findChild<ListControl*>(QStringLiteral("TList2"));
+        QCOMPARE(reports->rowCount(), 2);
+        const int own = reports->text(0, 7).toInt() == 1 ? 0 : 1;
+        Q_EMIT reports->rowActivated(1 - own); // another user's report: nothing
+        QVERIFY(nav.calls.isEmpty());
+        Q_EMIT reports->rowActivated(own);
+        QCOMPARE(nav.calls, QStringList{QStringLiteral("report 1")});
     }
 
     void theSelectionPrintsAndMailsTheChosenMembers() {

@@ -177,6 +177,11 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
     connect(m_mailPlanning, &QPushButton::clicked, this, &FrmVoirGroupes::mailPlannings);
     connect(m_planningList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FrmVoirGroupes::planningSelected);
+    // An own report opens in the report editor; others' rows do nothing.
+    connect(m_reports, &ListControl::rowActivated, this, [this](int row) {
+        if (row >= 0 && m_reports->text(row, User).toInt() == m_ctx.user.number)
+            m_nav.editReport(m_reports->recordNumber(row));
+    });
     connect(m_planningList, &ListControl::rowActivated, this, [this](int row) {
         if (row >= 0 && m_planningList->text(row, User).toInt() == m_ctx.user.number) modifyPlanning();
     });

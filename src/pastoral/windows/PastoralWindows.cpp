@@ -26,11 +26,6 @@ const QString Editor = QStringLiteral("FrmGestionPastorale");
 const QString Latest = QStringLiteral("FrmDerniersSuivis");
 const QString List = QStringLiteral("FrmVoirSuiviPastoral");
 
-// The list windows: as high as the main window's inner area, at most 17000 twips wide, centred.
-void placeList(WindowHost& host, QMdiSubWindow* sub) {
-    Placement::listWindow(sub, host.mdiArea(), 17000);
-}
-
 LatestListSetup latestVisitsSetup() {
     LatestListSetup s;
     s.objectName = Latest;
@@ -59,33 +54,28 @@ LatestListSetup latestVisitsSetup() {
 }
 
 QMdiSubWindow* openEditor(AppContext& ctx, WindowHost& host, Navigator& nav) {
-    const bool wasOpen = host.findChildWindow(Editor) != nullptr;
-    QMdiSubWindow* sub = host.openChild(Editor, [&ctx, &nav] { return new FrmGestionPastorale(ctx, nav); });
-    if (sub && !wasOpen) Placement::centreInArea(sub, host.mdiArea());
-    return sub;
+    return openPlaced(
+        host, Editor, [&ctx, &nav] { return new FrmGestionPastorale(ctx, nav); },
+        [&host](QMdiSubWindow* sub) { Placement::centreInArea(sub, host.mdiArea()); });
 }
 
 void openLatest(AppContext& ctx, WindowHost& host, Navigator& nav) {
-    const bool wasOpen = host.findChildWindow(Latest) != nullptr;
-    QMdiSubWindow* sub = host.openChild(Latest, [&ctx, &host, &nav] {
-        auto* w = new LatestListWindow(ctx, nav, latestVisitsSetup());
-        w->rows = [&ctx](int manager) { return latestVisitLines(ctx, manager); };
-        w->openOwn = [&ctx, &host, &nav](int sheet) { editSheet(ctx, host, nav, sheet); };
-        return w;
-    });
-    if (sub && !wasOpen) placeList(host, sub);
+    openLatestList(
+        ctx, host, nav, latestVisitsSetup(), [&ctx](int manager) { return latestVisitLines(ctx, manager); },
+        [&ctx, &host, &nav](int sheet) { editSheet(ctx, host, nav, sheet); });
 }
 
 FrmVoirSuiviPastoral* openList(AppContext& ctx, WindowHost& host, Navigator& nav) {
-    const bool wasOpen = host.findChildWindow(List) != nullptr;
-    QMdiSubWindow* sub = host.openChild(List, [&ctx, &nav] {
-        auto* w = new FrmVoirSuiviPastoral(ctx, nav);
-        w->usersAtWork = [&ctx] { return AccessMarkers::usersAtWork(ctx.dataFolder()); };
-        return w;
-    });
-    if (!sub) return nullptr;
-    if (!wasOpen) placeList(host, sub);
-    return qobject_cast<FrmVoirSuiviPastoral*>(sub->widget());
+    QMdiSubWindow* sub = openPlaced(
+        host, List,
+        [&ctx, &nav] {
+            auto* w = new FrmVoirSuiviPastoral(ctx, nav);
+            w->usersAtWork = [&ctx] { return AccessMarkers::usersAtWork(ctx.dataFolder()); };
+            return w;
+        },
+        // As high as the main window's inner area, at most 17000 twips wide, centred.
+        [&host](QMdiSubWindow* sub) { Placement::listWindow(sub, host.mdiArea(), 17000); });
+    return sub ? qobject_cast<FrmVoirSuiviPastoral*>(sub->widget()) : nullptr;
 }
 } // namespace
 
@@ -95,9 +85,7 @@ void install(AppContext& ctx, WindowHost& host, Navigator& nav) {
     host.provide(QStringLiteral("Mun_dernieres_visites"),
                  [&ctx, &host, &nav] { openLatest(ctx, host, nav); });
     host.provide(QStringLiteral("Mnu_ListeSuiviPastoral"), [&ctx, &host, &nav] { openList(ctx, host, nav); });
-    followActivation(
-        host, Latest, [&ctx] { return ctx.TexteCatalogue(13); },
-        [](QWidget* w) { static_cast<LatestListWindow*>(w)->activated(); });
+    followLatestList(ctx, host, Latest);
     followActivation(
         host, List, [&ctx] { return ctx.TexteCatalogue(13); },
         [](QWidget* w) { static_cast<FrmVoirSuiviPastoral*>(w)->activated(); },

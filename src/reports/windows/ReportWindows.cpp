@@ -47,22 +47,16 @@ LatestListSetup latestParticipationsSetup() {
 }
 
 QMdiSubWindow* openEditor(AppContext& ctx, WindowHost& host, Navigator& nav) {
-    const bool wasOpen = host.findChildWindow(Editor) != nullptr;
-    QMdiSubWindow* sub = host.openChild(Editor, [&ctx, &nav] { return new FrmGestionRapports(ctx, nav); });
-    if (sub && !wasOpen) Placement::centreInArea(sub, host.mdiArea());
-    return sub;
+    return openPlaced(
+        host, Editor, [&ctx, &nav] { return new FrmGestionRapports(ctx, nav); },
+        [&host](QMdiSubWindow* sub) { Placement::centreInArea(sub, host.mdiArea()); });
 }
 
 void openLatest(AppContext& ctx, WindowHost& host, Navigator& nav) {
-    const bool wasOpen = host.findChildWindow(Latest) != nullptr;
-    QMdiSubWindow* sub = host.openChild(Latest, [&ctx, &nav] {
-        auto* w = new LatestListWindow(ctx, nav, latestParticipationsSetup());
-        w->rows = [&ctx](int manager) { return latestParticipationLines(ctx, manager); };
-        w->openOwn = [&nav](int report) { nav.editReport(report); };
-        return w;
-    });
-    // As high as the main window's inner area, at most 17000 twips wide, centred.
-    if (sub && !wasOpen) Placement::listWindow(sub, host.mdiArea(), 17000);
+    openLatestList(
+        ctx, host, nav, latestParticipationsSetup(),
+        [&ctx](int manager) { return latestParticipationLines(ctx, manager); },
+        [&nav](int report) { nav.editReport(report); });
 }
 } // namespace
 
@@ -71,9 +65,7 @@ void install(AppContext& ctx, WindowHost& host, Navigator& nav) {
     host.provide(QStringLiteral("Mnu_Gerer_rapports"), [&ctx, &host, &nav] { openEditor(ctx, host, nav); });
     host.provide(QStringLiteral("Mnu_DernieresParticipationsGroupes"),
                  [&ctx, &host, &nav] { openLatest(ctx, host, nav); });
-    followActivation(
-        host, Latest, [&ctx] { return ctx.TexteCatalogue(13); },
-        [](QWidget* w) { static_cast<LatestListWindow*>(w)->activated(); });
+    followLatestList(ctx, host, Latest);
 }
 
 void editReport(AppContext& ctx, WindowHost& host, Navigator& nav, int report) {
