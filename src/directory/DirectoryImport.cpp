@@ -464,9 +464,20 @@ std::vector<Row> buildRows(const Table& table, const Mapping& mapping) {
         row.sortKey = Basic::fitted(v[Nom].left(6), 6) + Basic::fitted(v[Prenom].left(4), 4);
         rows.push_back(std::move(row));
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return Cp1252::compare(a.sortKey, b.sortKey) < 0; });
-    return rows;
+    // On the keys' bytes, encoded once, and through positions: a row is large to move.
+    std::vector<QByteArray> keys;
+    keys.reserve(rows.size());
+    for (const Row& row : rows)
+        keys.push_back(Cp1252::encode(row.sortKey));
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (int i : order)
+        sorted.push_back(std::move(rows[i]));
+    return sorted;
 }
 
 QString refusal(AppContext& ctx) {
@@ -491,6 +502,7 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
             chosen[i] = static_cast<int>(i);
     }
     BusyScope busy(progress);
+    const qsizetype total = static_cast<qsizetype>(chosen.size());
     // Every person already there, read once: each row is then one look-up, whatever the size.
     std::unordered_set<QString> known;
     QByteArray members;
@@ -505,12 +517,14 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
             known.insert(duplicateKey(Cp1252::decode(rec + MemberOffsets::Nom, 25),
                                       Cp1252::decode(rec + MemberOffsets::Prenom, 25)));
         }
-        if (!trial) members = QByteArray(view.record(1), qsizetype(count) * MemberRecord::Length);
+        if (!trial) {
+            members.reserve(qsizetype(count + total) * MemberRecord::Length);
+            members.append(view.record(1), qsizetype(count) * MemberRecord::Length);
+        }
     }
     const int before = count;
     QByteArray newCodes;
     std::vector<std::pair<int, QString>> notes;
-    const qsizetype total = static_cast<qsizetype>(chosen.size());
     for (qsizetype i = 0; i < total; ++i) {
         const Row& row = rows[chosen[i]];
         if ((i & 255) == 0) {
