@@ -60,11 +60,16 @@ QByteArray encode(const QString& text) {
 }
 
 QString upper(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
+    // Most texts met are capitals already: they are shared as they are, never copied.
+    const auto capital = [](QChar c) {
         const QChar u = c.toUpper();
-        if (u != c && representable(u)) c = u;
-    }
+        return u != c && representable(u) ? u : c;
+    };
+    qsizetype i = 0;
+    while (i < text.size() && capital(text.at(i)) == text.at(i)) ++i;
+    if (i == text.size()) return text;
+    QString out = text;
+    for (QChar* c = out.data() + i; c != out.data() + out.size(); ++c) *c = capital(*c);
     return out;
 }
 

@@ -297,8 +297,9 @@ MemberRecord recordOf(const Row& row, const QString& today) {
     r.Date_de_bapteme = v[DateDeBapteme];
     r.Lieu_de_bapteme = v[LieuDeBapteme];
     r.Baptiseur = v[Baptiseur];
-    r.setDateEntree(0, v[DateEntree]);
-    r.setDateSortie(0, v[DateSortie]);
+    // A blank date leaves the pair blank as it is (the record gets the same spaces).
+    if (!v[DateEntree].isEmpty()) r.setDateEntree(0, v[DateEntree]);
+    if (!v[DateSortie].isEmpty()) r.setDateSortie(0, v[DateSortie]);
     r.Est_Membre[0] = !v[DateEntree].isEmpty() && v[DateSortie].isEmpty();
     r.Raison_Sortie[0] = (!v[DateSortie].isEmpty() && !r.Est_Membre[0]) ? 6 : 0;
     r.DateMaj = today;
@@ -464,20 +465,29 @@ std::vector<Row> buildRows(const Table& table, const Mapping& mapping) {
         row.sortKey = Basic::fitted(v[Nom].left(6), 6) + Basic::fitted(v[Prenom].left(4), 4);
         rows.push_back(std::move(row));
     }
-    // On the keys' bytes, encoded once, and through positions: a row is large to move.
+    // On the keys' bytes, encoded once, and through positions: a row is large to move. The rows
+    // then go to their places along the cycles of the order, without a second vector.
     std::vector<QByteArray> keys;
     keys.reserve(rows.size());
     for (const Row& row : rows)
         keys.push_back(Cp1252::encode(row.sortKey));
-    std::vector<int> order(rows.size());
+    std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-    std::vector<Row> sorted;
-    sorted.reserve(rows.size());
-    for (int i : order)
-        sorted.push_back(std::move(rows[i]));
-    return sorted;
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i) continue;
+        Row first = std::move(rows[i]);
+        size_t j = i;
+        for (size_t k = order[j]; k != i; k = order[j]) {
+            rows[j] = std::move(rows[k]);
+            order[j] = j;
+            j = k;
+        }
+        order[j] = j;
+        rows[j] = std::move(first);
+    }
+    return rows;
 }
 
 QString refusal(AppContext& ctx) {
@@ -524,6 +534,8 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
     }
     const int before = count;
     QByteArray newCodes;
+    if (!trial) newCodes.reserve(total * MemberCodeRecord::Length);
+    report.importedRows.reserve(size_t(total));
     std::vector<std::pair<int, QString>> notes;
     for (qsizetype i = 0; i < total; ++i) {
         const Row& row = rows[chosen[i]];
