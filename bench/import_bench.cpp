@@ -1,7 +1,9 @@
 // The import into the directory at full size: 32,767 rows into an empty folder, and 5,000 rows
 // (half of them persons already there) into a folder of 27,000 persons. Each figure stands beside
-// the plain read of the bytes the import deals with: the import file and the member, code and
-// index files it leaves.
+// the plain read of the bytes the import deals with (the import file and the member, code and
+// index files it leaves: read_ms, ratio) and beside that read plus the least writing the import
+// must do: the same three files written once each through the safe replace, fsync included
+// (write_ms, ratio_io). parse_ms, rows_ms and store_ms split the import into its three steps.
 #include "BenchSupport.h"
 #include "common/Cp1252.h"
 #include "common/FileOps.h"
@@ -10,6 +12,8 @@
 #include "directory/MemberRecord.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace Bench {
 
@@ -42,11 +46,38 @@ QString importPath() {
     return Bench::parish().dir.filePath(QStringLiteral("import.txt"));
 }
 
-void runImport(AppContext& ctx) {
+struct Steps {
+    Seconds parse = 0;
+    Seconds rows = 0;
+    Seconds store = 0;
+};
+
+void runImport(AppContext& ctx, Steps& steps) {
     DirectoryImport::Table table;
-    DirectoryImport::readFile(importPath(), table, nullptr);
-    const auto rows = DirectoryImport::buildRows(table, DirectoryImport::matchColumns(table.headers));
-    DirectoryImport::importRows(ctx, rows, {}, false);
+    steps.parse += timeOf([&] { DirectoryImport::readFile(importPath(), table, nullptr); });
+    std::vector<DirectoryImport::Row> rows;
+    steps.rows += timeOf(
+        [&] { rows = DirectoryImport::buildRows(table, DirectoryImport::matchColumns(table.headers)); });
+    steps.store += timeOf([&] { DirectoryImport::importRows(ctx, rows, {}, false); });
+}
+
+// The best of a few rounds writing the files' bytes to names of their own in the same folder,
+// each through FileOps' replace (temporary file, fsync, rename): what storing them costs at the least.
+Seconds writeFloor(const QStringList& paths) {
+    std::vector<QByteArray> contents;
+    for (const QString& p : paths)
+        contents.push_back(bytesOf(p));
+    Seconds best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        best = std::min(best, timeOf([&] {
+                            for (size_t i = 0; i < contents.size(); ++i)
+                                FileOps::replaceWholeFileOrThrow(paths[int(i)] + QStringLiteral(".floor"),
+                                                                 contents[i]);
+                        }));
+    }
+    for (const QString& p : paths)
+        QFile::remove(p + QStringLiteral(".floor"));
+    return best;
 }
 
 void setMembers(AppContext& ctx, const QByteArray& members) {
@@ -63,10 +94,12 @@ void measureImport(benchmark::State& state, const QByteArray& startMembers, cons
         saved.push_back(bytesOf(data(name)));
     FileOps::replaceWholeFileOrThrow(importPath(), file);
     Seconds raw = 0;
+    Seconds written = 0;
     Seconds total = 0;
+    Steps steps;
     for (auto _ : state) {
         setMembers(ctx, startMembers);
-        const Seconds t = timeOf([&] { runImport(ctx); });
+        const Seconds t = timeOf([&] { runImport(ctx, steps); });
         state.SetIterationTime(t);
         total += t;
         if (raw == 0) {
@@ -74,10 +107,18 @@ void measureImport(benchmark::State& state, const QByteArray& startMembers, cons
                 return readWhole({importPath(), data("Membre_5.OVL"), data("Codes Membres.OVL"),
                                   data("Index Membres.OVL")});
             });
+            written =
+                writeFloor({data("Membre_5.OVL"), data("Codes Membres.OVL"), data("Index Membres.OVL")});
         }
     }
+    const double rounds = double(state.iterations());
     state.counters["read_ms"] = raw * 1e3;
-    state.counters["ratio"] = total / double(state.iterations()) / raw;
+    state.counters["write_ms"] = written * 1e3;
+    state.counters["ratio"] = total / rounds / raw;
+    state.counters["ratio_io"] = total / rounds / (raw + written);
+    state.counters["parse_ms"] = steps.parse / rounds * 1e3;
+    state.counters["rows_ms"] = steps.rows / rounds * 1e3;
+    state.counters["store_ms"] = steps.store / rounds * 1e3;
     state.counters["members"] = MemberFiles(ctx).count();
     for (size_t i = 0; i < saved.size(); ++i)
         FileOps::replaceWholeFileOrThrow(data(kMemberFiles[i]), saved[i]);

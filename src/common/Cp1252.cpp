@@ -1,7 +1,7 @@
 #include "common/Cp1252.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace {
 
@@ -10,15 +10,6 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-const std::unordered_map<char16_t, unsigned char>& reverseHigh() {
-    static const std::unordered_map<char16_t, unsigned char> map = [] {
-        std::unordered_map<char16_t, unsigned char> m;
-        for (int i = 0; i < 32; ++i) m.emplace(kHigh[i], static_cast<unsigned char>(0x80 + i));
-        return m;
-    }();
-    return map;
-}
 
 } // namespace
 
@@ -44,11 +35,12 @@ char encodeChar(QChar c, bool* ok) {
         if (ok) *ok = true;
         return static_cast<char>(u);
     }
-    const auto& rev = reverseHigh();
-    const auto it = rev.find(u);
-    if (it != rev.end()) {
-        if (ok) *ok = true;
-        return static_cast<char>(it->second);
+    // The 32 characters of 0x80..0x9F: rare in text, a short scan is cheaper than a hash.
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == u) {
+            if (ok) *ok = true;
+            return static_cast<char>(0x80 + i);
+        }
     }
     if (ok) *ok = false;
     return '?';
@@ -68,11 +60,16 @@ QByteArray encode(const QString& text) {
 }
 
 QString upper(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
+    // Most texts met are capitals already: they are shared as they are, never copied.
+    const auto capital = [](QChar c) {
         const QChar u = c.toUpper();
-        if (u != c && representable(u)) c = u;
-    }
+        return u != c && representable(u) ? u : c;
+    };
+    qsizetype i = 0;
+    while (i < text.size() && capital(text.at(i)) == text.at(i)) ++i;
+    if (i == text.size()) return text;
+    QString out = text;
+    for (QChar* c = out.data() + i; c != out.data() + out.size(); ++c) *c = capital(*c);
     return out;
 }
 
@@ -92,16 +89,15 @@ QString capitalsWithoutAccents(const QString& text) {
 }
 
 int compare(const QString& a, const QString& b) {
-    const QByteArray ea = encode(a);
-    const QByteArray eb = encode(b);
-    const int n = std::min(ea.size(), eb.size());
-    for (int i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(ea[i]);
-        const auto y = static_cast<unsigned char>(eb[i]);
+    // Character by character, without a copy: sorts compare often and most texts differ early.
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(encodeChar(a.at(i)));
+        const auto y = static_cast<unsigned char>(encodeChar(b.at(i)));
         if (x != y) return x < y ? -1 : 1;
     }
-    if (ea.size() == eb.size()) return 0;
-    return ea.size() < eb.size() ? -1 : 1;
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 } // namespace Cp1252

@@ -297,8 +297,9 @@ MemberRecord recordOf(const Row& row, const QString& today) {
     r.Date_de_bapteme = v[DateDeBapteme];
     r.Lieu_de_bapteme = v[LieuDeBapteme];
     r.Baptiseur = v[Baptiseur];
-    r.setDateEntree(0, v[DateEntree]);
-    r.setDateSortie(0, v[DateSortie]);
+    // A blank date leaves the pair blank as it is (the record gets the same spaces).
+    if (!v[DateEntree].isEmpty()) r.setDateEntree(0, v[DateEntree]);
+    if (!v[DateSortie].isEmpty()) r.setDateSortie(0, v[DateSortie]);
     r.Est_Membre[0] = !v[DateEntree].isEmpty() && v[DateSortie].isEmpty();
     r.Raison_Sortie[0] = (!v[DateSortie].isEmpty() && !r.Est_Membre[0]) ? 6 : 0;
     r.DateMaj = today;
@@ -464,8 +465,28 @@ std::vector<Row> buildRows(const Table& table, const Mapping& mapping) {
         row.sortKey = Basic::fitted(v[Nom].left(6), 6) + Basic::fitted(v[Prenom].left(4), 4);
         rows.push_back(std::move(row));
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return Cp1252::compare(a.sortKey, b.sortKey) < 0; });
+    // On the keys' bytes, encoded once, and through positions: a row is large to move. The rows
+    // then go to their places along the cycles of the order, without a second vector.
+    std::vector<QByteArray> keys;
+    keys.reserve(rows.size());
+    for (const Row& row : rows)
+        keys.push_back(Cp1252::encode(row.sortKey));
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i) continue;
+        Row first = std::move(rows[i]);
+        size_t j = i;
+        for (size_t k = order[j]; k != i; k = order[j]) {
+            rows[j] = std::move(rows[k]);
+            order[j] = j;
+            j = k;
+        }
+        order[j] = j;
+        rows[j] = std::move(first);
+    }
     return rows;
 }
 
@@ -491,6 +512,7 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
             chosen[i] = static_cast<int>(i);
     }
     BusyScope busy(progress);
+    const qsizetype total = static_cast<qsizetype>(chosen.size());
     // Every person already there, read once: each row is then one look-up, whatever the size.
     std::unordered_set<QString> known;
     QByteArray members;
@@ -505,12 +527,16 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
             known.insert(duplicateKey(Cp1252::decode(rec + MemberOffsets::Nom, 25),
                                       Cp1252::decode(rec + MemberOffsets::Prenom, 25)));
         }
-        if (!trial) members = QByteArray(view.record(1), qsizetype(count) * MemberRecord::Length);
+        if (!trial) {
+            members.reserve(qsizetype(count + total) * MemberRecord::Length);
+            members.append(view.record(1), qsizetype(count) * MemberRecord::Length);
+        }
     }
     const int before = count;
     QByteArray newCodes;
+    if (!trial) newCodes.reserve(total * MemberCodeRecord::Length);
+    report.importedRows.reserve(size_t(total));
     std::vector<std::pair<int, QString>> notes;
-    const qsizetype total = static_cast<qsizetype>(chosen.size());
     for (qsizetype i = 0; i < total; ++i) {
         const Row& row = rows[chosen[i]];
         if ((i & 255) == 0) {

@@ -7,6 +7,7 @@
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/CoreRecords.h"
 #include "store/Dates.h"
 #include "store/Like.h"
 
@@ -197,7 +198,7 @@ std::vector<int> parTypeEtCategorie(const Scan& scan, int typeIndex, QChar categ
     for (int g = 1; g <= static_cast<int>(groups.size()); ++g) {
         const GroupRecord& group = groups[g - 1];
         if (group.isDeleted()) continue;
-        if (typeIndex > 0 && group.typeCode() != QChar(char16_t(47 + typeIndex))) continue;
+        if (typeIndex > 0 && CoreRecords::groupTypeOfCode(group.typeCode()) != typeIndex) continue;
         const QByteArray bytes = Groups::membership(ctx, g);
         for (int n = 1; n <= scan.count() && n <= bytes.size(); ++n) {
             const char c = bytes[n - 1];

@@ -5,6 +5,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/ChurchRecord.h"
+#include "store/CoreRecords.h"
 #include "store/MemberCategoryRecord.h"
 
 #include <algorithm>
@@ -72,9 +73,9 @@ bool GroupEditor::exists(int group) const {
 bool GroupEditor::load(int group) {
     if (!exists(group)) return false;
     const GroupRecord g = Groups::read(m_ctx, group);
-    const int code = g.typeCode().unicode();
+    const int type = CoreRecords::groupTypeOfCode(g.typeCode());
     const int types = static_cast<int>(Groups::RemplirTypesGroupe(m_ctx, false).size());
-    typeIndex = code >= 48 && code - 48 < types ? code - 48 : 0;
+    typeIndex = type >= 1 && type <= types ? type - 1 : 0;
     Libelle = g.Libelle.trimmed();
     Nom = g.Nom.trimmed();
     Adresse1 = g.Adresse1.trimmed();
@@ -197,7 +198,7 @@ GroupEditor::Refusal GroupEditor::validate(bool* closeWindow) {
         return Refusal::EmptyLabel;
     }
     GroupRecord g = adding() ? GroupRecord{} : Groups::read(m_ctx, m_number);
-    g.TypeGroupe = QString(QChar(char16_t(48 + std::max(0, typeIndex))));
+    g.TypeGroupe = QString(CoreRecords::codeOfGroupType(std::max(0, typeIndex) + 1));
     g.Libelle = Libelle.trimmed().left(40);
     g.Nom = Nom.left(40);
     g.Adresse1 = Adresse1.left(40);

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace Groups {
 
 namespace {
@@ -95,7 +97,8 @@ QStringList RemplirTypesGroupe(AppContext& ctx, bool withDash) {
     QStringList items;
     if (withDash) items << QStringLiteral("  -");
     OpenedSlot o(ctx.files, Slot::GroupTypes);
-    const qint64 n = ctx.files.count(Slot::GroupTypes);
+    // Types past what a one-byte code holds cannot be given to a group, so they are not offered.
+    const qint64 n = std::min<qint64>(ctx.files.count(Slot::GroupTypes), CoreRecords::MaxCodedGroupTypes + 1);
     for (qint64 i = 2; i <= n; ++i)
         items << ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, i).LibelleTypeGroupe.trimmed();
     return items;
@@ -218,7 +221,7 @@ void NormaliserGroupes(AppContext& ctx) {
         if (c.unicode() < 48 && c != QLatin1Char(' ')) g.TypeGroupe = QStringLiteral("0");
         // Older files used letters; a code merely beyond today's types may belong to another
         // structure kind and is kept.
-        if (types < g.typeCode().unicode() - 47) {
+        if (types < CoreRecords::groupTypeOfCode(c)) {
             if (c == QLatin1Char('S'))
                 g.TypeGroupe = QStringLiteral("0");
             else if (c == QLatin1Char('G'))

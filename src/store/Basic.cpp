@@ -25,7 +25,8 @@ double val(const QString& text) {
     int i = 0;
     const int n = text.size();
     auto skipBlanks = [&] {
-        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+            ++i;
     };
     skipBlanks();
     QString digits;
@@ -95,10 +96,22 @@ QString fitted(const QString& text, int width, QChar pad) {
 
 QString rightTrimmed(const QString& text) {
     qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
     return text.left(end);
 }
 
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString dateText(const QDate& d) {
+    const int year = d.year();
+    if (!d.isValid() || year < 1000 || year > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written by hand: an import formats one date per field and row, and the format string
+    // costs more to read than the date to write.
+    const char16_t text[10] = {
+        char16_t(u'0' + d.day() / 10),   char16_t(u'0' + d.day() % 10),    u'/',
+        char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10),  u'/',
+        char16_t(u'0' + year / 1000),    char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+        char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 
 } // namespace Basic

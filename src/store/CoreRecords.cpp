@@ -16,7 +16,8 @@ QString LibelleCategorie(AppContext& ctx, QChar code) {
     OpenedSlot o(ctx.files, Slot::MemberCategories);
     for (int i = 1; i <= MemberCategoryRecord::Count; ++i) {
         const auto rec = ctx.files.read<MemberCategoryRecord>(Slot::MemberCategories, i);
-        if (rec.CodeCategorie.size() == 1 && rec.CodeCategorie.at(0) == code) return rec.LibelleCategorie.trimmed();
+        if (rec.CodeCategorie.size() == 1 && rec.CodeCategorie.at(0) == code)
+            return rec.LibelleCategorie.trimmed();
     }
     return QStringLiteral("0");
 }
@@ -36,14 +37,23 @@ QStringList categoriesInUse(AppContext& ctx) {
     return items;
 }
 
-QChar codeOfGroupType(int k) { return QChar(static_cast<char16_t>(47 + k)); }
+QChar codeOfGroupType(int k) {
+    if (k < 1 || k > MaxCodedGroupTypes) return QChar();
+    return Cp1252::decodeChar(static_cast<unsigned char>(47 + k));
+}
 
-int groupTypeOfCode(QChar code) { return code < QLatin1Char('0') ? 0 : code.unicode() - 47; }
+// By the byte, never the character: from type 81 on they differ ("€" is byte 128).
+int groupTypeOfCode(QChar code) {
+    bool ok = false;
+    const auto byte = static_cast<unsigned char>(Cp1252::encodeChar(code, &ok));
+    return ok && byte >= '0' ? byte - 47 : 0;
+}
 
 QString NomTypeGroupe(AppContext& ctx, QChar code) {
-    if (code < QLatin1Char('0')) return QString();
+    const int k = groupTypeOfCode(code);
+    if (k == 0 || k > NombreTypesGroupe(ctx)) return QString();
     OpenedSlot o(ctx.files, Slot::GroupTypes);
-    return ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, code.unicode() - 46).LibelleTypeGroupe.trimmed();
+    return ctx.files.read<GroupTypeRecord>(Slot::GroupTypes, k + 1).LibelleTypeGroupe.trimmed();
 }
 
 int NombreTypesGroupe(AppContext& ctx) {
@@ -60,7 +70,8 @@ QString DesignationGroupes(AppContext& ctx, bool folderOpen) {
 
 void createDefaultUsers(AppContext& ctx) {
     OpenedSlot o(ctx.files, Slot::Users);
-    if (ctx.files.count(Slot::Users) == 0) ctx.files.write(Slot::Users, 1, UserRecord::master(QStringLiteral("MAÎTRE")));
+    if (ctx.files.count(Slot::Users) == 0)
+        ctx.files.write(Slot::Users, 1, UserRecord::master(QStringLiteral("MAÎTRE")));
 }
 
 void createDefaultChurches(AppContext& ctx) {

@@ -24,7 +24,12 @@ int NombreTypesGroupe(AppContext& ctx);
 // empty or no data folder is open.
 QString DesignationGroupes(AppContext& ctx, bool folderOpen = true);
 
-// The code stored in a group for type k (1, 2, ...) and back.
+// A group stores its type k (1, 2, ...) as the one byte 47 + k, so one byte codes types 1 to 208.
+// The church details add types only up to MaxGroupTypes; older files may hold more, whose codes
+// reach the upper half of the code page and its five undefined bytes (kept as the same bytes).
+constexpr int MaxCodedGroupTypes = 255 - 47;
+// The code of type k as a group record holds it once read: the character of byte 47 + k; a null
+// character for a type no byte can code.
 QChar codeOfGroupType(int k);
 int groupTypeOfCode(QChar code); // 0 when the code names no type
 

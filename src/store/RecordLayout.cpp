@@ -4,6 +4,7 @@
 #include "store/Basic.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 RecordLayout::RecordLayout(QString name, int length, std::vector<FieldDef> fields)
@@ -66,10 +67,11 @@ QString text(const QByteArray& rec, int offset, int width) {
 }
 
 void setText(QByteArray& rec, int offset, int width, const QString& value) {
-    const QByteArray bytes = Cp1252::encode(value.left(width));
+    // Straight into the record: a record has some thirty texts, each once a copy and a buffer.
+    const qsizetype used = std::min<qsizetype>(value.size(), width);
     char* dst = rec.data() + offset;
-    std::memset(dst, ' ', width);
-    std::memcpy(dst, bytes.constData(), bytes.size());
+    for (qsizetype i = 0; i < used; ++i) dst[i] = Cp1252::encodeChar(value.at(i));
+    std::memset(dst + used, ' ', width - used);
 }
 
 qint16 int16(const QByteArray& rec, int offset) {

@@ -40,15 +40,20 @@ private Q_SLOTS:
         QCOMPARE(AdresseMailValide(address), valid);
     }
 
-    // Every type a folder may hold has a one-byte code of its own value; the next one would not.
+    // Every type one byte can code keeps the byte 47 + n, the five undefined bytes included, and
+    // reads back as its type; the types the window adds stay below the upper half of the page.
     void groupTypeCodes() {
-        for (int n = 1; n <= MaxGroupTypes; ++n) {
+        for (int n = 1; n <= CoreRecords::MaxCodedGroupTypes; ++n) {
             const QChar code = CoreRecords::codeOfGroupType(n);
             bool ok = false;
             QCOMPARE(static_cast<unsigned char>(Cp1252::encodeChar(code, &ok)), 47 + n);
             QVERIFY(ok);
+            QCOMPARE(CoreRecords::groupTypeOfCode(code), n);
+            if (n <= MaxGroupTypes) QVERIFY(code.unicode() < 0x80);
         }
-        QVERIFY(!Cp1252::representable(CoreRecords::codeOfGroupType(MaxGroupTypes + 1)));
+        QVERIFY(CoreRecords::codeOfGroupType(CoreRecords::MaxCodedGroupTypes + 1).isNull());
+        QCOMPARE(CoreRecords::groupTypeOfCode(QChar(0x80)), 0); // no byte of the page
+        QCOMPARE(CoreRecords::groupTypeOfCode(QLatin1Char(' ')), 0);
         QVERIFY(mayAddGroupType(MaxGroupTypes - 1));
         QVERIFY(!mayAddGroupType(MaxGroupTypes));
     }

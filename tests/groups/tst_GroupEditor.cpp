@@ -1,6 +1,8 @@
 #include "groups/GroupEditor.h"
 #include "groups/Groups.h"
 #include "store/Basic.h"
+#include "store/CoreRecords.h"
+#include "store/FileTable.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -181,6 +183,60 @@ private Q_SLOTS:
         QCOMPARE(Groups::read(t.ctx(), 1).TypeGroupe, QStringLiteral("0"));
         QCOMPARE(t.readData(QStringLiteral("Appartenance 001.OVL")), QByteArray("     S"));
         QCOMPARE(t.dialogs().problems(), QStringList{});
+    }
+
+    // An older type file of 100 types: types 81 on have codes in the upper half of the code page
+    // (82 is the undefined byte 81 hex). A group of such a type is written with its one byte,
+    // named after its type, loads back as that type and is left alone at start-up.
+    void typesPastEightyKeepTheirByte_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("last of the window's types") << 80;
+        QTest::newRow("euro byte") << 81;
+        QTest::newRow("undefined byte 81 hex") << 82;
+        QTest::newRow("undefined byte 8D hex") << 94;
+        QTest::newRow("the file's last") << 100;
+    }
+    void typesPastEightyKeepTheirByte() {
+        QFETCH(int, type);
+        TestFolder t;
+        t.initialise();
+        logIn(t.ctx());
+        setMembers(t, 2);
+        AppContext& ctx = t.ctx();
+        QByteArray types = QByteArray("Engagements").leftJustified(25, ' ');
+        for (int k = 1; k <= 100; ++k)
+            types += QByteArray("Type ").append(QByteArray::number(k)).leftJustified(25, ' ');
+        ctx.files.close(Slot::GroupTypes);
+        t.writeData(ctx.files.fileName(Slot::GroupTypes), types);
+        QCOMPARE(Groups::RemplirTypesGroupe(ctx, false).size(), 100);
+
+        GroupEditor editor(ctx);
+        QVERIFY(editor.add());
+        editor.typeIndex = type - 1;
+        editor.Libelle = QStringLiteral("Chorale");
+        QCOMPARE(editor.validate(), GroupEditor::Refusal::None);
+        ctx.files.close(Slot::Groups);
+        const QByteArray stored = t.readData(QStringLiteral("Groupes 5.OVL"));
+        QCOMPARE(static_cast<unsigned char>(stored.at(0)), 47 + type);
+        const GroupRecord g = Groups::read(ctx, 1);
+        QCOMPARE(CoreRecords::NomTypeGroupe(ctx, g.typeCode()), QStringLiteral("Type %1").arg(type));
+
+        Groups::NormaliserGroupes(ctx);
+        ctx.files.close(Slot::Groups);
+        QCOMPARE(t.readData(QStringLiteral("Groupes 5.OVL")), stored);
+        QVERIFY(editor.modify(1));
+        QCOMPARE(editor.typeIndex, type - 1);
+        QCOMPARE(t.dialogs().problems(), QStringList{});
+    }
+
+    // A code past the file's types names no type, whatever its byte.
+    void codeBeyondTheTypesHasNoName() {
+        TestFolder t;
+        t.initialise();
+        QVERIFY(CoreRecords::NombreTypesGroupe(t.ctx()) < 100);
+        QCOMPARE(CoreRecords::NomTypeGroupe(t.ctx(), CoreRecords::codeOfGroupType(100)), QString());
+        QCOMPARE(CoreRecords::NomTypeGroupe(t.ctx(), QChar(0x20AC)), QString());
+        QCOMPARE(CoreRecords::NomTypeGroupe(t.ctx(), QLatin1Char(' ')), QString());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "store/Basic.h"
 #include "store/Dates.h"
 
 #include <QtTest>
@@ -114,6 +115,16 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QCOMPARE(Dates::stored(typed), stored);
         QCOMPARE(Dates::DateValide(typed), !stored.isEmpty());
+    }
+
+    // The stored form written by hand agrees with Qt's for every day of a span, and the years
+    // outside four digits still take Qt's.
+    void dateTextAsQtWritesIt() {
+        for (QDate d(1899, 12, 25); d <= QDate(2031, 1, 5); d = d.addDays(1))
+            QCOMPARE(Basic::dateText(d), d.toString(QStringLiteral("dd/MM/yyyy")));
+        for (const QDate& d :
+             {QDate(999, 3, 4), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate()})
+            QCOMPARE(Basic::dateText(d), d.toString(QStringLiteral("dd/MM/yyyy")));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "reports/GroupReportRecord.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/CoreRecords.h"
 #include "store/Dates.h"
 #include "store/FileTable.h"
 #include "store/MemberCategoryRecord.h"
@@ -259,7 +260,7 @@ std::vector<int> selection(AppContext& ctx, QChar category, int typeIndex) {
     std::vector<QByteArray> marks(groups.size());
     for (size_t g = 0; g < groups.size(); ++g) {
         if (groups[g].isDeleted()) continue;
-        if (typeIndex >= 0 && groups[g].typeCode().unicode() != 48 + typeIndex) continue;
+        if (typeIndex >= 0 && CoreRecords::groupTypeOfCode(groups[g].typeCode()) != typeIndex + 1) continue;
         marks[g] = Groups::readMembership(ctx, static_cast<int>(g) + 1);
     }
     std::vector<int> out;

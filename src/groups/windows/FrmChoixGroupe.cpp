@@ -2,6 +2,7 @@
 
 #include "groups/Groups.h"
 #include "store/AppContext.h"
+#include "store/CoreRecords.h"
 #include "ui/ListControl.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
@@ -51,7 +52,7 @@ void FrmChoixGroupe::fillTypes() {
 
 void FrmChoixGroupe::listType(int index) {
     m_remembered = index;
-    const QChar code(char16_t(48 + index));
+    const QChar code = CoreRecords::codeOfGroupType(index + 1);
     const int rowTwips = m_ctx.listRowHeight + 25;
     m_list->beginUpdate();
     m_list->clearRows();
