@@ -352,6 +352,10 @@ Mapping matchColumns(const QStringList& headers) {
     return m;
 }
 
+int fieldWidth(int field) {
+    return field >= 1 && field <= FieldCount ? widths[field] : 0;
+}
+
 QString fieldName(AppContext& ctx, int field) {
     switch (field) {
     case DateDeBapteme:
