@@ -6,6 +6,7 @@
 #include "admin/demo/DemoParish.h"
 #include "directory/MemberFiles.h"
 #include "frame/Users.h"
+#include "platform/LockedFile.h"
 #include "support/CliProcess.h"
 #include "support/TestFolder.h"
 
@@ -182,6 +183,35 @@ private Q_SLOTS:
                  qPrintable(after.out));
         const auto check = runCli(root, {QStringLiteral("check")});
         QVERIFY2(check.status == 0, qPrintable(check.out + check.err));
+    }
+
+    // A start that finds the member codes damaged rebuilds them in the member file's turn: while
+    // another copy holds it (adding a person), the start waits, and then rebuilds them whole.
+    void startupRebuildTakesTurns() {
+        TestFolder t;
+        makeParish(t);
+        const QString codesPath = t.dataFile(QStringLiteral("Codes Membres.OVL"));
+        const QByteArray good = bytesOf(codesPath);
+        QVERIFY(writeBytes(codesPath, good.left(good.size() - 10)));
+
+        QProcess start;
+        {
+            const WaitedLock turn(t.dataFile(QStringLiteral("Membre_5.OVL")));
+            QVERIFY(turn.held());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("OVILIA_ROOT"), t.root());
+            env.insert(QStringLiteral("HOME"), t.root());
+            start.setProcessEnvironment(env);
+            start.start(QStringLiteral(OVILIA_TEST_BIN_DIR "/fault_runner"), {QStringLiteral("start")});
+            QVERIFY(start.waitForStarted(5000));
+            QVERIFY2(!start.waitForFinished(1500), "the start did not wait for the turn");
+            QCOMPARE(bytesOf(codesPath).size(), good.size() - 10);
+        }
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(start.exitCode(), 0);
+        QCOMPARE(bytesOf(codesPath), good);
+        g_processes += 1;
+        g_operations += 1;
     }
 
     // The same user started on several computers at the same moment: exactly one copy gets in,
