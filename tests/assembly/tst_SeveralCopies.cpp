@@ -214,8 +214,9 @@ private Q_SLOTS:
         g_operations += 1;
     }
 
-    // The same user started on several computers at the same moment: exactly one copy gets in,
-    // every time.
+    // The same user started on several computers at the same moment, over the marker a killed
+    // copy left: exactly one copy gets in, every time. Another user's copy starting with them
+    // sweeps the abandoned markers away meanwhile, and gets in too.
     void sameUserAtOnce() {
         constexpr int rounds = 10;
         constexpr int starts = 3;
@@ -225,6 +226,7 @@ private Q_SLOTS:
             std::vector<std::unique_ptr<Copy>> copies;
             for (int i = 0; i < starts; ++i)
                 copies.push_back(std::make_unique<Copy>(t.root(), 2, 1, 0, surname(2, "D")));
+            Copy other(t.root(), 3, 1, 0, surname(3, "D"));
             int in = 0;
             for (auto& c : copies) {
                 const QString said = c->line();
@@ -233,10 +235,12 @@ private Q_SLOTS:
                 in += said == QLatin1String("in");
             }
             QCOMPARE(in, 1);
+            EXPECT_LINE(other, QStringLiteral("in"));
             for (auto& c : copies)
                 c->kill(); // the next round takes the abandoned marker over
-            g_processes += starts;
-            g_operations += starts;
+            other.kill();
+            g_processes += starts + 1;
+            g_operations += starts + 1;
         }
         const auto check = runCli(t.root(), {QStringLiteral("check")});
         QVERIFY2(check.status == 0, qPrintable(check.out + check.err));
