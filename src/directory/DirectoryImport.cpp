@@ -10,6 +10,7 @@
 #include "directory/MemberRecord.h"
 #include "directory/Notes.h"
 #include "frame/AccessMarkers.h"
+#include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/Catalogue.h"
@@ -352,6 +353,10 @@ Mapping matchColumns(const QStringList& headers) {
     return m;
 }
 
+int fieldWidth(int field) {
+    return field >= 1 && field <= FieldCount ? widths[field] : 0;
+}
+
 QString fieldName(AppContext& ctx, int field) {
     switch (field) {
     case DateDeBapteme:
@@ -594,6 +599,16 @@ Report importRows(AppContext& ctx, const std::vector<Row>& rows, const std::vect
         FileOps::replaceWholeFileOrThrow(ctx.dataPath(FileTable::info(Slot::MemberCodes).stem), codes);
         FileOps::replaceWholeFileOrThrow(ctx.dataPath(FileTable::info(Slot::MemberIndex).stem), indexBytes);
         memberFiles.TrierIndexMembres(dirty, MemberFiles::SortPresent);
+    }
+    // Every membership file covers the new persons too (as none of the groups).
+    {
+        OpenedSlot opened(files, Slot::Members);
+        const int groups = Groups::count(ctx);
+        for (int g = 1; g <= groups; ++g) {
+            if (!Groups::hasMembershipFile(ctx, g)) continue;
+            files.OuvrirAppartenance(g, Slot::Membership);
+            files.close(Slot::Membership);
+        }
     }
     for (const auto& [member, text] : notes) {
         QString error;

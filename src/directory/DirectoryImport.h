@@ -70,6 +70,9 @@ using Mapping = std::array<int, FieldCount + 1>;
 // still free; French and English headers of the usual exports are known.
 Mapping matchColumns(const QStringList& headers);
 
+// The characters the member record keeps of a field (0: no limit, the notes).
+int fieldWidth(int field);
+
 // The field's name as the correspondence list shows it.
 QString fieldName(AppContext& ctx, int field);
 

@@ -189,6 +189,11 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
     if (!indexModifie) return;
     // The index is written whole: not while another copy adds its person to it.
     const WaitedLock turn(membersPath());
+    sortIndexInTurn(indexModifie, mode);
+}
+
+void MemberFiles::sortIndexInTurn(bool& indexModifie, int mode) {
+    if (!indexModifie) return;
     BusyScope busy(m_ctx.progress);
     const int members = count();
     const QByteArray codes = readCodes();
@@ -199,30 +204,40 @@ void MemberFiles::TrierIndexMembres(bool& indexModifie, int mode) {
 }
 
 void MemberFiles::ReconstruireCodes() {
+    const WaitedLock turn(membersPath());
+    rebuildCodesInTurn();
+}
+
+void MemberFiles::rebuildCodesInTurn() {
     BusyScope busy(m_ctx.progress);
     writeWhole(Slot::MemberCodes, computedCodes());
     bool dirty = true;
-    TrierIndexMembres(dirty, FromRecords);
+    sortIndexInTurn(dirty, FromRecords);
 }
 
 void MemberFiles::checkAtStartup() {
+    count(); // the member file exists from here on, so it can be locked
+    // Read and rebuilt in one turn: a copy adding a person meanwhile has its record written
+    // before its code, which would pass for damage, and its code after a rebuild, which the
+    // rebuild's index would not hold.
+    const WaitedLock turn(membersPath());
     const int members = count();
     // Both companion files exist afterwards, even for an empty member file.
     const QByteArray codes = readCodes();
     const std::vector<qint16> index = readIndex();
     if (codes.size() != qsizetype(members) * 10 || codes != computedCodes()) {
-        ReconstruireCodes();
+        rebuildCodesInTurn();
         return;
     }
     bool dirty = true;
     if (static_cast<int>(index.size()) != members || !isValidIndex(index, members)) {
-        TrierIndexMembres(dirty, FromRecords);
+        sortIndexInTurn(dirty, FromRecords);
         return;
     }
     for (int i = 1; i < members; ++i) {
         if (std::memcmp(codes.constData() + (index[i - 1] - 1) * 10, codes.constData() + (index[i] - 1) * 10,
                         10) > 0) {
-            TrierIndexMembres(dirty, SortPresent);
+            sortIndexInTurn(dirty, SortPresent);
             return;
         }
     }

@@ -40,7 +40,8 @@ public:
     void ReconstruireCodes();
 
     // The check of a folder's start: the code and index files exist and agree with the member
-    // file; what does not is rebuilt silently.
+    // file; what does not is rebuilt silently. Like the two above, it takes the member file's
+    // turn, so that it never interleaves with another copy adding a person.
     void checkAtStartup();
 
     // The member numbers of the index file in order, and the codes of the code file (10 bytes
@@ -59,6 +60,9 @@ private:
     // The member file, whose lock copies take in turn to add a person or write the index.
     QString membersPath() const;
     void writeWhole(int slot, const QByteArray& bytes);
+    // The work of the three above, while the turn is held (the lock is not reentrant).
+    void sortIndexInTurn(bool& indexModifie, int mode);
+    void rebuildCodesInTurn();
     bool isValidIndex(const std::vector<qint16>& index, int count) const;
 
     AppContext& m_ctx;

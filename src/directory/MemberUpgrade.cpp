@@ -4,8 +4,7 @@
 #include "common/StoreError.h"
 #include "directory/MemberRecord.h"
 #include "store/AppContext.h"
-
-#include <QFile>
+#include "store/FormatUpgrades.h"
 
 namespace MemberUpgrade {
 
@@ -29,19 +28,20 @@ QByteArray convertirConfidentialite(const QByteArray& old) {
 void renommerFichierMembres(AppContext& ctx) {
     const QString newPath = ctx.dataPath(QStringLiteral("Membre_5.OVL"));
     const QString oldPath = ctx.dataPath(QStringLiteral("Membres 5.OVL"));
-    if (!FileOps::FichierAbsentOuVide(newPath) || !FileOps::FichierExiste(oldPath)) return;
+    if (!FileOps::FichierExiste(oldPath)) return;
+    const bool present = !FileOps::FichierAbsentOuVide(newPath);
 
-    QFile old(oldPath);
-    if (!old.open(QIODevice::ReadOnly)) {
-        throw StoreError(QStringLiteral("Le fichier « Membres 5.OVL » ne peut pas être lu : ") +
-                         old.errorString());
-    }
-    QByteArray all = old.readAll();
-    old.close();
+    QByteArray all = FormatUpgrades::wholeFile(oldPath);
     const qsizetype records = all.size() / MemberRecord::Length;
     for (qsizetype i = 0; i < records; ++i) {
         const qsizetype at = i * MemberRecord::Length + kFlagsOffset;
         all.replace(at, kFlagsWidth, convertirConfidentialite(all.mid(at, kFlagsWidth)));
+    }
+    if (present) {
+        // A start cut short after the new file was written whole leaves the old one: it goes
+        // when its conversion is the new file, and else both stay as they are.
+        if (all == FormatUpgrades::wholeFile(newPath)) FileOps::SupprimerFichier(oldPath);
+        return;
     }
     // The flags are remapped before the new file takes its name.
     FileOps::replaceWholeFileOrThrow(newPath, all);

@@ -6,6 +6,7 @@
 #include "store/AppContext.h"
 #include "store/Dates.h"
 #include "store/FileTable.h"
+#include "store/FormatUpgrades.h"
 #include "store/RecordLayout.h"
 
 #include <QFile>
@@ -202,12 +203,8 @@ std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment mom
 void upgradeOldEventFile(AppContext& ctx) {
     const QString current = ctx.dataPath(QStringLiteral("Events11.OVL"));
     const QString old = ctx.dataPath(QStringLiteral("Evenements.OVL"));
-    if (QFileInfo::exists(current) || !QFileInfo(old).isFile()) return;
-    QFile in(old);
-    if (!in.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Le fichier « Evenements.OVL » ne peut pas être lu."));
-    const QByteArray all = in.readAll();
-    in.close();
+    if (!QFileInfo(old).isFile()) return;
+    const QByteArray all = FormatUpgrades::wholeFile(old);
 
     const QString standard = ctx.TexteCatalogue(167 + ctx.structureKind());
     QByteArray converted;
@@ -220,6 +217,12 @@ void upgradeOldEventFile(AppContext& ctx) {
         e.Lieu = Cp1252::upper(RecordBytes::text(rec, 56, 40));
         converted += encodeRecord(e);
     });
+    if (QFileInfo::exists(current)) {
+        // A start cut short between writing the new file and deleting the old one left the
+        // old one: it goes when its conversion is the new file, and else both stay.
+        if (converted == FormatUpgrades::wholeFile(current)) FileOps::SupprimerFichier(old);
+        return;
+    }
     // The new file appears whole or not at all; the old one goes only once it is written.
     FileOps::replaceWholeFileOrThrow(ctx.dataFolder() + QStringLiteral("Events11.OVL"), converted);
     FileOps::SupprimerFichier(old);

@@ -52,19 +52,24 @@ bool LockedFile::take(const QString& path) {
     release();
     const QByteArray native = QFile::encodeName(path);
     // A stale file may be deleted by another copy between our open and our lock: try again then.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
         const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) return false;
-        if (!lockExclusive(fd)) {
-            ::close(fd);
-            return false;
+        bool locked = lockExclusive(fd);
+        // Held: by a copy at work, or for an instant by a copy deleting the file as stale (it
+        // locks it to be sure nobody holds it). That one lets go at once and the file is gone.
+        for (int wait = 0; !locked && wait < 50 && samePath(fd, native); ++wait) {
+            ::usleep(1000);
+            locked = lockExclusive(fd);
         }
-        if (samePath(fd, native)) {
+        const bool ours = samePath(fd, native);
+        if (locked && ours) {
             m_fd = fd;
             m_path = path;
             return true;
         }
         ::close(fd);
+        if (!locked && ours) return false; // still held, still there: a copy at work
     }
     return false;
 }

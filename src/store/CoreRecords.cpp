@@ -1,6 +1,7 @@
 #include "store/CoreRecords.h"
 
 #include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/ChurchRecord.h"
@@ -9,6 +10,22 @@
 #include "store/UserRecord.h"
 
 #include <QFileInfo>
+
+namespace {
+
+qint64 recordsIn(AppContext& ctx, int slot) {
+    OpenedSlot o(ctx.files, slot);
+    return ctx.files.count(slot);
+}
+
+// Default records go in one whole-file write: a start cut short leaves none of them, and the
+// next start writes them all, never a file holding only the first.
+void writeWhole(AppContext& ctx, int slot, const QByteArray& bytes) {
+    ctx.files.close(slot);
+    FileOps::replaceWholeFileOrThrow(ctx.dataPath(ctx.files.fileName(slot)), bytes);
+}
+
+} // namespace
 
 namespace CoreRecords {
 
@@ -75,33 +92,30 @@ void createDefaultUsers(AppContext& ctx) {
 }
 
 void createDefaultChurches(AppContext& ctx) {
-    OpenedSlot o(ctx.files, Slot::Church);
-    if (ctx.files.count(Slot::Church) != 0) return;
+    if (recordsIn(ctx, Slot::Church) != 0) return;
     const int k = ctx.structureKind();
     ChurchRecord church;
     church.Nom = Cp1252::upper(ChampTexte(ctx.TexteCatalogue(121), k));
-    ctx.files.write(Slot::Church, 1, church);
     ChurchRecord second;
     second.Nom = Cp1252::upper(ChampTexte(ctx.TexteCatalogue(122), k));
-    ctx.files.write(Slot::Church, 2, second);
-    ctx.files.setCount(Slot::Church, 2);
+    writeWhole(ctx, Slot::Church, encodeRecord(church) + encodeRecord(second));
 }
 
 void createDefaultGroupTypes(AppContext& ctx) {
-    OpenedSlot o(ctx.files, Slot::GroupTypes);
-    if (ctx.files.count(Slot::GroupTypes) != 0) return;
+    if (recordsIn(ctx, Slot::GroupTypes) != 0) return;
     const int k = ctx.structureKind();
     GroupTypeRecord designation;
     designation.LibelleTypeGroupe = ctx.TexteCatalogue(369 + k);
-    ctx.files.write(Slot::GroupTypes, 1, designation);
+    QByteArray bytes = encodeRecord(designation);
     const QString types = ctx.TexteCatalogue(110 + k);
     for (int i = 1; i < GroupTypeRecord::MaxRecordsAtCreation; ++i) {
         const QString name = Basic::rightTrimmed(ChampTexte(types, i));
         if (name.isEmpty()) break;
         GroupTypeRecord t;
         t.LibelleTypeGroupe = name;
-        ctx.files.write(Slot::GroupTypes, i + 1, t);
+        bytes += encodeRecord(t);
     }
+    writeWhole(ctx, Slot::GroupTypes, bytes);
 }
 
 } // namespace CoreRecords

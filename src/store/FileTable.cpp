@@ -134,15 +134,21 @@ void FileTable::OuvrirFichier(int slot) {
     openOn(slot, m_ctx.dataPath(fileName(slot)), si.recordLength);
 
     if (slot == Slot::MemberCategories && count(slot) == 0) {
-        // A new folder gets the ten default member categories of the catalogue.
+        // A new folder gets the ten default member categories of the catalogue, written whole
+        // so that a start cut short never leaves only the first few.
         const QString defaults = m_ctx.TexteCatalogue(331);
+        QByteArray bytes;
         for (int i = 1; i <= MemberCategoryRecord::Count; ++i) {
             const QString field = ChampTexte(defaults, i);
             MemberCategoryRecord rec;
             rec.CodeCategorie = field.left(1);
             rec.LibelleCategorie = field.mid(2);
-            write(slot, i, rec);
+            bytes += encodeRecord(rec);
         }
+        const QString path = state(slot).path;
+        close(slot);
+        FileOps::replaceWholeFileOrThrow(path, bytes);
+        openOn(slot, path, si.recordLength);
     }
     if (m_hooks[slot]) m_hooks[slot](*this, slot);
 }

@@ -10,26 +10,27 @@
 
 namespace FormatUpgrades {
 
+QByteArray wholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
+    return file.readAll();
+}
+
 void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPath, int newLength,
                     int position, char fill) {
     const bool newHasRecords = QFileInfo(newPath).size() / newLength > 0;
-    if (newHasRecords) return;
     // An empty new file is never left behind when there was nothing to carry over.
     auto dropEmptyNewFile = [&] {
         if (QFileInfo(newPath).isFile() && QFileInfo(newPath).size() / newLength == 0)
             FileOps::SupprimerFichier(newPath);
     };
     if (!QFileInfo(oldPath).isFile()) {
-        dropEmptyNewFile();
+        if (!newHasRecords) dropEmptyNewFile();
         return;
     }
 
-    QFile old(oldPath);
-    if (!old.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(oldPath));
-    const QByteArray all = old.readAll();
-    old.close();
-
+    const QByteArray all = wholeFile(oldPath);
     QByteArray out;
     out.reserve(all.size() / oldLength * newLength);
     const QByteArray inserted(newLength - oldLength, fill);
@@ -38,6 +39,12 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
         out += inserted;
         out += rec.mid(position - 1);
     });
+    if (newHasRecords) {
+        // The new file is written whole before the old one goes: an old file whose widening
+        // is the new file is what a start cut short between the two left behind.
+        if (out == wholeFile(newPath)) FileOps::SupprimerFichier(oldPath);
+        return;
+    }
     if (out.isEmpty()) {
         dropEmptyNewFile();
         return;
@@ -50,7 +57,12 @@ void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPat
 void upgradeUserFiles(AppContext& ctx) {
     // A start cut short after the second widening must not begin the chain again from a first
     // file left behind.
-    if (QFileInfo(ctx.dataPath(QStringLiteral("Utilisat11.OVL"))).size() >= 49) return;
+    if (QFileInfo(ctx.dataPath(QStringLiteral("Utilisat11.OVL"))).size() >= 49) {
+        // Only drops the first file when a start cut short left it behind.
+        ElargirFichier(ctx.dataPath(QStringLiteral("Utilisateurs 01.OVL")), 47,
+                       ctx.dataPath(QStringLiteral("Utilisat11.OVL")), 49, 48, '\0');
+        return;
+    }
     ElargirFichier(ctx.dataPath(QStringLiteral("Utilisateurs.OVL")), 45,
                    ctx.dataPath(QStringLiteral("Utilisateurs 01.OVL")), 47, 46, '\0');
     ElargirFichier(ctx.dataPath(QStringLiteral("Utilisateurs 01.OVL")), 47,

@@ -8,7 +8,12 @@ namespace FormatUpgrades {
 
 // Widens every record of the old file into the new one by inserting fill bytes at a 1-based
 // position, when the new file holds no record and the old one exists; the old file is deleted
-// once every record is written. An empty new file left by the test is removed again.
+// once every record is written. An empty new file left by the test is removed again. When the
+// new file already holds records, the old one is deleted only if its widening is exactly the new
+// file (a start cut short between the two left it), and else both are kept.
+// A whole file's bytes; throws StoreError when it cannot be read.
+QByteArray wholeFile(const QString& path);
+
 void ElargirFichier(const QString& oldPath, int oldLength, const QString& newPath, int newLength,
                     int position, char fill);
 

@@ -3,6 +3,8 @@
 // operation or as the operation leaves it, nothing temporary stays behind, and `ovilia-cli
 // check` finds the folder consistent. The operations run in tests/support/fault_runner.
 #include "admin/demo/DemoParish.h"
+#include "common/Cp1252.h"
+#include "directory/MemberRecord.h"
 #include "directory/Notes.h"
 #include "exchange/Exchange.h"
 #include "frame/Backup.h"
@@ -12,6 +14,7 @@
 #include "mail/handoff/WaitingMessage.h"
 #include "store/FileTable.h"
 #include "support/CliProcess.h"
+#include "support/OldFolder.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -129,8 +132,8 @@ private Q_SLOTS:
 
     void killedAtEveryWritePoint_data() {
         QTest::addColumn<QString>("op");
-        for (const char* op :
-             {"save-member", "backup", "restore", "compact", "import", "logout", "login", "messages"})
+        for (const char* op : {"save-member", "backup", "restore", "compact", "import", "directory-import",
+                               "logout", "login", "messages", "upgrade"})
             QTest::newRow(op) << QString::fromLatin1(op);
     }
     void killedAtEveryWritePoint() {
@@ -138,7 +141,12 @@ private Q_SLOTS:
         // The parish as the operation finds it, kept aside and copied afresh for each kill.
         QTemporaryDir pristine;
         QString archive;
-        {
+        if (op == QLatin1String("upgrade")) {
+            // A folder of an early release, upgraded by the next start.
+            TestFolder t;
+            OldFolder::write(t, 40, 30);
+            copyTree(t.root(), pristine.path() + QLatin1Char('/'));
+        } else {
             TestFolder t;
             t.initialise();
             DemoParish::Options options;
@@ -174,6 +182,23 @@ private Q_SLOTS:
                         Exchange::exchangeName(Family::VisitPlans, 1, code),
                     QByteArray(265, 'p').replace(2, 4, QByteArray("\x03\0\x04\0", 4)).repeated(2)));
             }
+            if (op == QLatin1String("directory-import")) {
+                // Persons from a spreadsheet: notes, a date, a person already there, a line
+                // without surname.
+                const QByteArray first = t.readData(t.ctx().files.fileName(Slot::Members));
+                const QByteArray known =
+                    (Cp1252::decode(first.constData() + MemberOffsets::Nom, 25).trimmed() + QLatin1Char(';') +
+                     Cp1252::decode(first.constData() + MemberOffsets::Prenom, 25).trimmed())
+                        .toUtf8();
+                QByteArray text =
+                    "Nom;Prénom;Adresse;Code postal;Ville;Date de naissance;Notes\r\n"
+                    "MARTINEAU;Lucie;2 rue Haute;44000;NANTES;03/04/1985;\"Voisine,\r\nà revoir\"\r\n"
+                    "ABGRALL;Yann;1 quai Nord;29200;BREST;1990-12-01;\r\n"
+                    ";Sans nom;;;;;\r\n"
+                    "CORNEC;Anne;;;;;Chorale\r\n";
+                text += known + ";;;;;\r\n";
+                QVERIFY(writeBytes(t.root() + QStringLiteral("Personnes.txt"), text));
+            }
             Session(t.ctx()).logOut();
             copyTree(t.root(), pristine.path() + QLatin1Char('/'));
         }
@@ -182,6 +207,7 @@ private Q_SLOTS:
             if (op == QLatin1String("backup")) return root + QStringLiteral("Sauvegarde.zip");
             if (op == QLatin1String("restore")) return root + QStringLiteral("Archive.zip");
             if (op == QLatin1String("import")) return root + QStringLiteral("Echange");
+            if (op == QLatin1String("directory-import")) return root + QStringLiteral("Personnes.txt");
             return QString();
         };
 
@@ -196,7 +222,9 @@ private Q_SLOTS:
             const QString firstRoot = first.path() + QLatin1Char('/');
             copyTree(pristine.path() + QLatin1Char('/'), firstRoot);
             QVERIFY(runOperation(firstRoot, op, fileFor(firstRoot), 1).killed);
-            QVERIFY(!runOperation(firstRoot, QStringLiteral("start")).killed);
+            QVERIFY(!runOperation(firstRoot, op == QLatin1String("upgrade") ? QStringLiteral("login")
+                                                                            : QStringLiteral("start"))
+                         .killed);
             before = dataFiles(firstRoot + dataSuffix);
         }
         const Run whole = runOperation(fullRoot, op, fileFor(fullRoot));
@@ -205,7 +233,9 @@ private Q_SLOTS:
         const auto after = dataFiles(fullRoot + dataSuffix);
         const CliOutput fullCheck = runCli(fullRoot, {QStringLiteral("check")});
         QVERIFY2(fullCheck.status == 0, qPrintable(fullCheck.out + fullCheck.err));
-        QVERIFY2(before != after || op == QLatin1String("backup"), "the operation changes the folder");
+        // A backup changes nothing; an upgrade cut at its first point is completed by the restart.
+        if (op != QLatin1String("backup") && op != QLatin1String("upgrade"))
+            QVERIFY2(before != after, "the operation changes the folder");
 
         for (int k = 1; k <= whole.points; ++k) {
             const QString label =
@@ -215,7 +245,9 @@ private Q_SLOTS:
             copyTree(pristine.path() + QLatin1Char('/'), root);
             const Run cut = runOperation(root, op, fileFor(root), k);
             QVERIFY2(cut.killed, qPrintable(label + QStringLiteral(": not killed")));
-            const Run restart = runOperation(root, QStringLiteral("start"));
+            // An upgraded user's personal directory gets its codes and index at his login.
+            const Run restart = runOperation(root, op == QLatin1String("upgrade") ? QStringLiteral("login")
+                                                                                  : QStringLiteral("start"));
             QVERIFY2(!restart.killed && restart.exitCode == 0,
                      qPrintable(label + QStringLiteral(": ") + restart.err));
 

@@ -6,6 +6,7 @@
 #include "admin/demo/DemoParish.h"
 #include "directory/MemberFiles.h"
 #include "frame/Users.h"
+#include "platform/LockedFile.h"
 #include "support/CliProcess.h"
 #include "support/TestFolder.h"
 
@@ -184,8 +185,38 @@ private Q_SLOTS:
         QVERIFY2(check.status == 0, qPrintable(check.out + check.err));
     }
 
-    // The same user started on several computers at the same moment: exactly one copy gets in,
-    // every time.
+    // A start that finds the member codes damaged rebuilds them in the member file's turn: while
+    // another copy holds it (adding a person), the start waits, and then rebuilds them whole.
+    void startupRebuildTakesTurns() {
+        TestFolder t;
+        makeParish(t);
+        const QString codesPath = t.dataFile(QStringLiteral("Codes Membres.OVL"));
+        const QByteArray good = bytesOf(codesPath);
+        QVERIFY(writeBytes(codesPath, good.left(good.size() - 10)));
+
+        QProcess start;
+        {
+            const WaitedLock turn(t.dataFile(QStringLiteral("Membre_5.OVL")));
+            QVERIFY(turn.held());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("OVILIA_ROOT"), t.root());
+            env.insert(QStringLiteral("HOME"), t.root());
+            start.setProcessEnvironment(env);
+            start.start(QStringLiteral(OVILIA_TEST_BIN_DIR "/fault_runner"), {QStringLiteral("start")});
+            QVERIFY(start.waitForStarted(5000));
+            QVERIFY2(!start.waitForFinished(1500), "the start did not wait for the turn");
+            QCOMPARE(bytesOf(codesPath).size(), good.size() - 10);
+        }
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(start.exitCode(), 0);
+        QCOMPARE(bytesOf(codesPath), good);
+        g_processes += 1;
+        g_operations += 1;
+    }
+
+    // The same user started on several computers at the same moment, over the marker a killed
+    // copy left: exactly one copy gets in, every time. Another user's copy starting with them
+    // sweeps the abandoned markers away meanwhile, and gets in too.
     void sameUserAtOnce() {
         constexpr int rounds = 10;
         constexpr int starts = 3;
@@ -195,6 +226,7 @@ private Q_SLOTS:
             std::vector<std::unique_ptr<Copy>> copies;
             for (int i = 0; i < starts; ++i)
                 copies.push_back(std::make_unique<Copy>(t.root(), 2, 1, 0, surname(2, "D")));
+            Copy other(t.root(), 3, 1, 0, surname(3, "D"));
             int in = 0;
             for (auto& c : copies) {
                 const QString said = c->line();
@@ -203,10 +235,12 @@ private Q_SLOTS:
                 in += said == QLatin1String("in");
             }
             QCOMPARE(in, 1);
+            EXPECT_LINE(other, QStringLiteral("in"));
             for (auto& c : copies)
                 c->kill(); // the next round takes the abandoned marker over
-            g_processes += starts;
-            g_operations += starts;
+            other.kill();
+            g_processes += starts + 1;
+            g_operations += starts + 1;
         }
         const auto check = runCli(t.root(), {QStringLiteral("check")});
         QVERIFY2(check.status == 0, qPrintable(check.out + check.err));

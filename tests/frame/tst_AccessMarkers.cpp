@@ -1,4 +1,5 @@
 #include "frame/AccessMarkers.h"
+#include "platform/LockedFile.h"
 #include "store/UserRecord.h"
 #include "support/MarkerHolder.h"
 #include "support/TestFolder.h"
@@ -6,6 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 // Markers between real processes: this test is one copy, marker_holder the other.
 class TestAccessMarkers : public QObject {
@@ -58,6 +61,39 @@ private Q_SLOTS:
         QVERIFY(AccessMarkers::take(t.ctx(), 1));
         QCOMPARE(AccessMarkers::state(folder, 1), AccessMarkers::State::Connected);
         QCOMPARE(AccessMarkers::usersAtWork(folder), 1);
+    }
+
+    // A copy sweeping away an abandoned marker (another user's login) while its own user takes
+    // it over at the same moment: the login is never refused, since nobody is at work.
+    void staleMarkerSweptWhileTaken() {
+        constexpr int rounds = 4000;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ACCESS002.DND"));
+        std::atomic<int> round{-1};
+        std::atomic<int> swept{-1};
+        std::thread sweeper([&] {
+            for (int r = 0; r < rounds; ++r) {
+                while (round.load() < r) {
+                }
+                LockedFile::removeIfStale(path);
+                swept.store(r);
+            }
+        });
+        int refused = 0;
+        for (int r = 0; r < rounds; ++r) {
+            QFile stale(path); // what a killed copy leaves: a file nobody holds
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.close();
+            LockedFile marker;
+            round.store(r);
+            refused += !marker.take(path);
+            marker.release();
+            while (swept.load() < r) {
+            }
+        }
+        sweeper.join();
+        std::printf("stale marker swept while taken: %d rounds, %d logins refused\n", rounds, refused);
+        QCOMPARE(refused, 0);
     }
 
     void missingFolderCountsAsCrowded() {

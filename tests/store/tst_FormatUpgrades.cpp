@@ -1,57 +1,11 @@
-#include "common/Cp1252.h"
-#include "support/TestFolder.h"
+#include "support/OldFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
-
-QByteArray txt(const QString& s, int w) {
-    return Cp1252::encode(s).leftJustified(w, ' ', true);
-}
-
-QByteArray i16(qint16 v) {
-    QByteArray b(2, '\0');
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-// Bytes that change from record to record, printable, the same at every call.
-QByteArray filler(int record, int width) {
-    QByteArray b(width, ' ');
-    for (int i = 0; i < width; ++i)
-        b[i] = char('A' + (record * 7 + i * 13) % 26);
-    return b;
-}
-
-// A folder of an early release: every file under an older name and a shorter record.
-void writeOldFolder(TestFolder& t, int members) {
-    QVERIFY(QDir().mkpath(t.ctx().dataFolder()));
-    t.writeData("Donnees.OVL", txt("JEAN", 20) + QByteArray(14, 'r') + "1");
-    QByteArray users;
-    for (const char* name : {"JEAN", "ANNE", "LUC"})
-        users += txt(name, 20) + txt("", 15) + "OONNNNNNNN";
-    t.writeData("Utilisateurs.OVL", users);
-    QByteArray church = txt("EGLISE", 120) + "67000" + filler(1, 135);
-    t.writeData("Associations.OVL", church + church);
-    QByteArray people;
-    for (int i = 1; i <= members; ++i) {
-        QByteArray rec = i16(-1) + filler(i, 669 - 2);
-        rec.replace(585 - 4, 15, "OONNNNNNNNNNONN"); // the old flags, before the widened postcode
-        people += rec;
-    }
-    t.writeData("Membres.OVL", people);
-    t.writeData("Groupes.OVL", filler(3, 241) + filler(4, 241));
-    t.writeData("Plannings groupes 001.OVL", filler(5, 1001));
-    t.writeData("Repertoire perso 001.OVL", filler(6, 450));
-    QByteArray events;
-    for (int i = 1; i <= 300; ++i)
-        events += i16(qint16(1 + i % 3)) + "01/02/2003" + i16(qint16(i)) + i16(0) + filler(i, 80);
-    t.writeData("Evenements.OVL", events);
-}
 
 // The files an upgrade leads to (the settings record by its part that does not depend on the hour).
 QMap<QString, QByteArray> currentFiles(TestFolder& t) {
@@ -78,7 +32,7 @@ class TestFormatUpgrades : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         TestFolder t;
-        writeOldFolder(t, kMembers);
+        OldFolder::write(t, kMembers);
         t.initialise();
         m_expected = currentFiles(t);
         QCOMPARE(m_expected.value("Membre_5.OVL").size(), kMembers * 673);
@@ -98,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QString, step);
         QFETCH(int, ms);
         TestFolder t;
-        writeOldFolder(t, kMembers);
+        OldFolder::write(t, kMembers);
 
         QProcess first;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -12,9 +12,11 @@
 //   restore FILE   the common restore
 //   compact        the compaction of the follow-up sheets
 //   import FOLDER  user 1's follow-up sheets and visit plannings imported from FOLDER
+//   directory-import FILE  the persons of a delimited text file imported into the directory
 //   messages       three message files for Maris Mails in user 1's task folder
 #include "admin/Assembly.h"
 #include "common/WritePoints.h"
+#include "directory/DirectoryImport.h"
 #include "directory/MemberEditor.h"
 #include "exchange/Exchange.h"
 #include "frame/Backup.h"
@@ -43,6 +45,13 @@ bool saveMember(AppContext& ctx) {
     editor.form.CodePostal = QStringLiteral("75011");
     editor.form.Adresse3 = QStringLiteral("PARIS");
     return !editor.validate().refused;
+}
+
+bool importPersons(AppContext& ctx, const QString& file) {
+    DirectoryImport::Table table;
+    if (!DirectoryImport::readFile(file, table, nullptr)) return false;
+    const auto rows = DirectoryImport::buildRows(table, DirectoryImport::matchColumns(table.headers));
+    return DirectoryImport::importRows(ctx, rows, {}, false).imported > 0;
 }
 
 bool writeMessages(AppContext& ctx) {
@@ -101,6 +110,8 @@ int main(int argc, char** argv) {
         const Exchange::Import done =
             Exchange::importUser(ctx, ExchangeFamilies::sheets(), file, 1, Exchange::presentNow(ctx));
         ok = done.status == Exchange::Import::Status::Imported;
+    } else if (op == QLatin1String("directory-import")) {
+        ok = importPersons(ctx, file);
     } else if (op == QLatin1String("messages")) {
         ok = writeMessages(ctx);
     } else {

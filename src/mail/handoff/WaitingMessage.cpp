@@ -46,13 +46,15 @@ QString WaitingMessage::problem() const {
 }
 
 QByteArray WaitingMessage::toBytes() const {
+    // Each path made one line on its own: one that is left blank is no attachment, and is not
+    // written as one that the next reading would drop.
     QStringList paths;
     for (const QString& path : attachments) {
-        if (!path.isEmpty()) paths << path;
+        const QString written = oneLine(path);
+        if (!written.isEmpty()) paths << written;
     }
     const QString line = oneLine(name) + kTab + oneLine(address) + kTab + oneLine(subject) + kTab +
-                         oneLine(paths.join(QLatin1Char('|'))) + kTab + bodyText(body) + kTab +
-                         QStringLiteral("\r\n");
+                         paths.join(QLatin1Char('|')) + kTab + bodyText(body) + kTab + QStringLiteral("\r\n");
     return Cp1252::encode(line);
 }
 

@@ -28,6 +28,13 @@ QString oneLine(QString text) {
     return text;
 }
 
+// A value of lines 1 to 5 as written: in double quotes when reading it bare would change it
+// (spaces around it, or quotes of its own around it), so that it reads back as it was.
+QString valueLine(const QString& text) {
+    const QString v = oneLine(text);
+    return value(v) == v ? v : QLatin1Char('"') + v + QLatin1Char('"');
+}
+
 } // namespace
 
 QString SenderConfiguration::senderLine(const QString& displayName, const QString& address) {
@@ -90,11 +97,11 @@ SenderConfiguration SenderConfiguration::fromBytes(const QByteArray& bytes) {
 }
 
 QByteArray SenderConfiguration::toBytes() const {
-    const QStringList lines{oneLine(server),
-                            oneLine(account),
+    const QStringList lines{valueLine(server),
+                            valueLine(account),
                             senderLine(displayName, address),
                             QString(),
-                            oneLine(port),
+                            valueLine(port),
                             oneLine(copies),
                             oneLine(recipientName),
                             oneLine(recipientAddress),
