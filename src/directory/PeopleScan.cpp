@@ -55,10 +55,9 @@ PeopleScan::PeopleScan(AppContext& c) : ctx(c), mask(c) {
 }
 
 void PeopleScan::nameAndSex(int n, QString& name, QString& sex) const {
-    MemberRecord rec;
-    shownFields().decode(m_bytes.constData() + qsizetype(n - 1) * MemberRecord::Length, rec);
-    name = NomAffiche(rec, NameOrder::SurnameFirst);
-    sex = rec.Sexe;
+    shownFields().decode(m_bytes.constData() + qsizetype(n - 1) * MemberRecord::Length, m_shown);
+    name = NomAffiche(m_shown, NameOrder::SurnameFirst);
+    sex = m_shown.Sexe;
 }
 
 QString PeopleScan::name(int n) const {

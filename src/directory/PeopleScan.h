@@ -38,6 +38,7 @@ public:
 private:
     QByteArray m_bytes; // the member file as read
     std::vector<Person> m_people;
+    mutable MemberRecord m_shown; // decoded into, not built anew for each person shown
 };
 
 // One person read from the member file and masked for the logged-in user, for the editors that
