@@ -19,7 +19,7 @@ SheetPersonLookup sheetPeople(AppContext& ctx) {
         p.exists = true;
         p.visible = one.visible;
         p.name = NomAffiche(*one.shown, NameOrder::SurnameFirst);
-        p.manager = one.stored.ResponsablePastoral;
+        p.manager = one.shown->ResponsablePastoral; // masked: may be confidential
         return p;
     };
 }

@@ -1,6 +1,7 @@
 #include "directory/DirectorySearch.h"
 #include "directory/MemberFixture.h"
 #include "directory/PeopleScan.h"
+#include "directory/SheetPeople.h"
 #include "store/Dates.h"
 #include "store/FileTable.h"
 #include "support/TestFolder.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
 
         const DirectorySearch::Scan full(ctx);
         const PeopleScan light(ctx);
+        const SheetPersonLookup sheetPerson = sheetPeople(ctx);
         QCOMPARE(light.count(), full.count());
         for (int n = 1; n <= full.count(); ++n) {
             const MaskedMember& m = full.member(n);
@@ -74,6 +76,8 @@ private Q_SLOTS:
             QCOMPARE(p.visible, full.mask.maySee(n));
             QCOMPARE(p.former, EstAncien(m));
             QCOMPARE(int(p.manager), int(m.ResponsablePastoral));
+            // The manager the sheet editor proposes is the masked one too.
+            QCOMPARE(sheetPerson(n).manager, int(m.ResponsablePastoral));
             QCOMPARE(int(p.age), Dates::age(m.Date_de_naissance, ctx.todayText).value_or(PeopleScan::NoAge));
             QString name, sex;
             light.nameAndSex(n, name, sex);
