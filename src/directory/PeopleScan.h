@@ -36,7 +36,7 @@ public:
     QString name(int n) const;
 
 private:
-    QByteArray m_bytes; // the member file as read
+    QByteArray m_names; // `Sexe`, `Nom` and `Prenom` of each person, as stored, one after another
     std::vector<Person> m_people;
     mutable MemberRecord m_shown; // decoded into, not built anew for each person shown
 };
