@@ -3,8 +3,8 @@
 // event list of one type among 100,000 events, and the latest participation of each person among
 // 20,000 reports of ten persons, each beside the plain read of the same files.
 #include "BenchSupport.h"
-#include "directory/DirectorySearch.h"
 #include "directory/EventPeople.h"
+#include "directory/PeopleScan.h"
 #include "directory/SheetPeople.h"
 #include "events/Events.h"
 #include "groups/Groups.h"
@@ -157,7 +157,7 @@ void EventList(benchmark::State& state) {
     const Seconds raw = rawTime([&] { return readWhole(files); });
     size_t rows = 0;
     measure(state, raw, [&] {
-        const DirectorySearch::Scan scan(ctx);
+        const PeopleScan scan(ctx);
         rows =
             Events::listRows(ctx, QStringLiteral("BAPTÊME"), Events::Moment::All, eventPeople(scan)).size();
     });

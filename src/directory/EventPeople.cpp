@@ -1,9 +1,9 @@
 #include "directory/EventPeople.h"
 
-#include "directory/DirectorySearch.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
 #include "directory/MemberOps.h"
+#include "directory/PeopleScan.h"
 #include "store/AppContext.h"
 
 #include <memory>
@@ -47,18 +47,16 @@ PersonLookup eventPeople(AppContext& ctx) {
     };
 }
 
-PersonLookup eventPeople(const DirectorySearch::Scan& scan) {
+PersonLookup eventPeople(const PeopleScan& scan) {
     return [&scan](int member) {
         EventPerson p;
         if (member < 1 || member > scan.count()) return p;
-        const MaskedMember& m = scan.member(member);
-        if (!m.inUse()) return p;
+        const PeopleScan::Person& m = scan.person(member);
+        if (!m.inUse) return p;
         p.exists = true;
-        p.visible = scan.mask.maySee(member);
-        p.name = NomAffiche(m, NameOrder::SurnameFirst);
-        p.sex = m.Sexe;
-        const int age = scan.age(member);
-        p.age = age == DirectorySearch::Scan::NoAge ? 0 : age;
+        p.visible = m.visible;
+        scan.nameAndSex(member, p.name, p.sex);
+        p.age = m.age == PeopleScan::NoAge ? 0 : m.age;
         return p;
     };
 }

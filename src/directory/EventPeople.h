@@ -15,9 +15,7 @@ int Conjoint(const MemberFields& person, const std::function<int(int member)>& p
 // visibility under the restricted group and their spouse. Each call reads the member file.
 PersonLookup eventPeople(AppContext& ctx);
 
-namespace DirectorySearch {
-struct Scan;
-}
+class PeopleScan;
 // The same from a scan of the whole directory, for the lists that show many events (no spouse):
 // the member file is read once. The scan must outlive the lookup.
-PersonLookup eventPeople(const DirectorySearch::Scan& scan);
+PersonLookup eventPeople(const PeopleScan& scan);

@@ -12,55 +12,49 @@
 #include <memory>
 
 SheetPersonLookup sheetPeople(AppContext& ctx) {
-    auto mask = std::make_shared<MemberMask>(ctx);
-    return [&ctx, mask](int member) {
+    return [read = onePerson(ctx)](int member) {
+        const OnePerson one = read(member);
         SheetPerson p;
-        MemberFiles files(ctx);
-        if (member < 1 || member > files.count()) return p;
-        const MemberRecord rec = files.read(member);
-        if (!rec.inUse()) return p;
+        if (!one.exists) return p;
         p.exists = true;
-        MemberFields copy = rec;
-        p.visible = mask->filtrerGroupeRestreint(copy, member);
-        p.name = NomAffiche(mask->mask(rec, member), NameOrder::SurnameFirst);
-        p.manager = rec.ResponsablePastoral;
+        p.visible = one.visible;
+        p.name = NomAffiche(*one.shown, NameOrder::SurnameFirst);
+        p.manager = one.shown->ResponsablePastoral; // masked: may be confidential
         return p;
     };
 }
 
-std::vector<ListedPerson> currentMembers(const DirectorySearch::Scan& scan, const std::vector<qint16>& index,
+std::vector<ListedPerson> currentMembers(const PeopleScan& scan, const std::vector<qint16>& index,
                                          int manager) {
     std::vector<LatestByMember::Candidate> candidates;
     candidates.reserve(index.size());
     for (const qint16 n : index) {
         if (n < 1 || n > scan.count()) continue;
-        const MaskedMember& m = scan.member(n);
-        candidates.push_back({n, m.inUse() && !EstAncien(m), QString(), m.ResponsablePastoral});
+        const PeopleScan::Person& m = scan.person(n);
+        candidates.push_back({n, m.inUse && !m.former, QString(), m.manager});
     }
     std::vector<ListedPerson> out;
-    const QString& today = scan.ctx.todayText;
     for (const int n : LatestByMember::listed(candidates, manager)) {
-        const MaskedMember& m = scan.member(n);
-        out.push_back(
-            {n, NomAffiche(m, NameOrder::SurnameFirst), m.Sexe, AgeEnAnnees(m.Date_de_naissance, today)});
+        ListedPerson& p = out.emplace_back();
+        p.number = n;
+        scan.nameAndSex(n, p.name, p.sex);
+        const int age = scan.person(n).age;
+        p.age = age == PeopleScan::NoAge ? 0 : age;
     }
     return out;
 }
 
-std::function<QString(int)> namesOf(const DirectorySearch::Scan& scan) {
+std::function<QString(int)> namesOf(const PeopleScan& scan) {
     auto names = std::make_shared<QHash<int, QString>>();
     return [&scan, names](int n) {
         auto it = names->find(n);
-        if (it == names->end())
-            it = names->insert(n, n >= 1 && n <= scan.count()
-                                      ? NomAffiche(scan.member(n), NameOrder::SurnameFirst)
-                                      : QString());
+        if (it == names->end()) it = names->insert(n, n >= 1 && n <= scan.count() ? scan.name(n) : QString());
         return *it;
     };
 }
 
 std::vector<LatestByMember::Line> latestVisitLines(AppContext& ctx, int manager) {
-    const DirectorySearch::Scan scan(ctx);
+    const PeopleScan scan(ctx);
     const std::vector<ListedPerson> people = currentMembers(scan, MemberFiles(ctx).readIndex(), manager);
     std::vector<int> numbers;
     numbers.reserve(people.size());

@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/DirectorySearch.h"
+#include "directory/PeopleScan.h"
 #include "pastoral/SheetFields.h"
 #include "store/LatestByMember.h"
 
@@ -23,12 +23,12 @@ struct ListedPerson {
 
 // The current members in the order of the member index: in use, not former, and of pastoral
 // manager `manager` when one is chosen (0: every one).
-std::vector<ListedPerson> currentMembers(const DirectorySearch::Scan& scan, const std::vector<qint16>& index,
+std::vector<ListedPerson> currentMembers(const PeopleScan& scan, const std::vector<qint16>& index,
                                          int manager);
 
 // The display names (surname first) of the persons of a scan, each worked out once; empty for a
 // number outside the file. For the few persons many lines name (responsible persons, leaders).
-std::function<QString(int member)> namesOf(const DirectorySearch::Scan& scan);
+std::function<QString(int member)> namesOf(const PeopleScan& scan);
 
 // The lines of the latest-visits list for pastoral manager `manager` (0: every current member):
 // each member's latest readable sheet, as "Suivi(e) par", "Motif", "Date", "Lieu", "Durée" and

@@ -5,6 +5,7 @@
 #include "common/StoreError.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/FieldSubset.h"
 #include "store/FileTable.h"
 #include "store/FormatUpgrades.h"
 #include "store/RecordLayout.h"
@@ -20,6 +21,16 @@ namespace Events {
 namespace {
 
 constexpr int TypeWidth = 20; // `TypeEvenement`, then `Membre`
+
+// The `CleDate` of a list row as the number yyyymmdd when its eight characters are digits, else -1.
+int numericKey(const QString& key) {
+    int n = 0;
+    for (const QChar c : key) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return key.size() == 8 ? n : -1;
+}
 
 QString firstLetterUpper(const QString& s) {
     if (s.isEmpty()) return s;
@@ -180,24 +191,47 @@ std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment mom
         all = ctx.files.readAll(Slot::Events);
     }
     const qsizetype count = all.size() / EventRecord::Length;
-    for (qsizetype i = 0; i < count; ++i) {
+    auto live = [&](qsizetype i) {
         const char* at = all.constData() + i * EventRecord::Length;
-        if (qFromLittleEndian<qint16>(at + TypeWidth) <= 0) continue;
-        if (!ofType(at)) continue;
-        const EventRecord e =
-            decodeRecord<EventRecord>(all.mid(i * EventRecord::Length, EventRecord::Length));
+        return qFromLittleEndian<qint16>(at + TypeWidth) > 0 && ofType(at);
+    };
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        kept += live(i);
+    rows.reserve(kept);
+    std::vector<int> keys; // `numericKey` of each row's date key
+    keys.reserve(kept);
+    static const FieldSubset<EventRecord> shown({QStringLiteral("Membre"), QStringLiteral("DateEvenement"),
+                                                 QStringLiteral("Info"), QStringLiteral("Lieu")});
+    EventRecord e;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!live(i)) continue;
+        shown.decode(all.constData() + i * EventRecord::Length, e);
         const QString date = e.DateEvenement.trimmed();
         const QString key = Dates::CleDate(date);
         if ((moment == Moment::Coming && !(key > today)) || (moment == Moment::Past && !(key < today)))
             continue;
         const EventPerson p = person(e.Membre);
         if (!p.exists || !p.visible) continue;
+        keys.push_back(numericKey(key));
         rows.push_back({static_cast<int>(i) + 1, key + p.name, date, p.sex, p.age, p.name, e.Info.trimmed(),
                         e.Lieu.trimmed(), e.Membre});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const PickerRow& a, const PickerRow& b) { return a.sortKey < b.sortKey; });
-    return rows;
+    // Sorted on the key text, compared as numbers where both dates are digits: the date keys are
+    // eight characters, so equal keys leave the names to decide, as the texts would.
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (keys[a] < 0 || keys[b] < 0) return rows[a].sortKey < rows[b].sortKey;
+        if (keys[a] != keys[b]) return keys[a] < keys[b];
+        return rows[a].name < rows[b].name;
+    });
+    std::vector<PickerRow> sorted;
+    sorted.reserve(rows.size());
+    for (const int i : order)
+        sorted.push_back(std::move(rows[i]));
+    return sorted;
 }
 
 void upgradeOldEventFile(AppContext& ctx) {

@@ -3,12 +3,26 @@
 #include "pastoral/Pastoral.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/FieldSubset.h"
 #include "store/FileTable.h"
 #include "store/RecordLayout.h"
 
 #include <QtEndian>
 
 namespace LatestVisits {
+
+namespace {
+
+// What the list shows of a sheet; the author and the bytes as read are left out.
+const FieldSubset<FollowUpRecord>& shownFields() {
+    static const FieldSubset<FollowUpRecord> subset(
+        {QStringLiteral("Membre"), QStringLiteral("Responsable"), QStringLiteral("Type_Visite"),
+         QStringLiteral("Date_Visite"), QStringLiteral("Lieu_Visite"), QStringLiteral("Duree_visite"),
+         QStringLiteral("Texte")});
+    return subset;
+}
+
+} // namespace
 
 std::vector<Row> compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible) {
     std::vector<Row> rows(members.size());
@@ -49,7 +63,7 @@ std::vector<Row> compute(AppContext& ctx, const std::vector<int>& members, const
     for (size_t i = 0; i < rows.size(); ++i) {
         if (fileOf[i] < 0) continue;
         const qsizetype at = qsizetype(rows[i].number - 1) * FollowUpRecord::Length;
-        rows[i].sheet = decodeRecord<FollowUpRecord>(files[fileOf[i]].mid(at, FollowUpRecord::Length));
+        shownFields().decode(files[fileOf[i]].constData() + at, rows[i].sheet);
     }
     return rows;
 }

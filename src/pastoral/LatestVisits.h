@@ -20,7 +20,7 @@ using LatestByMember::listed;
 struct Row {
     int member = 0;
     bool hasSheet = false;
-    FollowUpRecord sheet; // the latest readable sheet (meaningful with `hasSheet`)
+    FollowUpRecord sheet; // the latest readable sheet, its shown fields (meaningful with `hasSheet`)
     int user = 0;         // whose file holds it
     int number = 0;       // its record number there
     bool own = false;     // the logged-in user's own sheet: the date is a link to the editor

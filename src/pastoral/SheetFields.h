@@ -13,7 +13,7 @@ struct SheetPerson {
     bool exists = false;  // a person in use under that number
     bool visible = false; // the logged-in user may see that person (restricted group)
     QString name;         // display name, surname first
-    int manager = 0;      // `ResponsablePastoral`
+    int manager = 0;      // `ResponsablePastoral`, masked
 };
 using SheetPersonLookup = std::function<SheetPerson(int member)>;
 

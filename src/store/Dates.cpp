@@ -28,7 +28,28 @@ int year(const QString& date) {
     return static_cast<int>(Basic::val(tenOf(date).mid(6, 4)));
 }
 
+namespace {
+// The digits of a well-formed "dd/mm/yyyy" as the number yyyymmdd; -1 for any other text.
+int plainKey(const QString& date) {
+    if (date.size() != 10 || date.at(2) != QLatin1Char('/') || date.at(5) != QLatin1Char('/')) return -1;
+    int key = 0;
+    for (const int i : {6, 7, 8, 9, 3, 4, 0, 1}) {
+        const char16_t c = date.at(i).unicode();
+        if (c < u'0' || c > u'9') return -1;
+        key = key * 10 + (c - u'0');
+    }
+    return key;
+}
+} // namespace
+
 std::optional<int> age(const QString& date, const QString& today) {
+    // Lists work out thousands of ages: well-formed dates are compared as numbers, which gives
+    // what the texts give.
+    if (const int d = plainKey(date), t = plainKey(today); d >= 0 && t >= 0) {
+        if (d > t) return std::nullopt;
+        const int years = t / 10000 - d / 10000;
+        return t % 10000 >= d % 10000 ? years : years - 1;
+    }
     if (date.trimmed().isEmpty()) return std::nullopt;
     const QString d = tenOf(date);
     const QString t = tenOf(today);

@@ -8,6 +8,7 @@
 #include "store/MemberCategoryRecord.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using Naming = SlotInfo::Naming;
 using Count = SlotInfo::Count;
@@ -263,7 +264,12 @@ void FileTable::writeRecord(int slot, qint64 n, const QByteArray& bytes) {
 QByteArray FileTable::readAll(int slot) const {
     QFile& f = openFile(slot);
     f.seek(0);
-    return f.readAll();
+    // One read of the known size, then whatever was added meanwhile: no growing buffer.
+    QByteArray all(f.size(), Qt::Uninitialized);
+    const qint64 got = f.read(all.data(), all.size());
+    all.resize(std::max<qint64>(got, 0));
+    all += f.readAll();
+    return all;
 }
 
 void FileTable::setOpenHook(int slot, std::function<void(FileTable&, int)> hook) {

@@ -165,6 +165,25 @@ private Q_SLOTS:
         }
     }
 
+    // A date that is not all digits sorts by its key text among the dates sorted as numbers.
+    void malformedDatesSortAsTheirKeyText() {
+        TestFolder t;
+        t.initialise();
+        t.ctx().user.rights = QStringLiteral("OOOOOOOOOO");
+        const QString type = QStringLiteral("BAPTÊME");
+        for (const char* date : {"", "01/01/20x5", "01/01/2026", "05/05/2005"})
+            Events::save(t.ctx(), 0, makeEvent(type, 1, QString::fromLatin1(date)));
+        const PersonLookup people = [](int) {
+            EventPerson p;
+            p.exists = p.visible = true;
+            return p;
+        };
+        QStringList shown;
+        for (const Events::PickerRow& r : Events::listRows(t.ctx(), type, Events::Moment::All, people))
+            shown << r.date;
+        QCOMPARE(shown, (QStringList{"05/05/2005", "01/01/2026", "01/01/20x5", ""}));
+    }
+
     void compactionDropsDeletedEventsInOrder() {
         TestFolder t;
         t.initialise();

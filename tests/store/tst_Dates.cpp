@@ -72,6 +72,13 @@ private Q_SLOTS:
                                        << "13/12/2026" << -1;
         QTest::newRow("born next year") << "01/01/2027"
                                         << "13/12/2026" << -1;
+        QTest::newRow("29 February") << "29/02/1980"
+                                     << "28/02/2027" << 46;
+        // Dates not in the plain form are read as texts, as they always were.
+        QTest::newRow("short form") << "1/1/1990"
+                                    << "13/12/2026" << -1;
+        QTest::newRow("letter in the month") << "31/1x/1990"
+                                             << "13/12/2026" << 35;
     }
     void ages() {
         QFETCH(QString, birth);

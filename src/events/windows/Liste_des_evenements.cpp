@@ -1,7 +1,7 @@
 #include "events/windows/Liste_des_evenements.h"
 
-#include "directory/DirectorySearch.h"
 #include "directory/EventPeople.h"
+#include "directory/PeopleScan.h"
 #include "store/AppContext.h"
 #include "ui/ChildActivation.h"
 #include "ui/ListControl.h"
@@ -102,7 +102,7 @@ void Liste_des_evenements::rebuild() {
     std::vector<Events::PickerRow> rows;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     guarded(m_ctx, [&] {
-        const DirectorySearch::Scan scan(m_ctx);
+        const PeopleScan scan(m_ctx);
         if (m_types->currentIndex() >= 0) rows = Events::listRows(m_ctx, type, moment(), eventPeople(scan));
     });
     m_list->beginUpdate();

@@ -9,7 +9,7 @@
 #include "store/AppContext.h"
 
 std::vector<LatestByMember::Line> latestParticipationLines(AppContext& ctx, int manager) {
-    const DirectorySearch::Scan scan(ctx);
+    const PeopleScan scan(ctx);
     const std::vector<ListedPerson> people = currentMembers(scan, MemberFiles(ctx).readIndex(), manager);
     std::vector<int> numbers;
     numbers.reserve(people.size());

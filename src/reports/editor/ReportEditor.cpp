@@ -1,8 +1,7 @@
 #include "reports/editor/ReportEditor.h"
 
-#include "directory/MemberFiles.h"
-#include "directory/MemberMask.h"
 #include "directory/MemberOps.h"
+#include "directory/PeopleScan.h"
 #include "groups/GroupPlannings.h"
 #include "groups/Groups.h"
 #include "groups/overview/GroupOverview.h"
@@ -19,17 +18,13 @@ const QString CrLf = QStringLiteral("\r\n");
 } // namespace
 
 ReportPersonLookup reportPeople(AppContext& ctx) {
-    auto mask = std::make_shared<MemberMask>(ctx);
-    return [&ctx, mask](int member) {
+    return [&ctx, read = onePerson(ctx)](int member) {
+        const OnePerson one = read(member);
         ReportPerson p;
-        MemberFiles files(ctx);
-        if (member < 1 || member > files.count()) return p;
-        const MemberRecord rec = files.read(member);
-        if (!rec.inUse()) return p;
+        if (!one.exists) return p;
+        const MaskedMember& m = *one.shown;
         p.exists = true;
-        MemberFields copy = rec;
-        p.visible = mask->filtrerGroupeRestreint(copy, member);
-        const MaskedMember m = mask->mask(rec, member);
+        p.visible = one.visible;
         p.name = NomAffiche(m, NameOrder::SurnameFirst);
         p.mailName = NomAffiche(m, NameOrder::FirstNameFirst).trimmed();
         p.sex = m.Sexe;

@@ -1,0 +1,108 @@
+#include "directory/DirectorySearch.h"
+#include "directory/MemberFixture.h"
+#include "directory/PeopleScan.h"
+#include "directory/SheetPeople.h"
+#include "store/Dates.h"
+#include "store/FileTable.h"
+#include "support/TestFolder.h"
+
+#include <QtTest>
+
+namespace {
+
+// Persons where the light scan could read otherwise than the full masked copy.
+std::vector<MemberRecord> people() {
+    MemberRecord confidential = person("SECRET", "Marc", "M", "15/03/1970");
+    confidential.Confidentialite[0] = QLatin1Char('O');
+    confidential.Confidentialite[9] = QLatin1Char('O');
+    confidential.Est_Membre = {true, false};
+    confidential.ResponsablePastoral = 7;
+    MemberRecord former = person("*ANCIEN", "Luc", "M", "01/01/1950");
+    former.Particip_Entree = "01/01/1990";
+    former.Particip_Sortie = "01/01/2000";
+    former.ResponsablePastoral = 3;
+    MemberRecord leftAssociation = person("PARTI", "Jean", "M", "02/02/1960");
+    leftAssociation.setDateSortie(1, "01/01/2001");
+    MemberRecord accented = person("ŒUVRE", "Zoë", "F", "29/02/1980");
+    accented.ResponsablePastoral = 7;
+    MemberRecord free = person("LIBRE", "Anne");
+    free.Actif = 0;
+    MemberRecord badDate = person("DATE", "Paul", "M", "31/1x/1990");
+    MemberRecord unborn = person("FUTUR", "Eve", "F", "01/01/2030");
+    MemberRecord shortDate = person("COURT", "Léa", "F", "1/1/1990");
+    return {confidential, former, leftAssociation, accented, free, badDate, unborn, shortDate};
+}
+
+} // namespace
+
+class TestPeopleScan : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every field of the light scan equals the full masked copy's, for users who see everything,
+    // who lack right 6 (confidential data) and who are restricted to a group; and the cases that
+    // matter are checked by value, so that both reads cannot agree on a wrong mask.
+    void agreesWithFullRead_data() {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QStringList>("expected"); // member:manager:age:former:visible
+        QTest::newRow("every right") << "OOOOOOOOOO" << 0
+                                     << QStringList{"1:7:56:0:1", "2:3:76:1:1", "3:0:66:1:1", "4:7:46:0:1"};
+        QTest::newRow("without right 6")
+            << "OOOOONOOOO" << 0 << QStringList{"1:0:-:0:1", "2:3:76:1:1", "3:0:66:1:1", "4:7:46:0:1"};
+        QTest::newRow("restricted group")
+            << "OOOOOOOOOO" << 4 << QStringList{"1:7:56:0:1", "2:0:-:0:0", "3:0:66:1:1", "4:0:-:0:0"};
+    }
+    void agreesWithFullRead() {
+        QFETCH(QString, rights);
+        QFETCH(int, group);
+        QFETCH(QStringList, expected);
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        t.writeData(ctx.files.fileName(Slot::Members), memberFileBytes(people()));
+        t.writeData(QStringLiteral("Appartenance 004.OVL"), "O O     ");
+        ctx.user.rights = rights;
+        ctx.user.restrictedGroup = group;
+
+        const DirectorySearch::Scan full(ctx);
+        const PeopleScan light(ctx);
+        const SheetPersonLookup sheetPerson = sheetPeople(ctx);
+        QCOMPARE(light.count(), full.count());
+        for (int n = 1; n <= full.count(); ++n) {
+            const MaskedMember& m = full.member(n);
+            const PeopleScan::Person& p = light.person(n);
+            QCOMPARE(p.inUse, m.inUse());
+            if (!m.inUse()) continue;
+            QCOMPARE(p.visible, full.mask.maySee(n));
+            QCOMPARE(p.former, EstAncien(m));
+            QCOMPARE(int(p.manager), int(m.ResponsablePastoral));
+            // The manager the sheet editor proposes is the masked one too.
+            QCOMPARE(sheetPerson(n).manager, int(m.ResponsablePastoral));
+            QCOMPARE(int(p.age), Dates::age(m.Date_de_naissance, ctx.todayText).value_or(PeopleScan::NoAge));
+            QString name, sex;
+            light.nameAndSex(n, name, sex);
+            QCOMPARE(name, NomAffiche(m, NameOrder::SurnameFirst));
+            QCOMPARE(sex, m.Sexe);
+            QCOMPARE(light.name(n), name);
+        }
+        for (const QString& e : expected) {
+            const QStringList f = e.split(QLatin1Char(':'));
+            const PeopleScan::Person& p = light.person(f[0].toInt());
+            const QString age = p.age == PeopleScan::NoAge ? QStringLiteral("-") : QString::number(p.age);
+            QCOMPARE(QStringLiteral("%1:%2:%3:%4:%5")
+                         .arg(f[0])
+                         .arg(p.manager)
+                         .arg(age)
+                         .arg(int(p.former))
+                         .arg(int(p.visible)),
+                     e);
+        }
+        QString name, sex;
+        light.nameAndSex(4, name, sex);
+        QCOMPARE(name, QStringLiteral("ŒUVRE Zoë"));
+        QCOMPARE(sex, QStringLiteral("F"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPeopleScan)
+#include "tst_PeopleScan.moc"
