@@ -5,28 +5,21 @@
 #include "events/Events.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
-#include "ui/Pictures.h"
 #include "ui/Placement.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QPixmap>
 #include <QVBoxLayout>
 
-FrmChoixEvenement::FrmChoixEvenement(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FrmChoixEvenement"));
-    setModal(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("calendar"), 32))));
+FrmChoixEvenement::FrmChoixEvenement(AppContext& ctx, QWidget* parent)
+    : RecordPicker(QStringLiteral("FrmChoixEvenement"), QStringLiteral("calendar"), parent), m_ctx(ctx) {
     setMinimumSize(Twips::toPixelsX(6000, this), Twips::toPixelsY(4600, this));
 
     m_types = new QComboBox(this);
     m_types->setObjectName(QStringLiteral("Combo_TypeEvenement"));
     m_types->setEditable(false);
 
-    m_list = new ListControl(this);
-    m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(7, QStringLiteral("||Date||Membre|Information complémentaire"), QStringLiteral("IICCLLI"),
                   QStringLiteral("0|0|1500|800|2000|2000"), QStringLiteral("WWPWWWW"));
     m_list->setRecordColumn(0);
@@ -37,8 +30,8 @@ FrmChoixEvenement::FrmChoixEvenement(AppContext& ctx, QWidget* parent) : QDialog
     column->addWidget(m_types);
     column->addWidget(m_list, 1);
 
+    setTabOrder(m_types, m_list);
     connect(m_types, &QComboBox::currentIndexChanged, this, [this] { listType(); });
-    connect(m_list, &ListControl::rowActivated, this, &FrmChoixEvenement::chooseRow);
     resize(Twips::toPixelsX(9000, this), Twips::toPixelsY(7000, this));
 }
 
@@ -87,12 +80,6 @@ void FrmChoixEvenement::listType() {
     sizeColumns();
 }
 
-void FrmChoixEvenement::chooseRow(int row) {
-    if (row < 0 || row >= m_list->rowCount()) return;
-    EvenementSelectionne = m_list->recordNumber(row);
-    accept();
-}
-
 void FrmChoixEvenement::sizeColumns() {
     const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
     const int half = std::max(1000, listTwips / 2 - 1320);
@@ -100,28 +87,4 @@ void FrmChoixEvenement::sizeColumns() {
     m_list->setColumnWidth(3, Twips::toPixelsX(800, this));
     m_list->setColumnWidth(4, Twips::toPixelsX(half, this));
     m_list->setColumnWidth(5, Twips::toPixelsX(half, this));
-}
-
-void FrmChoixEvenement::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    sizeColumns();
-    m_list->setFocus();
-}
-
-void FrmChoixEvenement::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    sizeColumns();
-}
-
-void FrmChoixEvenement::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        chooseRow(m_list->currentRow());
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        EvenementSelectionne = 0;
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

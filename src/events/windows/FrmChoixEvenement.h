@@ -1,15 +1,12 @@
 #pragma once
-#include "ui/IconeSexeAge.h"
-
-#include <QDialog>
+#include "ui/RecordPicker.h"
 
 class AppContext;
-class ListControl;
 class QComboBox;
 
 // The event picker: the events of the chosen type, by date. The caller sets the caption, shows
 // it modally and reads `EvenementSelectionne` (0: nothing chosen).
-class FrmChoixEvenement : public QDialog {
+class FrmChoixEvenement : public RecordPicker {
     Q_OBJECT
 public:
     explicit FrmChoixEvenement(AppContext& ctx, QWidget* parent = nullptr);
@@ -22,17 +19,12 @@ public:
     void prepare(const QString& caption);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void sizeColumns() override;
+    void setChosen(int number) override { EvenementSelectionne = number; }
 
 private:
     void listType();
-    void chooseRow(int row);
-    void sizeColumns();
 
     AppContext& m_ctx;
     QComboBox* m_types;
-    ListControl* m_list;
-    IconeSexeAge m_icons;
 };

@@ -6,23 +6,16 @@
 #include "pastoral/Pastoral.h"
 #include "store/AppContext.h"
 #include "ui/ListControl.h"
-#include "ui/Pictures.h"
 #include "ui/Placement.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
-#include <QKeyEvent>
-#include <QPixmap>
 #include <QVBoxLayout>
 #include <optional>
 
-FrmChoixSuivi::FrmChoixSuivi(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FrmChoixSuivi"));
-    setModal(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("followup"), 32))));
+FrmChoixSuivi::FrmChoixSuivi(AppContext& ctx, QWidget* parent)
+    : RecordPicker(QStringLiteral("FrmChoixSuivi"), QStringLiteral("followup"), parent), m_ctx(ctx) {
     setMinimumSize(Twips::toPixelsX(8000, this), Twips::toPixelsY(4600, this));
-    m_list = new ListControl(this);
-    m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(6, QStringLiteral("|Membre|Responsable|Motif|Date|"), QStringLiteral("CLLLCI"),
                   QStringLiteral("800||||1000|0"), QStringLiteral("PWWWWW"));
     m_list->setRecordColumn(5);
@@ -30,7 +23,6 @@ FrmChoixSuivi::FrmChoixSuivi(AppContext& ctx, QWidget* parent) : QDialog(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(m_list, 1);
-    connect(m_list, &ListControl::rowActivated, this, &FrmChoixSuivi::chooseRow);
     resize(Twips::toPixelsX(10000, this), Twips::toPixelsY(7000, this));
 }
 
@@ -79,12 +71,6 @@ void FrmChoixSuivi::prepare(const QString& caption) {
     }
 }
 
-void FrmChoixSuivi::chooseRow(int row) {
-    if (row < 0 || row >= m_list->rowCount()) return;
-    SuiviSelectionne = m_list->recordNumber(row);
-    accept();
-}
-
 void FrmChoixSuivi::sizeColumns() {
     const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
     const int share = std::max(1200, (listTwips - 2100) / 3);
@@ -92,28 +78,4 @@ void FrmChoixSuivi::sizeColumns() {
     for (int c = 1; c <= 3; ++c)
         m_list->setColumnWidth(c, Twips::toPixelsX(share, this));
     m_list->setColumnWidth(4, Twips::toPixelsX(1000, this));
-}
-
-void FrmChoixSuivi::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    sizeColumns();
-    m_list->setFocus();
-}
-
-void FrmChoixSuivi::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    sizeColumns();
-}
-
-void FrmChoixSuivi::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        chooseRow(m_list->currentRow());
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        SuiviSelectionne = 0;
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

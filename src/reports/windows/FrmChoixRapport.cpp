@@ -10,22 +10,16 @@
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
-#include <QKeyEvent>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
 enum Column { Icon = 0, Group = 1, Date = 2, Leader = 3, Number = 4 };
 }
 
-FrmChoixRapport::FrmChoixRapport(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
-    setObjectName(QStringLiteral("FrmChoixRapport"));
-    setModal(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(QStringLiteral("group"), 32))));
+FrmChoixRapport::FrmChoixRapport(AppContext& ctx, QWidget* parent)
+    : RecordPicker(QStringLiteral("FrmChoixRapport"), QStringLiteral("group"), parent), m_ctx(ctx) {
     setMinimumSize(Twips::toPixelsX(8000, this), Twips::toPixelsY(4600, this));
     m_groupIcon = Pictures::get(QStringLiteral("group"), Twips::toPixelsY(IconeSexeAge::PictureTwips, this));
-    m_list = new ListControl(this);
-    m_list->setObjectName(QStringLiteral("TList1"));
     m_list->setUp(5, QStringLiteral("|Groupe|Date|Conducteur|"), QStringLiteral("CLCLI"),
                   QStringLiteral("800||1500||0"), QStringLiteral("PWWWW"));
     m_list->setRecordColumn(Number);
@@ -33,7 +27,6 @@ FrmChoixRapport::FrmChoixRapport(AppContext& ctx, QWidget* parent) : QDialog(par
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(m_list, 1);
-    connect(m_list, &ListControl::rowActivated, this, &FrmChoixRapport::chooseRow);
     resize(Twips::toPixelsX(10000, this), Twips::toPixelsY(7000, this));
 }
 
@@ -76,12 +69,6 @@ void FrmChoixRapport::prepare(const QString& caption) {
     }
 }
 
-void FrmChoixRapport::chooseRow(int row) {
-    if (row < 0 || row >= m_list->rowCount()) return;
-    RapportSelectionne = m_list->recordNumber(row);
-    accept();
-}
-
 void FrmChoixRapport::sizeColumns() {
     const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
     const int half = std::max(1500, listTwips / 2 - 1300);
@@ -89,28 +76,4 @@ void FrmChoixRapport::sizeColumns() {
     m_list->setColumnWidth(Group, Twips::toPixelsX(half, this));
     m_list->setColumnWidth(Date, Twips::toPixelsX(1500, this));
     m_list->setColumnWidth(Leader, Twips::toPixelsX(half, this));
-}
-
-void FrmChoixRapport::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    sizeColumns();
-    m_list->setFocus();
-}
-
-void FrmChoixRapport::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    sizeColumns();
-}
-
-void FrmChoixRapport::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        chooseRow(m_list->currentRow());
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        RapportSelectionne = 0;
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
