@@ -118,6 +118,13 @@ void makeEvents(AppContext& ctx) {
     writeFile(ctx.dataPath(ctx.files.fileName(Slot::Events)), bytes);
 }
 
+// What a list window works out when it opens: the texts of the lines it shows first.
+constexpr int Screenful = 40;
+void showScreenful(const LatestByMember::Lines& lines) {
+    for (size_t i = 0; i < lines.lines.size() && i < Screenful; ++i)
+        benchmark::DoNotOptimize(lines.show(lines.lines[i]));
+}
+
 void LatestVisits(benchmark::State& state) {
     AppContext& ctx = *parish().ctx;
     makeSheets(ctx);
@@ -128,8 +135,10 @@ void LatestVisits(benchmark::State& state) {
     size_t visited = 0;
     measure(state, raw, [&] {
         visited = 0;
-        for (const LatestByMember::Line& line : latestVisitLines(ctx, 0))
+        const LatestByMember::Lines lines = latestVisitLines(ctx, 0);
+        for (const LatestByMember::Line& line : lines.lines)
             visited += line.user > 0;
+        showScreenful(lines);
     });
     state.counters["visited"] = double(visited);
 }
@@ -144,8 +153,10 @@ void LatestParticipations(benchmark::State& state) {
     size_t taking = 0;
     measure(state, raw, [&] {
         taking = 0;
-        for (const LatestByMember::Line& line : latestParticipationLines(ctx, 0))
+        const LatestByMember::Lines lines = latestParticipationLines(ctx, 0);
+        for (const LatestByMember::Line& line : lines.lines)
             taking += line.user > 0;
+        showScreenful(lines);
     });
     state.counters["took part"] = double(taking);
 }
@@ -157,16 +168,20 @@ void EventList(benchmark::State& state) {
     const Seconds raw = rawTime([&] { return readWhole(files); });
     size_t rows = 0;
     measure(state, raw, [&] {
-        const PeopleScan scan(ctx);
-        rows =
-            Events::listRows(ctx, QStringLiteral("BAPTÊME"), Events::Moment::All, eventPeople(scan)).size();
+        const Events::ListRows found = Events::listing(ctx, QStringLiteral("BAPTÊME"), Events::Moment::All,
+                                                       eventListPeople(std::make_shared<const PeopleScan>(ctx)));
+        rows = found.rows.size();
+        for (size_t i = 0; i < found.rows.size() && i < Screenful; ++i)
+            benchmark::DoNotOptimize(found.show(found.rows[i]));
     });
     state.counters["rows"] = double(rows);
 }
 
+
 } // namespace
 
 void registerPastoralAndEvents() {
+
     benchmark::RegisterBenchmark("LatestVisits", LatestVisits)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

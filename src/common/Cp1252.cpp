@@ -27,6 +27,27 @@ QString decode(const char* data, qsizetype size) {
     return out;
 }
 
+unsigned char order(unsigned char byte) {
+    static const std::array<unsigned char, 256> places = [] {
+        std::array<int, 256> bytes{};
+        for (int b = 0; b < 256; ++b) bytes[b] = b;
+        std::sort(bytes.begin(), bytes.end(), [](int a, int b) {
+            return decodeChar(static_cast<unsigned char>(a)).unicode() <
+                   decodeChar(static_cast<unsigned char>(b)).unicode();
+        });
+        std::array<unsigned char, 256> out{};
+        for (int place = 0; place < 256; ++place) out[bytes[place]] = static_cast<unsigned char>(place);
+        return out;
+    }();
+    return places[byte];
+}
+
+void decodeInto(const char* data, qsizetype size, QString& out) {
+    out.resize(size);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < size; ++i) dst[i] = decodeChar(static_cast<unsigned char>(data[i]));
+}
+
 QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
 
 char encodeChar(QChar c, bool* ok) {

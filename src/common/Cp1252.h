@@ -9,6 +9,9 @@ namespace Cp1252 {
 
 QString decode(const QByteArray& bytes);
 QString decode(const char* data, qsizetype size);
+// The same into `out`, reusing its buffer when it is its own and large enough: the scans that
+// decode a field of every record into one record allocate nothing per record.
+void decodeInto(const char* data, qsizetype size, QString& out);
 // Characters outside the code page become '?'.
 QByteArray encode(const QString& text);
 char encodeChar(QChar c, bool* ok = nullptr);
@@ -22,6 +25,10 @@ QString upper(const QString& text);
 // Capitals with É, È, Ê read as E, À as A and Ô as O: the rule by which searches and lists of
 // types compare words typed with or without their accents.
 QString capitalsWithoutAccents(const QString& text);
+
+// The place of a byte's character among the 256 in the order of their Unicode values: byte
+// strings compared through it compare as the texts they decode to (0 for the byte 0).
+unsigned char order(unsigned char byte);
 
 // Byte-value comparison of two texts as stored, for codes and sort keys.
 int compare(const QString& a, const QString& b);

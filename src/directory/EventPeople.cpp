@@ -4,6 +4,7 @@
 #include "directory/MemberMask.h"
 #include "directory/MemberOps.h"
 #include "directory/PeopleScan.h"
+#include "events/Events.h"
 #include "store/AppContext.h"
 
 #include <memory>
@@ -59,4 +60,17 @@ PersonLookup eventPeople(const PeopleScan& scan) {
         p.age = m.age == PeopleScan::NoAge ? 0 : m.age;
         return p;
     };
+}
+
+Events::ListPeople eventListPeople(std::shared_ptr<const PeopleScan> scan) {
+    Events::ListPeople people;
+    people.shown = [scan](int member) {
+        if (member < 1 || member > scan->count()) return false;
+        const PeopleScan::Person& p = scan->person(member);
+        return p.inUse && p.visible;
+    };
+    people.nameKey = [scan](int member) { return scan->nameKey(member); };
+    people.nameLess = [scan](int a, int b) { return scan->nameLess(a, b); };
+    people.person = [scan, lookup = eventPeople(*scan)](int member) { return lookup(member); };
+    return people;
 }

@@ -3,6 +3,7 @@
 #include "events/EventPeople.h"
 
 #include <functional>
+#include <memory>
 
 class AppContext;
 
@@ -19,3 +20,8 @@ class PeopleScan;
 // The same from a scan of the whole directory, for the lists that show many events (no spouse):
 // the member file is read once. The scan must outlive the lookup.
 PersonLookup eventPeople(const PeopleScan& scan);
+namespace Events {
+struct ListPeople;
+}
+// All the long event list asks of the persons, from such a scan (which it keeps).
+Events::ListPeople eventListPeople(std::shared_ptr<const PeopleScan> scan);

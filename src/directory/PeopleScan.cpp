@@ -1,5 +1,6 @@
 #include "directory/PeopleScan.h"
 
+#include "common/Cp1252.h"
 #include "common/StoreError.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
@@ -8,6 +9,7 @@
 #include "store/FieldSubset.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -73,15 +75,20 @@ PeopleScan::PeopleScan(AppContext& c) : ctx(c), mask(c) {
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(file.fileName()));
     m_people.reserve(expected);
-    m_names.reserve(expected * NameBytes::Width);
+    m_names.resize(expected * NameBytes::Width);
     MemberRecord rec;
+    const Dates::AgeOn ageOn(c.todayText);
     readRecords(file, MemberRecord::Length, Chunk, [&](const char* records, qsizetype n) {
         for (qsizetype i = 0; i < n; ++i) {
             const char* bytes = records + i * MemberRecord::Length;
-            m_names.append(bytes + at.sex, NameBytes::SexWidth);
-            m_names.append(bytes + at.surname, NameBytes::NameWidth);
-            m_names.append(bytes + at.firstName, NameBytes::NameWidth);
             const int number = static_cast<int>(m_people.size()) + 1;
+            if (m_names.size() < qsizetype(number) * NameBytes::Width)
+                m_names.resize(qsizetype(number) * NameBytes::Width); // grown since counted
+            char* name = m_names.data() + qsizetype(number - 1) * NameBytes::Width;
+            std::memcpy(name, bytes + at.sex, NameBytes::SexWidth);
+            std::memcpy(name + NameBytes::SexWidth, bytes + at.surname, NameBytes::NameWidth);
+            std::memcpy(name + NameBytes::SexWidth + NameBytes::NameWidth, bytes + at.firstName,
+                        NameBytes::NameWidth);
             Person& p = m_people.emplace_back();
             listed.decode(bytes, rec);
             if (!rec.inUse()) continue;
@@ -91,9 +98,10 @@ PeopleScan::PeopleScan(AppContext& c) : ctx(c), mask(c) {
             p.former = EstAncien(rec);
             p.manager = rec.ResponsablePastoral;
             if (!rec.Date_de_naissance.isEmpty())
-                p.age = static_cast<qint16>(Dates::age(rec.Date_de_naissance, c.todayText).value_or(NoAge));
+                p.age = static_cast<qint16>(ageOn(rec.Date_de_naissance).value_or(NoAge));
         }
     });
+    m_names.truncate(qsizetype(m_people.size()) * NameBytes::Width);
 }
 
 void PeopleScan::nameAndSex(int n, QString& name, QString& sex) const {
@@ -103,6 +111,48 @@ void PeopleScan::nameAndSex(int n, QString& name, QString& sex) const {
     m_shown.Prenom =
         RecordBytes::text(m_names, base + NameBytes::SexWidth + NameBytes::NameWidth, NameBytes::NameWidth);
     name = NomAffiche(m_shown, NameOrder::SurnameFirst);
+}
+
+namespace {
+
+// The display name of the stored name bytes, as the places of its characters in Unicode order:
+// the surname, and a space and the first name when there is one, trailing spaces dropped.
+struct NamePlaces {
+    unsigned char places[NameBytes::Width];
+    int size = 0;
+    explicit NamePlaces(const char* bytes) {
+        const char* surname = bytes + NameBytes::SexWidth;
+        const char* first = surname + NameBytes::NameWidth;
+        const auto width = [](const char* p) {
+            int w = NameBytes::NameWidth;
+            while (w > 0 && p[w - 1] == ' ')
+                --w;
+            return w;
+        };
+        const int s = width(surname), f = width(first);
+        for (int i = 0; i < s; ++i)
+            places[size++] = Cp1252::order(static_cast<unsigned char>(surname[i]));
+        if (f == 0) return;
+        places[size++] = Cp1252::order(' ');
+        for (int i = 0; i < f; ++i)
+            places[size++] = Cp1252::order(static_cast<unsigned char>(first[i]));
+    }
+};
+
+} // namespace
+
+quint64 PeopleScan::nameKey(int n) const {
+    const NamePlaces name(m_names.constData() + qsizetype(n - 1) * NameBytes::Width);
+    quint64 key = 0;
+    for (int i = 0; i < 8; ++i)
+        key = key << 8 | (i < name.size ? name.places[i] : 0);
+    return key;
+}
+
+bool PeopleScan::nameLess(int a, int b) const {
+    const NamePlaces x(m_names.constData() + qsizetype(a - 1) * NameBytes::Width);
+    const NamePlaces y(m_names.constData() + qsizetype(b - 1) * NameBytes::Width);
+    return std::lexicographical_compare(x.places, x.places + x.size, y.places, y.places + y.size);
 }
 
 QString PeopleScan::name(int n) const {

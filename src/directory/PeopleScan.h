@@ -34,6 +34,10 @@ public:
     // The display name (surname first) and the sex of person n, decoded on each call.
     void nameAndSex(int n, QString& name, QString& sex) const;
     QString name(int n) const;
+    // The order of the display names without decoding them: `nameKey` orders by the first eight
+    // characters (equal keys say nothing), `nameLess` compares whole names, as their texts would.
+    quint64 nameKey(int n) const;
+    bool nameLess(int a, int b) const;
 
 private:
     QByteArray m_names; // `Sexe`, `Nom` and `Prenom` of each person, as stored, one after another

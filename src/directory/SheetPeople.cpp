@@ -24,8 +24,7 @@ SheetPersonLookup sheetPeople(AppContext& ctx) {
     };
 }
 
-std::vector<ListedPerson> currentMembers(const PeopleScan& scan, const std::vector<qint16>& index,
-                                         int manager) {
+std::vector<int> currentMembers(const PeopleScan& scan, const std::vector<qint16>& index, int manager) {
     std::vector<LatestByMember::Candidate> candidates;
     candidates.reserve(index.size());
     for (const qint16 n : index) {
@@ -33,15 +32,21 @@ std::vector<ListedPerson> currentMembers(const PeopleScan& scan, const std::vect
         const PeopleScan::Person& m = scan.person(n);
         candidates.push_back({n, m.inUse && !m.former, QString(), m.manager});
     }
-    std::vector<ListedPerson> out;
-    for (const int n : LatestByMember::listed(candidates, manager)) {
-        ListedPerson& p = out.emplace_back();
-        p.number = n;
-        scan.nameAndSex(n, p.name, p.sex);
-        const int age = scan.person(n).age;
-        p.age = age == PeopleScan::NoAge ? 0 : age;
+    return LatestByMember::listed(candidates, manager);
+}
+
+std::vector<LatestByMember::Line> memberLines(const PeopleScan& scan, const std::vector<int>& members) {
+    std::vector<LatestByMember::Line> lines(members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        lines[i].member = members[i];
+        const int age = scan.person(members[i]).age;
+        lines[i].age = age == PeopleScan::NoAge ? 0 : age;
     }
-    return out;
+    return lines;
+}
+
+void showMember(const PeopleScan& scan, const LatestByMember::Line& line, LatestByMember::Shown& shown) {
+    scan.nameAndSex(line.member, shown.name, shown.sex);
 }
 
 std::function<QString(int)> namesOf(const PeopleScan& scan) {
@@ -53,46 +58,44 @@ std::function<QString(int)> namesOf(const PeopleScan& scan) {
     };
 }
 
-std::vector<LatestByMember::Line> latestVisitLines(AppContext& ctx, int manager) {
-    const PeopleScan scan(ctx);
-    const std::vector<ListedPerson> people = currentMembers(scan, MemberFiles(ctx).readIndex(), manager);
-    std::vector<int> numbers;
-    numbers.reserve(people.size());
-    for (const ListedPerson& p : people)
-        numbers.push_back(p.number);
-    const auto visible = [&scan](int member) {
+LatestByMember::Lines latestVisitLines(AppContext& ctx, int manager) {
+    auto scan = std::make_shared<const PeopleScan>(ctx);
+    const std::vector<int> members = currentMembers(*scan, MemberFiles(ctx).readIndex(), manager);
+    const auto visible = [&scan = *scan](int member) {
         return member >= 1 && member <= scan.count() && scan.mask.maySee(member);
     };
-    const std::vector<LatestVisits::Row> rows = LatestVisits::compute(ctx, numbers, visible);
-    const QStringList motives = Pastoral::RemplirMotifs(ctx);
-    const QStringList places = Pastoral::RemplirLieux(ctx);
-    const auto nameOf = namesOf(scan);
-    std::vector<LatestByMember::Line> out(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ListedPerson& p = people[i];
-        const LatestVisits::Row& r = rows[i];
-        LatestByMember::Line& line = out[i];
-        line.member = p.number;
-        line.name = p.name;
-        line.sex = p.sex;
-        line.age = p.age;
+    auto found = std::make_shared<const LatestVisits::Found>(LatestVisits::compute(ctx, members, visible));
+    LatestByMember::Lines out;
+    out.lines = memberLines(*scan, members);
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+        const LatestVisits::Row& r = found->rows[i];
         if (!r.hasSheet) continue;
-        const FollowUpRecord& s = r.sheet;
-        QString notes = s.Texte;
-        while (!notes.isEmpty() && notes.back().isSpace())
-            notes.chop(1);
-        line.texts = {QString(),
-                      QString(),
-                      nameOf(s.Responsable),
-                      Pastoral::labelOf(motives, s.Type_Visite.trimmed()),
-                      s.Date_Visite.trimmed(),
-                      Pastoral::labelOf(places, s.Lieu_Visite.trimmed()),
-                      Pastoral::duration(s.Duree_visite),
-                      notes};
-        line.date = s.Date_Visite.trimmed();
+        LatestByMember::Line& line = out.lines[i];
         line.user = r.user;
         line.number = r.number;
         line.own = r.own;
+        line.entry = static_cast<int>(i);
+        line.textLines = LatestByMember::textLines(found->sheetBytes(r) + FollowUpOffsets::Texte, 240);
     }
+    out.show = [scan, found, nameOf = namesOf(*scan), motives = Pastoral::RemplirMotifs(ctx),
+                places = Pastoral::RemplirLieux(ctx)](const LatestByMember::Line& line) {
+        LatestByMember::Shown shown;
+        showMember(*scan, line, shown);
+        if (line.entry < 0) return shown;
+        const FollowUpRecord s = found->sheet(found->rows[static_cast<size_t>(line.entry)]);
+        QString notes = s.Texte;
+        while (!notes.isEmpty() && notes.back().isSpace())
+            notes.chop(1);
+        shown.texts = {QString(),
+                       QString(),
+                       nameOf(s.Responsable),
+                       Pastoral::labelOf(motives, s.Type_Visite.trimmed()),
+                       s.Date_Visite.trimmed(),
+                       Pastoral::labelOf(places, s.Lieu_Visite.trimmed()),
+                       Pastoral::duration(s.Duree_visite),
+                       notes};
+        shown.date = s.Date_Visite.trimmed();
+        return shown;
+    };
     return out;
 }

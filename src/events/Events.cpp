@@ -12,9 +12,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace Events {
 
@@ -174,64 +176,136 @@ std::vector<PickerRow> pickerRows(AppContext& ctx, const QString& type, const Pe
 
 std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment moment,
                                 const PersonLookup& person) {
+    // Each person looked up once, whatever the sort asks.
+    auto known = std::make_shared<QHash<int, EventPerson>>();
+    const auto get = [known, person](int member) -> const EventPerson& {
+        auto it = known->find(member);
+        if (it == known->end()) it = known->insert(member, person(member));
+        return *it;
+    };
+    ListPeople people;
+    people.shown = [get](int member) {
+        const EventPerson& p = get(member);
+        return p.exists && p.visible;
+    };
+    people.nameKey = [](int) { return quint64(0); };
+    people.nameLess = [get](int a, int b) { return get(a).name < get(b).name; };
+    people.person = [get](int member) { return get(member); };
+    const ListRows found = listing(ctx, type, moment, people);
     std::vector<PickerRow> rows;
-    if (!ctx.user.has(Right::SeeEvents)) return rows;
+    rows.reserve(found.rows.size());
+    for (const ListRow& r : found.rows)
+        rows.push_back(found.show(r));
+    return rows;
+}
+
+namespace {
+
+// Where an event's fields lie after its type.
+constexpr int MemberAt = TypeWidth;
+constexpr int DateAt = MemberAt + 2;
+constexpr int DateWidth = 10;
+
+// The `numericKey` of a stored date's `CleDate` straight from its bytes when its day, month and
+// year are digits (the text is then those ten characters); -1 otherwise.
+int plainDateKey(const char* date) {
+    int key = 0;
+    for (const int i : {6, 7, 8, 9, 3, 4, 0, 1}) {
+        const unsigned char c = static_cast<unsigned char>(date[i]);
+        if (c < '0' || c > '9') return -1;
+        key = key * 10 + (c - '0');
+    }
+    return key;
+}
+
+// A row being sorted: its date key as a number (-1 when it is not one) or as text.
+struct Sorted {
+    ListRow row;
+    int key = -1;
+    quint64 nameKey = 0;
+    QString keyText; // only for a key that is not a number
+};
+
+QString keyTextOf(const Sorted& s) {
+    return s.key >= 0 ? QStringLiteral("%1").arg(s.key, 8, 10, QLatin1Char('0')) : s.keyText;
+}
+
+} // namespace
+
+ListRows listing(AppContext& ctx, const QString& type, Moment moment, const ListPeople& people) {
+    ListRows out;
+    if (!ctx.user.has(Right::SeeEvents)) return out;
     const QString wanted = type.trimmed();
-    const QString today = Dates::CleDate(ctx.todayText);
-    // The type and the person are read from the bytes; only the events kept are decoded.
+    const QString todayText = Dates::CleDate(ctx.todayText);
+    const int today = numericKey(todayText);
+    // The type and the person are read from the bytes; a row's texts only when it is shown.
     const QByteArray wantedBytes = Cp1252::encode(wanted).leftJustified(TypeWidth, ' ', true);
     auto ofType = [&](const char* at) {
         // A type stored otherwise (spaces in front) is compared as the text it is.
         return std::memcmp(at, wantedBytes.constData(), TypeWidth) == 0 ||
                (at[0] == ' ' && Cp1252::decode(at, TypeWidth).trimmed() == wanted);
     };
-    QByteArray all;
+    auto all = std::make_shared<QByteArray>();
     {
         OpenedSlot opened(ctx.files, Slot::Events);
-        all = ctx.files.readAll(Slot::Events);
+        *all = ctx.files.readAll(Slot::Events);
     }
-    const qsizetype count = all.size() / EventRecord::Length;
-    auto live = [&](qsizetype i) {
-        const char* at = all.constData() + i * EventRecord::Length;
-        return qFromLittleEndian<qint16>(at + TypeWidth) > 0 && ofType(at);
-    };
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        kept += live(i);
-    rows.reserve(kept);
-    std::vector<int> keys; // `numericKey` of each row's date key
-    keys.reserve(kept);
-    static const FieldSubset<EventRecord> shown({QStringLiteral("Membre"), QStringLiteral("DateEvenement"),
-                                                 QStringLiteral("Info"), QStringLiteral("Lieu")});
-    EventRecord e;
+    const qsizetype count = all->size() / EventRecord::Length;
+    std::vector<Sorted> kept;
+    bool textKeys = false;
     for (qsizetype i = 0; i < count; ++i) {
-        if (!live(i)) continue;
-        shown.decode(all.constData() + i * EventRecord::Length, e);
-        const QString date = e.DateEvenement.trimmed();
-        const QString key = Dates::CleDate(date);
-        if ((moment == Moment::Coming && !(key > today)) || (moment == Moment::Past && !(key < today)))
-            continue;
-        const EventPerson p = person(e.Membre);
-        if (!p.exists || !p.visible) continue;
-        keys.push_back(numericKey(key));
-        rows.push_back({static_cast<int>(i) + 1, key + p.name, date, p.sex, p.age, p.name, e.Info.trimmed(),
-                        e.Lieu.trimmed(), e.Membre});
+        const char* at = all->constData() + i * EventRecord::Length;
+        const int member = qFromLittleEndian<qint16>(at + MemberAt);
+        if (member <= 0 || !ofType(at)) continue;
+        Sorted s;
+        s.row = {static_cast<int>(i) + 1, member};
+        s.key = plainDateKey(at + DateAt);
+        if (s.key < 0) {
+            s.keyText = Dates::CleDate(RecordBytes::text(*all, i * EventRecord::Length + DateAt, DateWidth).trimmed());
+            s.key = numericKey(s.keyText);
+        }
+        // Keys compared as numbers when both are; as texts otherwise, as they always were.
+        const int order = s.key >= 0 && today >= 0 ? (s.key > today) - (s.key < today)
+                                                   : QString::compare(keyTextOf(s), todayText);
+        if ((moment == Moment::Coming && order <= 0) || (moment == Moment::Past && order >= 0)) continue;
+        if (!people.shown(member)) continue;
+        s.nameKey = people.nameKey(member);
+        textKeys = textKeys || s.key < 0;
+        kept.push_back(std::move(s));
     }
-    // Sorted on the key text, compared as numbers where both dates are digits: the date keys are
-    // eight characters, so equal keys leave the names to decide, as the texts would.
-    std::vector<int> order(rows.size());
+    // On the date key, then the name. A key that is not all digits is compared as the text
+    // "key then name", as the list always did; the date keys are eight characters, so where both
+    // are digits the numbers and then the names give what the texts give.
+    std::vector<QString> texts;
+    if (textKeys) {
+        for (const Sorted& s : kept)
+            texts.push_back(keyTextOf(s) + people.person(s.row.member).name);
+    }
+    std::vector<int> order(kept.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (keys[a] < 0 || keys[b] < 0) return rows[a].sortKey < rows[b].sortKey;
-        if (keys[a] != keys[b]) return keys[a] < keys[b];
-        return rows[a].name < rows[b].name;
+        const Sorted& x = kept[static_cast<size_t>(a)];
+        const Sorted& y = kept[static_cast<size_t>(b)];
+        if (x.key < 0 || y.key < 0) return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
+        if (x.key != y.key) return x.key < y.key;
+        if (x.nameKey != y.nameKey) return x.nameKey < y.nameKey;
+        return people.nameLess(x.row.member, y.row.member);
     });
-    std::vector<PickerRow> sorted;
-    sorted.reserve(rows.size());
+    out.rows.reserve(kept.size());
     for (const int i : order)
-        sorted.push_back(std::move(rows[i]));
-    return sorted;
+        out.rows.push_back(kept[static_cast<size_t>(i)].row);
+    out.show = [all, person = people.person](const ListRow& r) {
+        static const FieldSubset<EventRecord> shown({QStringLiteral("DateEvenement"), QStringLiteral("Info"),
+                                                     QStringLiteral("Lieu")});
+        EventRecord e;
+        shown.decode(all->constData() + qsizetype(r.number - 1) * EventRecord::Length, e);
+        const QString date = e.DateEvenement.trimmed();
+        const EventPerson p = person(r.member);
+        return PickerRow{r.number, Dates::CleDate(date) + p.name, date, p.sex, p.age, p.name,
+                         e.Info.trimmed(), e.Lieu.trimmed(), r.member};
+    };
+    return out;
 }
 
 void upgradeOldEventFile(AppContext& ctx) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class AppContext;
@@ -98,6 +99,27 @@ enum class Moment { Coming = 0, All = 1, Past = 2 };
 // The rows of the event list: those of the picker, of that moment.
 std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment moment,
                                 const PersonLookup& person);
+
+// What the long event list asks of the directory about the persons of its events.
+struct ListPeople {
+    std::function<bool(int member)> shown; // a person in use whom the user may see
+    // The order of the display names: by key first; equal keys leave it to `nameLess`.
+    std::function<quint64(int member)> nameKey;
+    std::function<bool(int a, int b)> nameLess;
+    PersonLookup person; // what a row shows of its person
+};
+// The same rows as `listRows`, in the same order, with what each shows worked out only when
+// asked: the list sorts on the dates and the name keys, and decodes a screenful at a time.
+struct ListRow {
+    int number = 0; // the event's record number
+    int member = 0;
+};
+struct ListRows {
+    std::vector<ListRow> rows;
+    // What a row shows; it holds the events read.
+    std::function<PickerRow(const ListRow&)> show;
+};
+ListRows listing(AppContext& ctx, const QString& type, Moment moment, const ListPeople& people);
 
 // The old event file "Evenements.OVL" (96-byte records) converted into "Events11.OVL" when the
 // new file is missing; the old file is deleted afterwards.

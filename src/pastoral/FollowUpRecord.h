@@ -49,4 +49,5 @@ namespace FollowUpOffsets {
 constexpr int Membre = 2;
 constexpr int Responsable = 4;
 constexpr int Date_Visite = 7; // 10 characters
+constexpr int Texte = 20;       // 240 characters
 } // namespace FollowUpOffsets

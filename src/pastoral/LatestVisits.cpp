@@ -24,21 +24,26 @@ const FieldSubset<FollowUpRecord>& shownFields() {
 
 } // namespace
 
-std::vector<Row> compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible) {
-    std::vector<Row> rows(members.size());
+FollowUpRecord Found::sheet(const Row& row) const {
+    FollowUpRecord s;
+    if (row.hasSheet) shownFields().decode(sheetBytes(row), s);
+    return s;
+}
+
+Found compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible) {
+    Found found;
+    std::vector<Row>& rows = found.rows;
+    rows.resize(members.size());
     for (size_t i = 0; i < members.size(); ++i)
         rows[i].member = members[i];
     LatestByMember::Latest latest(members);
     // Whether each person may be seen, asked once (0 unknown, 1 yes, 2 no).
     std::vector<char> seen(FileTable::Max16BitRecords + 1, 0);
-    // Only the persons and the date are read from each sheet while looking; the sheets that
-    // stay are decoded at the end.
-    std::vector<QByteArray> files;
-    std::vector<int> fileOf(rows.size(), -1);
     for (const int user : Pastoral::readableUsers(ctx)) {
         const bool own = user == ctx.user.number;
-        files.push_back(readUserFile(ctx, Slot::FollowUpOf, user));
-        const QByteArray& bytes = files.back();
+        found.files.push_back(readUserFile(ctx, Slot::FollowUpOf, user));
+        const QByteArray& bytes = found.files.back();
+        const int file = static_cast<int>(found.files.size()) - 1;
         const qsizetype count = bytes.size() / FollowUpRecord::Length;
         for (qsizetype n = 0; n < count; ++n) {
             const char* at = bytes.constData() + n * FollowUpRecord::Length;
@@ -51,21 +56,11 @@ std::vector<Row> compute(AppContext& ctx, const std::vector<int>& members, const
                 if (seen[member] == 0) seen[member] = visible(member) ? 1 : 2;
                 if (seen[member] == 2) continue;
             }
-            if (!latest.offer(i, QString::fromLatin1(at + FollowUpOffsets::Date_Visite, 10))) continue;
-            Row& row = rows[i];
-            row.hasSheet = true;
-            row.user = user;
-            row.number = static_cast<int>(n) + 1;
-            row.own = own;
-            fileOf[i] = static_cast<int>(files.size()) - 1;
+            if (!latest.offer(i, at + FollowUpOffsets::Date_Visite)) continue;
+            rows[i] = {rows[i].member, true, user, static_cast<int>(n) + 1, own, file};
         }
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (fileOf[i] < 0) continue;
-        const qsizetype at = qsizetype(rows[i].number - 1) * FollowUpRecord::Length;
-        shownFields().decode(files[fileOf[i]].constData() + at, rows[i].sheet);
-    }
-    return rows;
+    return found;
 }
 
 } // namespace LatestVisits

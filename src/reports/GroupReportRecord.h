@@ -34,5 +34,8 @@ struct GroupReportRecord {
 };
 
 namespace GroupReportOffsets {
+constexpr int DateRencontre = 2; // 10 characters
+constexpr int Activites = 12;    // 10 characters
+constexpr int Texte = 22;        // 240 characters
 constexpr int Presents = 266;
 } // namespace GroupReportOffsets

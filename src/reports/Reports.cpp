@@ -26,13 +26,22 @@ std::vector<int> readableUsers(AppContext& ctx) {
     return ::readableUsers(ctx, Right::ReadAllReports);
 }
 
-std::vector<Participation> latest(AppContext& ctx, const std::vector<int>& members, int groupCount) {
-    std::vector<Participation> rows(members.size());
+GroupReportRecord Participations::report(const Participation& p) const {
+    if (!p.found) return {};
+    return decodeRecord<GroupReportRecord>(QByteArray(reportBytes(p), GroupReportRecord::Length));
+}
+
+Participations latest(AppContext& ctx, const std::vector<int>& members, int groupCount) {
+    Participations found;
+    std::vector<Participation>& rows = found.entries;
+    rows.resize(members.size());
     LatestByMember::Latest latest(members);
     const int restricted = ctx.user.restrictedGroup;
     for (const int user : readableUsers(ctx)) {
         const bool own = user == ctx.user.number;
-        const QByteArray bytes = readUserFile(ctx, Slot::ReportsOf, user);
+        found.files.push_back(readUserFile(ctx, Slot::ReportsOf, user));
+        const QByteArray& bytes = found.files.back();
+        const int file = static_cast<int>(found.files.size()) - 1;
         const qsizetype count = bytes.size() / GroupReportRecord::Length;
         for (qsizetype n = 0; n < count; ++n) {
             const char* at = bytes.constData() + n * GroupReportRecord::Length;
@@ -40,19 +49,15 @@ std::vector<Participation> latest(AppContext& ctx, const std::vector<int>& membe
             const int leader = qFromLittleEndian<qint16>(at + GroupReportOffsets::Presents);
             if (group <= 0 || leader <= 0 || group > groupCount) continue;
             if (!own && restricted != 0 && group != restricted) continue;
-            std::optional<GroupReportRecord> report;
-            const QString date = QString::fromLatin1(at + 2, 10);
             for (int k = 0; k < GroupReportRecord::Slots; ++k) {
                 const int member = qFromLittleEndian<qint16>(at + GroupReportOffsets::Presents + 2 * k);
                 const int i = latest.rowOf(member);
-                if (i < 0 || !latest.offer(i, date)) continue;
-                if (!report)
-                    report = decodeRecord<GroupReportRecord>(QByteArray(at, GroupReportRecord::Length));
-                rows[i] = {true, *report, user, static_cast<int>(n) + 1, own};
+                if (i < 0 || !latest.offer(i, at + GroupReportOffsets::DateRencontre)) continue;
+                rows[i] = {true, user, static_cast<int>(n) + 1, own, file};
             }
         }
     }
-    return rows;
+    return found;
 }
 
 } // namespace Reports

@@ -27,16 +27,27 @@ std::vector<int> readableUsers(AppContext& ctx);
 // The latest report in which each listed member took part, as leader or present member.
 struct Participation {
     bool found = false;
-    GroupReportRecord report; // meaningful with `found`
-    int user = 0;             // whose file holds it
-    int number = 0;           // its record number there
-    bool own = false;         // the logged-in user's own report: it opens in the editor
+    int user = 0;     // whose file holds it
+    int number = 0;   // its record number there
+    bool own = false; // the logged-in user's own report: it opens in the editor
+    int file = -1;    // in `Participations::files`
+};
+// The entries, and the files read, which hold the reports the entries point to.
+struct Participations {
+    std::vector<Participation> entries;
+    std::vector<QByteArray> files;
+    // The bytes of an entry's report (with `found`).
+    const char* reportBytes(const Participation& p) const {
+        return files[static_cast<size_t>(p.file)].constData() +
+               qsizetype(p.number - 1) * GroupReportRecord::Length;
+    }
+    GroupReportRecord report(const Participation& p) const;
 };
 // One entry per member of `members`, from the readable users' files in user order, then record
 // order (an equal date keeps the report met first). In another user's file, a user restricted to
 // a group takes only that group's reports. Deleted reports and reports of groups beyond
-// `groupCount` are ignored.
-std::vector<Participation> latest(AppContext& ctx, const std::vector<int>& members, int groupCount);
+// `groupCount` are ignored. Only the group, the date and the persons are read while looking.
+Participations latest(AppContext& ctx, const std::vector<int>& members, int groupCount);
 
 // How the latest participations shade their dates: days limited to 0 … 127, bold after 89 days,
 // white text from 60. Like the latest visits, the darkest colour is the stated one, RGB 192, 1, 1

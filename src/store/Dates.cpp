@@ -43,9 +43,16 @@ int plainKey(const QString& date) {
 } // namespace
 
 std::optional<int> age(const QString& date, const QString& today) {
+    return AgeOn(today)(date);
+}
+
+AgeOn::AgeOn(const QString& today) : m_today(today), m_key(plainKey(today)) {}
+
+std::optional<int> AgeOn::operator()(const QString& date) const {
+    const QString& today = m_today;
     // Lists work out thousands of ages: well-formed dates are compared as numbers, which gives
     // what the texts give.
-    if (const int d = plainKey(date), t = plainKey(today); d >= 0 && t >= 0) {
+    if (const int d = plainKey(date), t = m_key; d >= 0 && t >= 0) {
         if (d > t) return std::nullopt;
         const int years = t / 10000 - d / 10000;
         return t % 10000 >= d % 10000 ? years : years - 1;

@@ -20,6 +20,16 @@ int year(const QString& date);
 // while the month and day of `today` come before those of `date`. None for a blank date or one
 // later than today (a wrong entry, never a negative age). The one place that works an age out.
 std::optional<int> age(const QString& date, const QString& today);
+// The same against one `today`, read once, for the lists that work out thousands of ages.
+class AgeOn {
+public:
+    explicit AgeOn(const QString& today);
+    std::optional<int> operator()(const QString& date) const;
+
+private:
+    QString m_today;
+    int m_key; // yyyymmdd, -1 when not in the plain stored form
+};
 
 // A stored date as a calendar date; null unless day, month and year are all digits and make a
 // real date.

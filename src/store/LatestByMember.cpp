@@ -1,10 +1,12 @@
 #include "store/LatestByMember.h"
 
+#include "common/Cp1252.h"
 #include "store/Dates.h"
 
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace LatestByMember {
 
@@ -49,11 +51,52 @@ Latest::Latest(const std::vector<int>& members) : m_keys(members.size()), m_take
 
 bool Latest::offer(int row, const QString& date) {
     if (row < 0 || row >= static_cast<int>(m_keys.size())) return false;
-    const int key = keyOf(date);
+    return take(row, keyOf(date));
+}
+
+bool Latest::offer(int row, const char* stored) {
+    if (row < 0 || row >= static_cast<int>(m_keys.size())) return false;
+    // The usual "dd/mm/yyyy" straight from the bytes; anything else through the text.
+    const auto digit = [stored](int i) {
+        const unsigned char c = static_cast<unsigned char>(stored[i]);
+        return c >= '0' && c <= '9' ? c - '0' : -1;
+    };
+    int key = -1;
+    if (stored[2] == '/' && stored[5] == '/') {
+        int v[8];
+        const int at[8] = {6, 7, 8, 9, 3, 4, 0, 1};
+        bool digits = true;
+        for (int k = 0; k < 8 && digits; ++k)
+            digits = (v[k] = digit(at[k])) >= 0;
+        if (digits) {
+            const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+            const int m = v[4] * 10 + v[5];
+            const int d = v[6] * 10 + v[7];
+            key = QDate::isValid(y, m, d) ? y * 10000 + m * 100 + d : 0;
+        }
+    }
+    if (key < 0) key = keyOf(Cp1252::decode(stored, DateWidth));
+    return take(row, key);
+}
+
+bool Latest::take(int row, int key) {
     if (m_taken[row] && key <= m_keys[row]) return false;
     m_taken[row] = true;
     m_keys[row] = key;
     return true;
+}
+
+int textLines(const char* stored, int width) {
+    // Most cells hold one line: found at once.
+    if (!std::memchr(stored, '\n', static_cast<size_t>(width))) return 1;
+    // The blanks a cell's text loses at its end (as `QChar::isSpace` after decoding).
+    const auto blank = [](unsigned char c) { return c == ' ' || (c >= 9 && c <= 13) || c == 0xA0; };
+    while (width > 0 && blank(static_cast<unsigned char>(stored[width - 1])))
+        --width;
+    int lines = 1;
+    for (int i = 0; i < width; ++i)
+        lines += stored[i] == '\n';
+    return lines;
 }
 
 std::optional<int> ageInDays(const QString& date, const QString& today, int maxDays) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,25 +31,42 @@ public:
     }
     // Whether an entry of that date takes the row.
     bool offer(int row, const QString& date);
+    // The same for a date as stored in a record, `DateWidth` Windows-1252 bytes.
+    bool offer(int row, const char* stored);
+    static constexpr int DateWidth = 10;
 
 private:
+    bool take(int row, int key);
     std::vector<int> m_rowOf;
     std::vector<int> m_keys; // yyyymmdd, 0 without a date
     std::vector<bool> m_taken;
 };
 
-// One line of such a list: the member and what his latest entry shows in each column of the
-// window (the columns of the icon, name, user, number and member are the window's to fill).
+// One line of such a list: the member and where his latest entry lies. What it shows is worked
+// out only when asked (`Lines::show`): a list of 30,000 lines shows a screenful at a time.
 struct Line {
     int member = 0;
-    QString name, sex;
     int age = 0;
-    QStringList texts; // the entry's cells, empty without one
-    QString date;      // the entry's stored date, empty without one
     int user = 0;      // whose file holds the entry (0: none)
     int number = 0;    // the entry's record number there
     bool own = false;  // the logged-in user's own entry: the date opens its editor
+    int textLines = 1; // lines of its tallest cell (notes, activities), for the row's height
+    int entry = -1;    // where the list's source keeps the entry, for `show`
 };
+// What a line shows in each column of the window (the columns of the icon, name, user, number
+// and member are the window's to fill).
+struct Shown {
+    QString name, sex;
+    QStringList texts; // the entry's cells, empty without one
+    QString date;      // the entry's stored date, empty without one
+};
+struct Lines {
+    std::vector<Line> lines;
+    // What a line shows; it holds what it reads from (the persons, the files read).
+    std::function<Shown(const Line&)> show;
+};
+// Lines of text in a cell of notes as stored: its line breaks before the trailing blanks.
+int textLines(const char* stored, int width);
 
 struct Rgb {
     int red = 0, green = 0, blue = 0;

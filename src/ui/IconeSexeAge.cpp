@@ -40,6 +40,10 @@ void IconeSexeAge::operator()(ListControl* list, const QString& sex, int column,
     if (row < 0) return;
     list->setColumnWidth(column, Twips::toPixelsX(800, list));
     list->setText(row, column, QString());
+    list->setPicture(row, column, picture(list, sex, age));
+}
+
+const QImage& IconeSexeAge::picture(const ListControl* list, const QString& sex, int age) {
     // One size for every row and every opening, whatever height a row has at that moment.
     const int size = Twips::toPixelsY(PictureTwips, list);
     if (size != m_size) {
@@ -47,6 +51,7 @@ void IconeSexeAge::operator()(ListControl* list, const QString& sex, int column,
         for (int i = 0; i < 5; ++i)
             m_pictures[i] = imageSexeAge(static_cast<SexAgeIcon>(i), size);
     }
+    static const QImage none;
     const SexAgeIcon icon = iconeSexeAge(sex, age);
-    list->setPicture(row, column, icon == SexAgeIcon::None ? QImage() : m_pictures[static_cast<int>(icon)]);
+    return icon == SexAgeIcon::None ? none : m_pictures[static_cast<int>(icon)];
 }

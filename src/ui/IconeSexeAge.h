@@ -19,6 +19,9 @@ public:
     // Row -1: the last row. The column becomes 800 twips wide, the cell text is emptied, and the
     // picture follows the sex and the age (none for an unknown sex).
     void operator()(ListControl* list, const QString& sex, int column, int age, int row);
+    // The picture of that sex and age at the list's size (null for an unknown sex), for the
+    // lists that fill their rows when first needed; the column is theirs to size (800 twips).
+    const QImage& picture(const ListControl* list, const QString& sex, int age);
 
 private:
     int m_size = 0;

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 LatestListWindow::LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSetup setup, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_nav(nav), m_setup(std::move(setup)) {
@@ -89,46 +90,53 @@ void LatestListWindow::activated() {
 void LatestListWindow::rebuild() {
     const int firstRow = m_list->verticalScrollBar()->value();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<LatestByMember::Line> found;
+    auto found = std::make_shared<LatestByMember::Lines>();
     guarded(m_ctx, [&] {
-        if (rows) found = rows(m_manager);
+        if (rows) *found = rows(m_manager);
     });
-    const QColor white(Qt::white);
     m_list->beginUpdate();
-    m_list->clearRows();
-    for (const LatestByMember::Line& r : found) {
-        QStringList texts = r.texts;
-        while (texts.size() < m_setup.columns)
-            texts << QString();
-        texts[m_setup.nameColumn] = r.name;
-        if (m_setup.userColumn >= 0)
-            texts[m_setup.userColumn] = r.user > 0 ? QString::number(r.user) : QString();
-        if (m_setup.numberColumn >= 0)
-            texts[m_setup.numberColumn] = r.number > 0 ? QString::number(r.number) : QString();
-        if (m_setup.memberColumn >= 0) texts[m_setup.memberColumn] = QString::number(r.member);
-        if (m_setup.dateColumn >= 0) texts[m_setup.dateColumn] = r.date.trimmed();
-        const int row = m_list->addRow(texts);
-        m_icons(m_list, r.sex, m_setup.iconColumn, r.age, row);
-        m_list->setLink(row, m_setup.nameColumn);
-        const LatestByMember::Shade shade = LatestByMember::shade(r.date, m_ctx.todayText, m_setup.shading);
-        if (shade.boldName) m_list->setBold(row, m_setup.nameColumn);
-        if (m_setup.dateColumn >= 0) {
-            ListCellFormat f = m_list->format(row, m_setup.dateColumn);
-            f.background = QColor(shade.background.red, shade.background.green, shade.background.blue);
-            if (shade.whiteText) f.text = white;
-            f.link = r.own;
-            m_list->setFormat(row, m_setup.dateColumn, f);
-        }
-        int lines = 1;
-        for (const QString& t : texts)
-            lines = std::max<int>(lines, t.count(QLatin1Char('\n')) + 1);
-        if (lines > 1) m_list->setRowHeightOf(row, m_ctx.listRowHeight * lines);
+    const int count = static_cast<int>(found->lines.size());
+    m_list->setRows(count, [this, found](int line, ListRowCells& cells) { fillRow(*found, line, cells); });
+    for (int i = 0; i < count; ++i) {
+        const int lines = found->lines[static_cast<size_t>(i)].textLines;
+        if (lines > 1) m_list->setRowHeightOf(i, m_ctx.listRowHeight * lines);
     }
     m_list->endUpdate();
+    m_list->setColumnWidth(m_setup.iconColumn, Twips::toPixelsX(800, m_list));
     if (firstRow <= m_list->verticalScrollBar()->maximum()) m_list->verticalScrollBar()->setValue(firstRow);
     QApplication::restoreOverrideCursor();
     m_view->setText(QStringLiteral("Actualiser"));
     sizeColumns();
+}
+
+void LatestListWindow::fillRow(const LatestByMember::Lines& lines, int line, ListRowCells& cells) {
+    const LatestByMember::Line& r = lines.lines[static_cast<size_t>(line)];
+    const LatestByMember::Shown shown = lines.show ? lines.show(r) : LatestByMember::Shown{};
+    for (int c = 0; c < shown.texts.size() && c < m_setup.columns; ++c)
+        cells.setText(c, shown.texts[c]);
+    cells.setText(m_setup.iconColumn, QString());
+    cells.setText(m_setup.nameColumn, shown.name);
+    if (m_setup.userColumn >= 0) cells.setText(m_setup.userColumn, r.user > 0 ? QString::number(r.user) : QString());
+    if (m_setup.numberColumn >= 0)
+        cells.setText(m_setup.numberColumn, r.number > 0 ? QString::number(r.number) : QString());
+    if (m_setup.memberColumn >= 0) cells.setText(m_setup.memberColumn, QString::number(r.member));
+    if (m_setup.dateColumn >= 0) cells.setText(m_setup.dateColumn, shown.date.trimmed());
+
+    ListCellFormat icon;
+    icon.picture = m_icons.picture(m_list, shown.sex, r.age);
+    cells.setFormat(m_setup.iconColumn, icon);
+    const LatestByMember::Shade shade = LatestByMember::shade(shown.date, m_ctx.todayText, m_setup.shading);
+    ListCellFormat name;
+    name.link = true;
+    name.bold = shade.boldName;
+    cells.setFormat(m_setup.nameColumn, name);
+    if (m_setup.dateColumn >= 0) {
+        ListCellFormat date;
+        date.background = QColor(shade.background.red, shade.background.green, shade.background.blue);
+        if (shade.whiteText) date.text = Qt::white;
+        date.link = r.own;
+        cells.setFormat(m_setup.dateColumn, date);
+    }
 }
 
 void LatestListWindow::chooseManager() {
@@ -191,7 +199,7 @@ void LatestListWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void openLatestList(AppContext& ctx, WindowHost& host, Navigator& nav, const LatestListSetup& setup,
-                    std::function<std::vector<LatestByMember::Line>(int manager)> rows,
+                    std::function<LatestByMember::Lines(int manager)> rows,
                     std::function<void(int number)> openOwn) {
     openPlaced(
         host, setup.objectName,

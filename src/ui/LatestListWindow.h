@@ -10,6 +10,7 @@
 class AppContext;
 class ListControl;
 class Navigator;
+class ListRowCells;
 class QLabel;
 class QPushButton;
 class WindowHost;
@@ -44,7 +45,7 @@ class LatestListWindow : public QWidget {
 public:
     LatestListWindow(AppContext& ctx, Navigator& nav, LatestListSetup setup, QWidget* parent = nullptr);
 
-    std::function<std::vector<LatestByMember::Line>(int manager)> rows;
+    std::function<LatestByMember::Lines(int manager)> rows;
     // Opens one's own entry in its editor ("<M>").
     std::function<void(int number)> openOwn;
 
@@ -62,6 +63,8 @@ private:
     void chooseManager();
     void clearManager();
     void openRow(int row, int column);
+    // The cells of a line, worked out when its row is first drawn or read.
+    void fillRow(const LatestByMember::Lines& lines, int line, ListRowCells& cells);
     void sizeColumns();
 
     AppContext& m_ctx;
@@ -77,7 +80,7 @@ private:
 // Opens the window of that setup, or brings it to the front: when new, at most 17000 twips wide,
 // as high as the main window's inner area, centred.
 void openLatestList(AppContext& ctx, WindowHost& host, Navigator& nav, const LatestListSetup& setup,
-                    std::function<std::vector<LatestByMember::Line>(int manager)> rows,
+                    std::function<LatestByMember::Lines(int manager)> rows,
                     std::function<void(int number)> openOwn);
 // Each time the window of that name comes to the front: text 13 in the status bar, `activated`.
 void followLatestList(AppContext& ctx, WindowHost& host, const QString& name);

@@ -116,6 +116,12 @@ void ListControl::clearRows() {
     applyRowHeight();
 }
 
+void ListControl::setRows(int count, ListModel::RowFill fill) {
+    m_hoverRow = -1;
+    m_model->setRows(count, std::move(fill));
+    if (!m_model->updating()) applyRowHeight();
+}
+
 int ListControl::addRow(const QStringList& texts) {
     return m_model->addRow(texts);
 }

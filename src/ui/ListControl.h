@@ -33,6 +33,9 @@ public:
     void endUpdate();
     void clearRows();
     int addRow(const QStringList& texts = {});
+    // In place of every row: `count` rows whose cells `fill` works out when first needed (for long
+    // lists; see ListModel). Own row heights are set between beginUpdate and endUpdate.
+    void setRows(int count, ListModel::RowFill fill);
     void removeRow(int row) { m_model->removeRow(row); }
 
     QString text(int row, int column) const { return m_model->text(row, column); }

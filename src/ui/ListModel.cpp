@@ -1,6 +1,45 @@
 #include "ui/ListModel.h"
 
 #include <algorithm>
+#include <utility>
+
+void ListRowCells::setText(int column, const QString& text) {
+    if (column < 0 || column >= static_cast<int>(m_model.m_columns.size())) return;
+    m_model.m_rows[static_cast<size_t>(m_row)].texts[static_cast<size_t>(column)] = text;
+}
+
+void ListRowCells::setFormat(int column, const ListCellFormat& format) {
+    if (column < 0 || column >= static_cast<int>(m_model.m_columns.size())) return;
+    auto& r = m_model.m_rows[static_cast<size_t>(m_row)];
+    if (r.formats.empty()) r.formats.assign(m_model.m_columns.size(), 0);
+    r.formats[static_cast<size_t>(column)] = m_model.formatIndex(format);
+}
+
+const ListModel::Row& ListModel::filled(int row) const {
+    Row& r = m_rows[static_cast<size_t>(row)];
+    if (r.source >= 0) {
+        const int source = std::exchange(r.source, -1);
+        r.texts.resize(m_columns.size());
+        if (m_fill) {
+            ListRowCells cells(*this, row);
+            m_fill(source, cells);
+        }
+    }
+    return r;
+}
+
+void ListModel::fillAll() const {
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        filled(static_cast<int>(i));
+}
+
+quint16 ListModel::formatIndex(const ListCellFormat& format) const {
+    const auto it = std::find(m_formats.begin(), m_formats.end(), format);
+    if (it != m_formats.end()) return static_cast<quint16>(it - m_formats.begin());
+    if (m_formats.size() >= 65535) return 0; // more looks than any list shows
+    m_formats.push_back(format);
+    return static_cast<quint16>(m_formats.size() - 1);
+}
 
 int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -60,6 +99,7 @@ void ListModel::setColumns(std::vector<ListColumnSetup> columns) {
     beginResetModel();
     m_columns = std::move(columns);
     for (Row& row : m_rows) {
+        if (row.source >= 0) continue;
         row.texts.resize(m_columns.size());
         if (!row.formats.empty()) row.formats.resize(m_columns.size(), 0);
     }
@@ -78,6 +118,18 @@ void ListModel::clearRows() {
     beginUpdate();
     m_rows.clear();
     m_formats.resize(1);
+    m_fill = nullptr;
+    endUpdate();
+}
+
+void ListModel::setRows(int count, RowFill fill) {
+    beginUpdate();
+    m_rows.clear();
+    m_formats.resize(1);
+    m_fill = std::move(fill);
+    m_rows.resize(static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].source = static_cast<int>(i);
     endUpdate();
 }
 
@@ -110,33 +162,27 @@ void ListModel::removeRow(int row) {
 
 QString ListModel::text(int row, int column) const {
     if (!valid(row, column)) return {};
-    return m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)];
+    return filled(row).texts[static_cast<size_t>(column)];
 }
 
 void ListModel::setText(int row, int column, const QString& text) {
     if (!valid(row, column)) return;
-    m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)] = text;
+    filled(row).texts[static_cast<size_t>(column)] = text;
     changed(row, column);
 }
 
 const ListCellFormat& ListModel::format(int row, int column) const {
     if (!valid(row, column)) return m_formats.front();
-    const Row& r = m_rows[static_cast<size_t>(row)];
+    const Row& r = filled(row);
     if (r.formats.empty()) return m_formats.front();
     return m_formats[r.formats[static_cast<size_t>(column)]];
 }
 
 void ListModel::setFormat(int row, int column, const ListCellFormat& format) {
     if (!valid(row, column)) return;
-    auto it = std::find(m_formats.begin(), m_formats.end(), format);
-    size_t index = static_cast<size_t>(it - m_formats.begin());
-    if (it == m_formats.end()) {
-        if (m_formats.size() >= 65535) return; // more looks than any list shows
-        m_formats.push_back(format);
-    }
-    Row& r = m_rows[static_cast<size_t>(row)];
-    if (r.formats.empty()) r.formats.assign(m_columns.size(), 0);
-    r.formats[static_cast<size_t>(column)] = static_cast<quint16>(index);
+    ListRowCells cells(*this, row);
+    filled(row);
+    cells.setFormat(column, format);
     changed(row, column);
 }
 
@@ -177,6 +223,7 @@ int ListModel::rowHeightTwips(int row) const {
 void ListModel::sortAscending(int column, bool numeric) {
     if (column < 0 || column >= static_cast<int>(m_columns.size())) return;
     const size_t c = static_cast<size_t>(column);
+    fillAll();
     beginUpdate();
     if (numeric) {
         std::stable_sort(m_rows.begin(), m_rows.end(), [c](const Row& a, const Row& b) {

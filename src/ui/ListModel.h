@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QImage>
+#include <functional>
 #include <vector>
 
 // How one cell looks beyond its column's defaults.
@@ -24,11 +25,31 @@ struct ListCellFormat {
     }
 };
 
+class ListModel;
+
+// The cells of one row being worked out, for a list whose rows are filled when first needed.
+class ListRowCells {
+public:
+    void setText(int column, const QString& text);
+    void setFormat(int column, const ListCellFormat& format);
+
+private:
+    friend class ListModel;
+    ListRowCells(const ListModel& model, int row) : m_model(model), m_row(row) {}
+    const ListModel& m_model;
+    int m_row;
+};
+
 // The cells of a list control: texts, and formats shared between cells (a list of 32,767 rows
-// mostly repeats a handful of looks).
+// mostly repeats a handful of looks). A long list may be given as a count and a way to fill one
+// row: a row's cells are then worked out the first time anything reads them (drawn, printed,
+// searched, sorted), so filling costs nothing per cell that nobody looks at.
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Fills the cells of the source's row `source` (its place when the rows were set).
+    using RowFill = std::function<void(int source, ListRowCells& cells)>;
+
     static inline const QColor LinkColour{1, 71, 107};
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -49,6 +70,8 @@ public:
     void clearRows();
     void setRowCount(int rows);
     int addRow(const QStringList& texts);
+    // `count` rows filled by `fill` when first needed, in place of every row there was.
+    void setRows(int count, RowFill fill);
     void removeRow(int row);
 
     QString text(int row, int column) const;
@@ -68,17 +91,26 @@ public:
     QFont fontAt(int row, int column) const;
 
 private:
+    friend class ListRowCells;
     struct Row {
-        std::vector<QString> texts;
+        std::vector<QString> texts;   // empty until filled
         std::vector<quint16> formats; // index in m_formats; empty: every cell plain
         int heightTwips = 0;
+        int source = -1; // the row to fill from `m_fill`; -1 once filled (or never to be)
     };
     void changed(int row, int column);
     bool valid(int row, int column) const;
+    // The row with its cells, filled first when it waits for them.
+    const Row& filled(int row) const;
+    Row& filled(int row) { return const_cast<Row&>(std::as_const(*this).filled(row)); }
+    void fillAll() const;
+    // The format's place among the looks, added when new (0 when there are too many).
+    quint16 formatIndex(const ListCellFormat& format) const;
 
     std::vector<ListColumnSetup> m_columns;
-    std::vector<Row> m_rows;
-    std::vector<ListCellFormat> m_formats{ListCellFormat{}};
+    mutable std::vector<Row> m_rows; // filled when first read
+    RowFill m_fill;
+    mutable std::vector<ListCellFormat> m_formats{ListCellFormat{}};
     QFont m_font;
     int m_updating = 0;
 };

@@ -1,4 +1,6 @@
 #include "directory/DirectorySearch.h"
+#include "directory/EventPeople.h"
+#include "events/Events.h"
 #include "directory/MemberFixture.h"
 #include "directory/PeopleScan.h"
 #include "directory/SheetPeople.h"
@@ -101,6 +103,78 @@ private Q_SLOTS:
         light.nameAndSex(4, name, sex);
         QCOMPARE(name, QStringLiteral("ŒUVRE Zoë"));
         QCOMPARE(sex, QStringLiteral("F"));
+    }
+
+    // The long event list, sorted on the dates and the names' bytes, lists the rows the picker
+    // lists from the names' texts, in the same order: days shared by several persons, a
+    // malformed and a missing date, a person the user may not see, a free record.
+    void theEventListOrdersAsThePicker() {
+        std::vector<MemberRecord> records = people();
+        for (const char* surname : {"ŠKODA", "ÀLAIN", "DUPONTEL", "DUPONTELLE", "DUPONT"})
+            records.push_back(person(QString::fromUtf8(surname), QStringLiteral("Ann")));
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        t.writeData(ctx.files.fileName(Slot::Members), memberFileBytes(records));
+        t.writeData(QStringLiteral("Appartenance 004.OVL"), "O O OOOOOOOOOOO");
+        ctx.user.rights = QStringLiteral("OOOOOOOOOO");
+        ctx.user.restrictedGroup = 4; // the second and the fourth persons are outside
+        const QString type = QStringLiteral("BAPTÊME");
+        const QStringList dates{"01/02/2020", "01/02/2020", "1/2/2020", "", "05/05/2005", "01/02/2020"};
+        for (int member = 1; member <= static_cast<int>(records.size()); ++member) {
+            for (int k = 0; k < 2; ++k) {
+                EventRecord e;
+                e.TypeEvenement = type;
+                e.Membre = qint16(member);
+                e.DateEvenement = dates[(member + k) % dates.size()];
+                Events::save(ctx, 0, e);
+            }
+        }
+        auto scan = std::make_shared<const PeopleScan>(ctx);
+        const std::vector<Events::PickerRow> picker =
+            Events::listRows(ctx, type, Events::Moment::All, eventPeople(*scan));
+        const Events::ListRows list = Events::listing(ctx, type, Events::Moment::All, eventListPeople(scan));
+        QStringList expected, listed;
+        for (const Events::PickerRow& r : picker)
+            expected << QStringLiteral("%1 %2 %3").arg(r.number).arg(r.date, r.name);
+        for (const Events::ListRow& row : list.rows) {
+            const Events::PickerRow r = list.show(row);
+            listed << QStringLiteral("%1 %2 %3").arg(r.number).arg(r.date, r.name);
+        }
+        QCOMPARE(listed, expected);
+        QCOMPARE(listed.size(), 2 * (static_cast<int>(records.size()) - 3)); // less two hidden, one free
+        // À comes before Š as texts, after as bytes.
+        QVERIFY(listed.indexOf(QRegularExpression("^\\d+ 05/05/2005 ÀLAIN.*")) >= 0);
+        QVERIFY(listed.indexOf(QRegularExpression("^\\d+ 05/05/2005 ÀLAIN.*")) <
+                listed.indexOf(QRegularExpression("^\\d+ 05/05/2005 ŠKODA.*")));
+    }
+
+    // The names ordered from their bytes as their texts order: characters whose Windows-1252
+    // byte and Unicode value rank differently (Š 8A, À C0, Œ 8C, € 80, ÿ FF), names alike in
+    // their first eight characters, a surname alone, a first name alone, a prefix, a space.
+    void namesOrderAsTheirTexts() {
+        const std::vector<std::pair<const char*, const char*>> names{
+            {"ŠKODA", "Ivo"},   {"ÀLAIN", "Marc"},  {"ŒUVRE", "Zoë"},    {"€URO", ""},
+            {"ÿVES", "Anne"},   {"DUPONTEL", "Jean"}, {"DUPONTEL", "Jeanne"}, {"DUPONTELLE", "Ann"},
+            {"DUPONT", ""},     {"DUPONT", "A"},      {"", "Seul"},       {"DE LA", "Rue"},
+            {"DE", "LA Rue"},   {"zèbre", "é"},       {"ZÈBRE", "É"},     {"A", "B"}};
+        std::vector<MemberRecord> records;
+        for (const auto& [surname, first] : names)
+            records.push_back(person(QString::fromUtf8(surname), QString::fromUtf8(first)));
+        TestFolder t;
+        t.initialise();
+        t.writeData(t.ctx().files.fileName(Slot::Members), memberFileBytes(records));
+        const PeopleScan scan(t.ctx());
+        const int count = static_cast<int>(records.size());
+        for (int a = 1; a <= count; ++a) {
+            for (int b = 1; b <= count; ++b) {
+                const bool less = scan.name(a) < scan.name(b);
+                QCOMPARE(scan.nameLess(a, b), less);
+                // A key never contradicts the texts; equal texts give equal keys.
+                if (scan.nameKey(a) < scan.nameKey(b)) QVERIFY(less);
+                if (scan.name(a) == scan.name(b)) QCOMPARE(scan.nameKey(a), scan.nameKey(b));
+            }
+        }
     }
 };
 

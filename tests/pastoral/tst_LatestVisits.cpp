@@ -1,3 +1,4 @@
+#include "common/Cp1252.h"
 #include "pastoral/LatestVisits.h"
 #include "pastoral/Pastoral.h"
 #include "store/FileTable.h"
@@ -111,6 +112,29 @@ private Q_SLOTS:
         QCOMPARE(LatestVisits::listed(members, manager), expected);
     }
 
+    // A row is as tall as its notes' lines, counted from the stored bytes as the shown text
+    // (trailing blanks dropped, line breaks among them too) would count them.
+    void notesLinesCountedFromTheBytes_data() {
+        QTest::addColumn<QByteArray>("notes");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << QByteArray("Visite") << 1;
+        QTest::newRow("blank") << QByteArray() << 1;
+        QTest::newRow("three lines") << QByteArray("un\r\ndeux\r\ntrois") << 3;
+        QTest::newRow("trailing breaks") << QByteArray("un\r\ndeux\r\n\r\n \t") << 2;
+        QTest::newRow("no-break space at the end") << QByteArray("un\n\xA0\n\xA0") << 1;
+        QTest::newRow("break inside the blanks") << QByteArray("un\n \nx") << 3;
+    }
+    void notesLinesCountedFromTheBytes() {
+        QFETCH(QByteArray, notes);
+        QFETCH(int, lines);
+        const QByteArray stored = notes.leftJustified(240, ' ');
+        QCOMPARE(LatestByMember::textLines(stored.constData(), 240), lines);
+        QString shown = Cp1252::decode(stored);
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        QCOMPARE(int(shown.count(QLatin1Char('\n'))) + 1, lines);
+    }
+
     void theLatestReadableSheetFillsEachRow() {
         TestFolder t;
         prepare(t, QStringLiteral("OOOOOOOOOO"),
@@ -121,7 +145,8 @@ private Q_SLOTS:
                  {3, {sheet(2, "01/07/2026")}},
                  {4, {sheet(5, "31/02/2027"), sheet(2, "bad date  ")}}});
         // 8 has sheets but is not listed; 7 is hidden from user 1 in others' files.
-        const auto rows = LatestVisits::compute(t.ctx(), {5, 6, 7, 2, 9}, visible);
+        const auto found = LatestVisits::compute(t.ctx(), {5, 6, 7, 2, 9}, visible);
+        const auto& rows = found.rows;
         QCOMPARE(rows.size(), size_t(5));
         // Equal dates: the sheet met first (lower user) stays; a malformed date never wins.
         QCOMPARE(rows[0].member, 5);
@@ -132,7 +157,7 @@ private Q_SLOTS:
         // Another user's later sheet replaces the own one: the row is no longer own.
         QCOMPARE(rows[1].user, 2);
         QCOMPARE(rows[1].number, 2);
-        QCOMPARE(rows[1].sheet.Date_Visite, QStringLiteral("02/05/2026"));
+        QCOMPARE(found.sheet(rows[1]).Date_Visite, QStringLiteral("02/05/2026"));
         QVERIFY(!rows[1].own);
         QVERIFY(!rows[2].hasSheet);
         // The deleted sheet and the deleted user's file are ignored; a malformed date fills an
@@ -147,7 +172,7 @@ private Q_SLOTS:
         prepare(t, QStringLiteral("OOOOOOONOO"),
                 {{1, {sheet(7, "01/03/2026")}}, {2, {sheet(5, "01/03/2026"), sheet(7, "01/04/2026")}}});
         QCOMPARE(Pastoral::readableUsers(t.ctx()), (std::vector<int>{1}));
-        const auto rows = LatestVisits::compute(t.ctx(), {5, 7}, visible);
+        const auto rows = LatestVisits::compute(t.ctx(), {5, 7}, visible).rows;
         QVERIFY(!rows[0].hasSheet);
         // In one's own file nothing is hidden by the restricted group.
         QVERIFY(rows[1].hasSheet);

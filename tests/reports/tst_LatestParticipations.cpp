@@ -12,10 +12,12 @@
 namespace {
 // Member n's line: "user/number date activities", "-" without a report.
 QString seen(AppContext& ctx, int member) {
-    for (const LatestByMember::Line& l : latestParticipationLines(ctx, 0)) {
+    const LatestByMember::Lines lines = latestParticipationLines(ctx, 0);
+    for (const LatestByMember::Line& l : lines.lines) {
         if (l.member != member) continue;
         if (l.user == 0) return QStringLiteral("-");
-        return QStringLiteral("%1/%2 %3 %4").arg(l.user).arg(l.number).arg(l.date, l.texts.at(5));
+        const LatestByMember::Shown shown = lines.show(l);
+        return QStringLiteral("%1/%2 %3 %4").arg(l.user).arg(l.number).arg(shown.date, shown.texts.at(5));
     }
     return QStringLiteral("not listed");
 }

@@ -278,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(e.group, 0);
         QVERIFY(e.presents().empty());
         e.abandon();
-        QVERIFY(!Reports::latest(p.ctx(), {28, 29}, Groups::count(p.ctx())).at(0).found);
+        QVERIFY(!Reports::latest(p.ctx(), {28, 29}, Groups::count(p.ctx())).entries.at(0).found);
         QCOMPARE(p.problems(), QString());
     }
 

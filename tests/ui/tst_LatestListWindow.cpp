@@ -33,18 +33,34 @@ LatestListSetup setup() {
     return s;
 }
 
-LatestByMember::Line line(int member, const QString& date, int user, int number, bool own) {
-    LatestByMember::Line l;
-    l.member = member;
-    l.name = QStringLiteral("NOM%1 Prénom").arg(member);
-    l.sex = QStringLiteral("M");
-    l.age = 40;
-    l.date = date;
-    l.user = user;
-    l.number = number;
-    l.own = own;
-    if (!date.isEmpty()) l.texts = {QString(), QString(), date, QStringLiteral("Notes")};
-    return l;
+// Lines whose entries hold the date given and "Notes".
+struct Entry {
+    int member;
+    QString date;
+    int user, number;
+    bool own;
+};
+LatestByMember::Lines lines(const std::vector<Entry>& entries) {
+    LatestByMember::Lines out;
+    for (const Entry& e : entries) {
+        LatestByMember::Line& l = out.lines.emplace_back();
+        l.member = e.member;
+        l.age = 40;
+        l.user = e.user;
+        l.number = e.number;
+        l.own = e.own;
+        l.entry = e.date.isEmpty() ? -1 : static_cast<int>(out.lines.size()) - 1;
+    }
+    out.show = [entries](const LatestByMember::Line& l) {
+        LatestByMember::Shown s;
+        s.name = QStringLiteral("NOM%1 Prénom").arg(l.member);
+        s.sex = QStringLiteral("M");
+        if (l.entry < 0) return s;
+        s.date = entries[static_cast<size_t>(l.entry)].date;
+        s.texts = {QString(), QString(), s.date, QStringLiteral("Notes")};
+        return s;
+    };
+    return out;
 }
 } // namespace
 
@@ -74,7 +90,7 @@ private Q_SLOTS:
         t.ctx().todayText = QStringLiteral("30/05/2026");
         ScriptedNavigator nav;
         LatestListWindow w(t.ctx(), nav, setup());
-        w.rows = [&](int) { return std::vector{line(7, date, date.isEmpty() ? 0 : 1, 3, true)}; };
+        w.rows = [&](int) { return lines({{7, date, date.isEmpty() ? 0 : 1, 3, true}}); };
         w.activated();
         ListControl* list = w.list();
         QCOMPARE(nav.menuLists, QList<ListControl*>{list}); // the member menu on its rows
@@ -97,8 +113,9 @@ private Q_SLOTS:
         QStringList opened;
         w.openOwn = [&](int number) { opened << QStringLiteral("own %1").arg(number); };
         w.rows = [&](int) {
-            return std::vector{line(4, QStringLiteral("01/05/2026"), 1, 3, true),
-                               line(5, QStringLiteral("01/05/2026"), 2, 8, false), line(6, {}, 0, 0, false)};
+            return lines({{4, QStringLiteral("01/05/2026"), 1, 3, true},
+                          {5, QStringLiteral("01/05/2026"), 2, 8, false},
+                          {6, {}, 0, 0, false}});
         };
         w.resize(1200, 600);
         w.show();
@@ -133,7 +150,7 @@ private Q_SLOTS:
         QList<int> asked;
         w.rows = [&](int manager) {
             asked << manager;
-            return std::vector{line(4, {}, 0, 0, false)};
+            return lines({{4, {}, 0, 0, false}});
         };
         w.show();
         w.activated();

@@ -150,6 +150,45 @@ private Q_SLOTS:
         QCOMPARE(list.text(0, 0) + list.text(1, 0) + list.text(2, 0), QStringLiteral("cba"));
     }
 
+    // Rows given by a count and a fill are worked out when first read: drawn, printed, sorted,
+    // searched. Each row is filled once, from its own place in the source whatever the sort.
+    void rowsFilledWhenFirstNeeded() {
+        ListControl list;
+        list.setUp(2, QStringLiteral("Nom|Clé"), QStringLiteral("LI"), QString(), QString());
+        list.setSearchColumn(0);
+        const QStringList names{"Marie", "Anne", "Paul", "Zoé"};
+        QList<int> filled;
+        list.beginUpdate();
+        list.setRows(static_cast<int>(names.size()), [&](int source, ListRowCells& cells) {
+            filled << source;
+            cells.setText(0, names[source]);
+            cells.setText(1, QString::number(source));
+            ListCellFormat bold;
+            bold.bold = source == 2;
+            cells.setFormat(0, bold);
+        });
+        list.setRowHeightOf(3, 900);
+        list.endUpdate();
+        QCOMPARE(list.rowCount(), 4);
+        QVERIFY(filled.isEmpty());
+        QCOMPARE(list.text(2, 0), QStringLiteral("Paul"));
+        QVERIFY(list.format(2, 0).bold);
+        QCOMPARE(list.nextRowStartingWith(QLatin1Char('a'), 2), 1); // rows 3, 0 and 1 read on the way
+        QCOMPARE(filled, (QList<int>{2, 3, 0, 1}));
+        list.setText(1, 1, QStringLiteral("9"));
+        list.sortAscending(0);
+        QCOMPARE(filled.size(), 4);
+        QCOMPARE(list.text(0, 0) + list.text(1, 0) + list.text(2, 0) + list.text(3, 0),
+                 QStringLiteral("AnneMariePaulZoé"));
+        QCOMPARE(list.text(0, 1), QStringLiteral("9"));
+        QVERIFY(list.format(2, 0).bold);
+        QCOMPARE(list.rowHeight(3), Twips::toPixelsY(900, &list));
+        const ListSnapshot s = list.snapshot();
+        QCOMPARE(s.texts[4][0], QStringLiteral("Zoé"));
+        list.clearRows();
+        QCOMPARE(list.rowCount(), 0);
+    }
+
     // The sex-and-age pictures keep one size from row to row and from one list to the next,
     // whatever height each row has when its picture is put.
     void sexAndAgePicturesHaveOneSize() {

@@ -99,21 +99,28 @@ void Liste_des_evenements::activated() {
 void Liste_des_evenements::rebuild() {
     const QString type = m_types->currentText();
     setWindowTitle(QStringLiteral("Liste de l'événement « %1 »").arg(type));
-    std::vector<Events::PickerRow> rows;
+    auto found = std::make_shared<Events::ListRows>();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     guarded(m_ctx, [&] {
-        const PeopleScan scan(m_ctx);
-        if (m_types->currentIndex() >= 0) rows = Events::listRows(m_ctx, type, moment(), eventPeople(scan));
+        if (m_types->currentIndex() < 0) return;
+        *found = Events::listing(m_ctx, type, moment(), eventListPeople(std::make_shared<const PeopleScan>(m_ctx)));
     });
     m_list->beginUpdate();
-    m_list->clearRows();
-    for (const Events::PickerRow& r : rows) {
-        const int row = m_list->addRow({QString::number(r.number), r.sortKey, r.date, QString(), r.name,
-                                        r.info, r.place, QString::number(r.member), QString()});
-        m_icons(m_list, r.sex, Icon, r.age, row);
-        m_list->setLink(row, Date);
-        m_list->setLink(row, Name);
-    }
+    // A row's texts are worked out when it is first drawn, printed or searched.
+    m_list->setRows(static_cast<int>(found->rows.size()), [this, found](int i, ListRowCells& cells) {
+        const Events::PickerRow r = found->show(found->rows[static_cast<size_t>(i)]);
+        const QStringList texts{QString::number(r.number), r.sortKey, r.date, QString(), r.name,
+                                r.info, r.place, QString::number(r.member), QString()};
+        for (int c = 0; c < texts.size(); ++c)
+            cells.setText(c, texts[c]);
+        ListCellFormat icon;
+        icon.picture = m_icons.picture(m_list, r.sex, r.age);
+        cells.setFormat(Icon, icon);
+        ListCellFormat link;
+        link.link = true;
+        cells.setFormat(Date, link);
+        cells.setFormat(Name, link);
+    });
     m_list->endUpdate();
     QApplication::restoreOverrideCursor();
     sizeColumns();

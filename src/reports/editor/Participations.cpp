@@ -1,55 +1,73 @@
 #include "reports/editor/Participations.h"
 
 #include "directory/MemberFiles.h"
-#include "directory/MemberOps.h"
 #include "directory/SheetPeople.h"
-#include "groups/GroupPlannings.h"
 #include "groups/Groups.h"
 #include "reports/Reports.h"
 #include "store/AppContext.h"
 
-std::vector<LatestByMember::Line> latestParticipationLines(AppContext& ctx, int manager) {
-    const PeopleScan scan(ctx);
-    const std::vector<ListedPerson> people = currentMembers(scan, MemberFiles(ctx).readIndex(), manager);
-    std::vector<int> numbers;
-    numbers.reserve(people.size());
-    for (const ListedPerson& p : people)
-        numbers.push_back(p.number);
-    const std::vector<GroupRecord> groups = Groups::readAll(ctx);
-    const std::vector<Reports::Participation> found =
-        Reports::latest(ctx, numbers, static_cast<int>(groups.size()));
-    const auto nameOf = namesOf(scan);
+#include <memory>
+
+namespace {
+
+// The names of the activities a report's flags mark done, in order.
+QStringList activitiesDone(const QStringList& names, const QString& flags) {
+    QStringList done;
+    for (int a = 0; a < names.size() && a < flags.size(); ++a) {
+        if (flags.at(a) == QLatin1Char('O') && !names[a].isEmpty()) done << names[a];
+    }
+    return done;
+}
+
+// How many activities a report's flags as stored mark done, the same count from the bytes.
+int activitiesDone(const QStringList& names, const char* flags) {
+    int done = 0;
+    for (int a = 0; a < names.size() && a < 10; ++a)
+        done += flags[a] == 'O' && !names[a].isEmpty();
+    return done;
+}
+
+} // namespace
+
+LatestByMember::Lines latestParticipationLines(AppContext& ctx, int manager) {
+    auto scan = std::make_shared<const PeopleScan>(ctx);
+    const std::vector<int> members = currentMembers(*scan, MemberFiles(ctx).readIndex(), manager);
+    auto groups = std::make_shared<const std::vector<GroupRecord>>(Groups::readAll(ctx));
+    auto found = std::make_shared<const Reports::Participations>(
+        Reports::latest(ctx, members, static_cast<int>(groups->size())));
     const QStringList activityNames = Groups::activityNames(ctx);
-    std::vector<LatestByMember::Line> out(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-        const ListedPerson& p = people[i];
-        LatestByMember::Line& line = out[i];
-        line.member = p.number;
-        line.name = p.name;
-        line.sex = p.sex;
-        line.age = p.age;
-        const Reports::Participation& f = found[i];
+    LatestByMember::Lines out;
+    out.lines = memberLines(*scan, members);
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+        const Reports::Participation& f = found->entries[i];
         if (!f.found) continue;
-        const GroupReportRecord& r = f.report;
-        QStringList done;
-        for (int a = 0; a < activityNames.size() && a < r.Activites.size(); ++a) {
-            if (r.Activites.at(a) == QLatin1Char('O') && !activityNames[a].isEmpty())
-                done << activityNames[a];
-        }
-        QString notes = r.Texte;
-        while (!notes.isEmpty() && notes.back().isSpace())
-            notes.chop(1);
-        line.texts = {QString(),
-                      QString(),
-                      r.DateRencontre.trimmed(),
-                      groups[r.Groupe - 1].Libelle.trimmed(),
-                      nameOf(r.leader()),
-                      done.join(QStringLiteral("\r\n")),
-                      notes};
-        line.date = r.DateRencontre.trimmed();
+        LatestByMember::Line& line = out.lines[i];
         line.user = f.user;
         line.number = f.number;
         line.own = f.own;
+        line.entry = static_cast<int>(i);
+        // The activities go one to a line.
+        const char* bytes = found->reportBytes(f);
+        line.textLines = std::max(LatestByMember::textLines(bytes + GroupReportOffsets::Texte, 240),
+                                  activitiesDone(activityNames, bytes + GroupReportOffsets::Activites));
     }
+    out.show = [scan, found, groups, activityNames, nameOf = namesOf(*scan)](const LatestByMember::Line& line) {
+        LatestByMember::Shown shown;
+        showMember(*scan, line, shown);
+        if (line.entry < 0) return shown;
+        const GroupReportRecord r = found->report(found->entries[static_cast<size_t>(line.entry)]);
+        QString notes = r.Texte;
+        while (!notes.isEmpty() && notes.back().isSpace())
+            notes.chop(1);
+        shown.texts = {QString(),
+                       QString(),
+                       r.DateRencontre.trimmed(),
+                       (*groups)[static_cast<size_t>(r.Groupe - 1)].Libelle.trimmed(),
+                       nameOf(r.leader()),
+                       activitiesDone(activityNames, r.Activites).join(QStringLiteral("\r\n")),
+                       notes};
+        shown.date = r.DateRencontre.trimmed();
+        return shown;
+    };
     return out;
 }

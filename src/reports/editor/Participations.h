@@ -9,4 +9,4 @@ class AppContext;
 // member): each member's latest readable report, leader or present, as "Date", "Groupe",
 // "Conducteur", "Activités" and "Notes" (texts 2 to 6 of each line, after the icon and the name).
 // Persons are masked for the logged-in user.
-std::vector<LatestByMember::Line> latestParticipationLines(AppContext& ctx, int manager);
+LatestByMember::Lines latestParticipationLines(AppContext& ctx, int manager);
