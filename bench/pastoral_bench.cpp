@@ -168,8 +168,9 @@ void EventList(benchmark::State& state) {
     const Seconds raw = rawTime([&] { return readWhole(files); });
     size_t rows = 0;
     measure(state, raw, [&] {
-        const Events::ListRows found = Events::listing(ctx, QStringLiteral("BAPTÊME"), Events::Moment::All,
-                                                       eventListPeople(std::make_shared<const PeopleScan>(ctx)));
+        const Events::ListRows found =
+            Events::listing(ctx, QStringLiteral("BAPTÊME"), Events::Moment::All,
+                            [&ctx] { return eventListPeople(std::make_shared<const PeopleScan>(ctx)); });
         rows = found.rows.size();
         for (size_t i = 0; i < found.rows.size() && i < Screenful; ++i)
             benchmark::DoNotOptimize(found.show(found.rows[i]));

@@ -28,6 +28,10 @@ QString decode(const char* data, qsizetype size) {
 }
 
 unsigned char order(unsigned char byte) {
+    return orderTable()[byte];
+}
+
+const unsigned char* orderTable() {
     static const std::array<unsigned char, 256> places = [] {
         std::array<int, 256> bytes{};
         for (int b = 0; b < 256; ++b) bytes[b] = b;
@@ -39,7 +43,7 @@ unsigned char order(unsigned char byte) {
         for (int place = 0; place < 256; ++place) out[bytes[place]] = static_cast<unsigned char>(place);
         return out;
     }();
-    return places[byte];
+    return places.data();
 }
 
 void decodeInto(const char* data, qsizetype size, QString& out) {

@@ -29,6 +29,8 @@ QString capitalsWithoutAccents(const QString& text);
 // The place of a byte's character among the 256 in the order of their Unicode values: byte
 // strings compared through it compare as the texts they decode to (0 for the byte 0).
 unsigned char order(unsigned char byte);
+// The same for every byte at once, indexed by the byte.
+const unsigned char* orderTable();
 
 // Byte-value comparison of two texts as stored, for codes and sort keys.
 int compare(const QString& a, const QString& b);

@@ -6,12 +6,14 @@
 #include "store/Catalogue.h"
 #include "store/Dates.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 bool blank(const QString& s) {
-    return s.trimmed().isEmpty();
+    // As `trimmed().isEmpty()`, without a copy: scans ask it of every person.
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // Upper case of each Windows-1252 byte, keeping the byte count.

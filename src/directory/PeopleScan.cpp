@@ -7,11 +7,15 @@
 #include "store/AppContext.h"
 #include "store/Dates.h"
 #include "store/FieldSubset.h"
+#include "store/FileTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -46,23 +50,10 @@ const NameBytes& nameBytes() {
     return at;
 }
 
-// The whole records of the file, `chunk` at most at a time from one buffer.
-template <class F> void readRecords(QFile& f, int length, int chunk, const F& each) {
-    QByteArray buffer(qsizetype(length) * chunk, Qt::Uninitialized);
-    qsizetype held = 0; // bytes of a record cut by the last read
-    for (;;) {
-        const qint64 got = f.read(buffer.data() + held, buffer.size() - held);
-        if (got <= 0) break;
-        held += got;
-        const qsizetype whole = held / length;
-        if (whole > 0) each(buffer.constData(), whole);
-        held -= whole * length;
-        if (held > 0) std::memmove(buffer.data(), buffer.constData() + whole * length, held);
-    }
-}
-
 // Records read at a time: a buffer that stays in the processor's caches.
 constexpr int Chunk = 256;
+// Below this many persons the scan is not worth a second thread.
+constexpr qint64 HalvedFrom = 4096;
 
 } // namespace
 
@@ -70,38 +61,79 @@ PeopleScan::PeopleScan(AppContext& c) : ctx(c), mask(c) {
     const FieldSubset<MemberRecord> listed(listedFields(mask.readsConfidentiality()));
     const NameBytes& at = nameBytes();
     OpenedSlot opened(c.files, Slot::Members);
-    const qint64 expected = c.files.count(Slot::Members);
-    QFile file(c.files.path(Slot::Members));
-    if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(file.fileName()));
-    m_people.reserve(expected);
-    m_names.resize(expected * NameBytes::Width);
-    MemberRecord rec;
+    const QString path = c.files.path(Slot::Members);
+    if (!QFile(path).open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Le fichier « %1 » ne peut pas être lu.").arg(path));
+    const qint64 count = QFileInfo(path).size() / MemberRecord::Length;
+    m_people.resize(static_cast<size_t>(count));
+    m_names.resize(count * NameBytes::Width);
     const Dates::AgeOn ageOn(c.todayText);
-    readRecords(file, MemberRecord::Length, Chunk, [&](const char* records, qsizetype n) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char* bytes = records + i * MemberRecord::Length;
-            const int number = static_cast<int>(m_people.size()) + 1;
-            if (m_names.size() < qsizetype(number) * NameBytes::Width)
-                m_names.resize(qsizetype(number) * NameBytes::Width); // grown since counted
-            char* name = m_names.data() + qsizetype(number - 1) * NameBytes::Width;
-            std::memcpy(name, bytes + at.sex, NameBytes::SexWidth);
-            std::memcpy(name + NameBytes::SexWidth, bytes + at.surname, NameBytes::NameWidth);
-            std::memcpy(name + NameBytes::SexWidth + NameBytes::NameWidth, bytes + at.firstName,
-                        NameBytes::NameWidth);
-            Person& p = m_people.emplace_back();
-            listed.decode(bytes, rec);
-            if (!rec.inUse()) continue;
-            MemberMask::blank(rec, mask.hidden(rec, number));
-            p.inUse = true;
-            p.visible = mask.maySee(number);
-            p.former = EstAncien(rec);
-            p.manager = rec.ResponsablePastoral;
-            if (!rec.Date_de_naissance.isEmpty())
-                p.age = static_cast<qint16>(ageOn(rec.Date_de_naissance).value_or(NoAge));
+    char* names = m_names.data();
+    // Each part of the file into its own persons: nothing shared is written.
+    const auto scan = [&](qint64 first, qint64 last) {
+        MemberRecord rec;
+        return readRecordRange(path, MemberRecord::Length, first, last, Chunk,
+                               [&](qint64 from, const char* records, qsizetype n) {
+            for (qsizetype i = 0; i < n; ++i) {
+                const char* bytes = records + i * MemberRecord::Length;
+                const qint64 index = from + i;
+                char* name = names + index * NameBytes::Width;
+                std::memcpy(name, bytes + at.sex, NameBytes::SexWidth);
+                std::memcpy(name + NameBytes::SexWidth, bytes + at.surname, NameBytes::NameWidth);
+                std::memcpy(name + NameBytes::SexWidth + NameBytes::NameWidth, bytes + at.firstName,
+                            NameBytes::NameWidth);
+                Person& p = m_people[static_cast<size_t>(index)];
+                listed.decode(bytes, rec);
+                if (!rec.inUse()) continue;
+                const int number = static_cast<int>(index) + 1;
+                MemberMask::blank(rec, mask.hidden(rec, number));
+                p.inUse = true;
+                p.visible = mask.maySee(number);
+                p.former = EstAncien(rec);
+                p.manager = rec.ResponsablePastoral;
+                if (!rec.Date_de_naissance.isEmpty())
+                    p.age = static_cast<qint16>(ageOn(rec.Date_de_naissance).value_or(NoAge));
+            }
+        });
+    };
+    // A large file in two halves, the second on a thread of its own: the lists that scan every
+    // person fill in about half the time on two processors.
+    const qint64 half = count >= HalvedFrom ? count / 2 : count;
+    qint64 secondHalf = 0;
+    std::exception_ptr failed;
+    std::thread second;
+    if (half < count) {
+        second = std::thread([&] {
+            try {
+                secondHalf = scan(half, count);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+    }
+    qint64 read = 0;
+    try {
+        read = scan(0, half);
+    } catch (...) {
+        if (second.joinable()) second.join();
+        throw;
+    }
+    if (second.joinable()) second.join();
+    if (failed) std::rethrow_exception(failed);
+    if (read == half) {
+        read += secondHalf;
+        // Persons another copy added meanwhile, now that nothing else writes here.
+        const qint64 now = QFileInfo(path).size() / MemberRecord::Length;
+        if (read == count && now > count) {
+            m_people.resize(static_cast<size_t>(now));
+            m_names.resize(now * NameBytes::Width);
+            names = m_names.data();
+            read += scan(count, now);
         }
-    });
-    m_names.truncate(qsizetype(m_people.size()) * NameBytes::Width);
+    }
+    // A file cut meanwhile: the persons read in full, from the first.
+    m_people.resize(static_cast<size_t>(read));
+    m_names.truncate(read * NameBytes::Width);
 }
 
 void PeopleScan::nameAndSex(int n, QString& name, QString& sex) const {
@@ -115,12 +147,14 @@ void PeopleScan::nameAndSex(int n, QString& name, QString& sex) const {
 
 namespace {
 
-// The display name of the stored name bytes, as the places of its characters in Unicode order:
-// the surname, and a space and the first name when there is one, trailing spaces dropped.
+// The display name of the stored name bytes, as the places of its characters in Unicode order
+// (`Cp1252::order`): the surname, and a space and the first name when there is one, trailing
+// spaces dropped; at most `limit` characters.
 struct NamePlaces {
     unsigned char places[NameBytes::Width];
     int size = 0;
-    explicit NamePlaces(const char* bytes) {
+    NamePlaces(const char* bytes, int limit) {
+        const unsigned char* order = Cp1252::orderTable();
         const char* surname = bytes + NameBytes::SexWidth;
         const char* first = surname + NameBytes::NameWidth;
         const auto width = [](const char* p) {
@@ -129,20 +163,23 @@ struct NamePlaces {
                 --w;
             return w;
         };
-        const int s = width(surname), f = width(first);
-        for (int i = 0; i < s; ++i)
-            places[size++] = Cp1252::order(static_cast<unsigned char>(surname[i]));
+        const auto add = [&](const char* p, int w) {
+            for (int i = 0; i < w && size < limit; ++i)
+                places[size++] = order[static_cast<unsigned char>(p[i])];
+        };
+        add(surname, width(surname));
+        if (size >= limit) return;
+        const int f = width(first);
         if (f == 0) return;
-        places[size++] = Cp1252::order(' ');
-        for (int i = 0; i < f; ++i)
-            places[size++] = Cp1252::order(static_cast<unsigned char>(first[i]));
+        add(" ", 1);
+        add(first, f);
     }
 };
 
 } // namespace
 
 quint64 PeopleScan::nameKey(int n) const {
-    const NamePlaces name(m_names.constData() + qsizetype(n - 1) * NameBytes::Width);
+    const NamePlaces name(m_names.constData() + qsizetype(n - 1) * NameBytes::Width, 8);
     quint64 key = 0;
     for (int i = 0; i < 8; ++i)
         key = key << 8 | (i < name.size ? name.places[i] : 0);
@@ -150,8 +187,8 @@ quint64 PeopleScan::nameKey(int n) const {
 }
 
 bool PeopleScan::nameLess(int a, int b) const {
-    const NamePlaces x(m_names.constData() + qsizetype(a - 1) * NameBytes::Width);
-    const NamePlaces y(m_names.constData() + qsizetype(b - 1) * NameBytes::Width);
+    const NamePlaces x(m_names.constData() + qsizetype(a - 1) * NameBytes::Width, NameBytes::Width);
+    const NamePlaces y(m_names.constData() + qsizetype(b - 1) * NameBytes::Width, NameBytes::Width);
     return std::lexicographical_compare(x.places, x.places + x.size, y.places, y.places + y.size);
 }
 

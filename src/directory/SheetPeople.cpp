@@ -59,12 +59,14 @@ std::function<QString(int)> namesOf(const PeopleScan& scan) {
 }
 
 LatestByMember::Lines latestVisitLines(AppContext& ctx, int manager) {
+    // The sheets are read while the persons are scanned.
+    FilesReadMeanwhile sheets(ctx, Slot::FollowUpOf, Pastoral::readableUsers(ctx));
     auto scan = std::make_shared<const PeopleScan>(ctx);
     const std::vector<int> members = currentMembers(*scan, MemberFiles(ctx).readIndex(), manager);
     const auto visible = [&scan = *scan](int member) {
         return member >= 1 && member <= scan.count() && scan.mask.maySee(member);
     };
-    auto found = std::make_shared<const LatestVisits::Found>(LatestVisits::compute(ctx, members, visible));
+    auto found = std::make_shared<const LatestVisits::Found>(LatestVisits::compute(ctx, members, visible, sheets.take()));
     LatestByMember::Lines out;
     out.lines = memberLines(*scan, members);
     for (size_t i = 0; i < out.lines.size(); ++i) {

@@ -191,7 +191,7 @@ std::vector<PickerRow> listRows(AppContext& ctx, const QString& type, Moment mom
     people.nameKey = [](int) { return quint64(0); };
     people.nameLess = [get](int a, int b) { return get(a).name < get(b).name; };
     people.person = [get](int member) { return get(member); };
-    const ListRows found = listing(ctx, type, moment, people);
+    const ListRows found = listing(ctx, type, moment, [&people] { return people; });
     std::vector<PickerRow> rows;
     rows.reserve(found.rows.size());
     for (const ListRow& r : found.rows)
@@ -232,9 +232,12 @@ QString keyTextOf(const Sorted& s) {
 
 } // namespace
 
-ListRows listing(AppContext& ctx, const QString& type, Moment moment, const ListPeople& people) {
+ListRows listing(AppContext& ctx, const QString& type, Moment moment,
+                 const std::function<ListPeople()>& peopleOf) {
     ListRows out;
     if (!ctx.user.has(Right::SeeEvents)) return out;
+    FilesReadMeanwhile events(ctx, ctx.files.fileName(Slot::Events));
+    const ListPeople people = peopleOf();
     const QString wanted = type.trimmed();
     const QString todayText = Dates::CleDate(ctx.todayText);
     const int today = numericKey(todayText);
@@ -245,11 +248,7 @@ ListRows listing(AppContext& ctx, const QString& type, Moment moment, const List
         return std::memcmp(at, wantedBytes.constData(), TypeWidth) == 0 ||
                (at[0] == ' ' && Cp1252::decode(at, TypeWidth).trimmed() == wanted);
     };
-    auto all = std::make_shared<QByteArray>();
-    {
-        OpenedSlot opened(ctx.files, Slot::Events);
-        *all = ctx.files.readAll(Slot::Events);
-    }
+    auto all = std::make_shared<QByteArray>(std::move(events.take().front().bytes));
     const qsizetype count = all->size() / EventRecord::Length;
     std::vector<Sorted> kept;
     bool textKeys = false;
@@ -284,14 +283,39 @@ ListRows listing(AppContext& ctx, const QString& type, Moment moment, const List
     std::vector<int> order(kept.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Sorted& x = kept[static_cast<size_t>(a)];
-        const Sorted& y = kept[static_cast<size_t>(b)];
-        if (x.key < 0 || y.key < 0) return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
-        if (x.key != y.key) return x.key < y.key;
-        if (x.nameKey != y.nameKey) return x.nameKey < y.nameKey;
-        return people.nameLess(x.row.member, y.row.member);
-    });
+    if (textKeys) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const Sorted& x = kept[static_cast<size_t>(a)];
+            const Sorted& y = kept[static_cast<size_t>(b)];
+            if (x.key < 0 || y.key < 0) return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
+            if (x.key != y.key) return x.key < y.key;
+            if (x.nameKey != y.nameKey) return x.nameKey < y.nameKey;
+            return people.nameLess(x.row.member, y.row.member);
+        });
+    } else {
+        // The usual case, every date a number: the keys sorted on their own, compact, with the
+        // place in the file deciding last, as a stable sort would.
+        struct Key {
+            int date;
+            quint64 name;
+            int member;
+            int at;
+        };
+        std::vector<Key> keys(kept.size());
+        for (size_t i = 0; i < kept.size(); ++i)
+            keys[i] = {kept[i].key, kept[i].nameKey, kept[i].row.member, static_cast<int>(i)};
+        std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
+            if (x.date != y.date) return x.date < y.date;
+            if (x.name != y.name) return x.name < y.name;
+            if (x.member != y.member) {
+                if (people.nameLess(x.member, y.member)) return true;
+                if (people.nameLess(y.member, x.member)) return false;
+            }
+            return x.at < y.at;
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].at;
+    }
     out.rows.reserve(kept.size());
     for (const int i : order)
         out.rows.push_back(kept[static_cast<size_t>(i)].row);

@@ -119,7 +119,9 @@ struct ListRows {
     // What a row shows; it holds the events read.
     std::function<PickerRow(const ListRow&)> show;
 };
-ListRows listing(AppContext& ctx, const QString& type, Moment moment, const ListPeople& people);
+// The persons are asked for (`people`) once the events are being read: the directory scans them
+// meanwhile.
+ListRows listing(AppContext& ctx, const QString& type, Moment moment, const std::function<ListPeople()>& people);
 
 // The old event file "Evenements.OVL" (96-byte records) converted into "Events11.OVL" when the
 // new file is missing; the old file is deleted afterwards.

@@ -31,6 +31,12 @@ FollowUpRecord Found::sheet(const Row& row) const {
 }
 
 Found compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible) {
+    FilesReadMeanwhile files(ctx, Slot::FollowUpOf, Pastoral::readableUsers(ctx));
+    return compute(ctx, members, visible, files.take());
+}
+
+Found compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible,
+              std::vector<FilesReadMeanwhile::File> files) {
     Found found;
     std::vector<Row>& rows = found.rows;
     rows.resize(members.size());
@@ -39,9 +45,10 @@ Found compute(AppContext& ctx, const std::vector<int>& members, const Visibility
     LatestByMember::Latest latest(members);
     // Whether each person may be seen, asked once (0 unknown, 1 yes, 2 no).
     std::vector<char> seen(FileTable::Max16BitRecords + 1, 0);
-    for (const int user : Pastoral::readableUsers(ctx)) {
+    for (FilesReadMeanwhile::File& read : files) {
+        const int user = read.user;
         const bool own = user == ctx.user.number;
-        found.files.push_back(readUserFile(ctx, Slot::FollowUpOf, user));
+        found.files.push_back(std::move(read.bytes));
         const QByteArray& bytes = found.files.back();
         const int file = static_cast<int>(found.files.size()) - 1;
         const qsizetype count = bytes.size() / FollowUpRecord::Length;

@@ -1,5 +1,6 @@
 #pragma once
 #include "pastoral/FollowUpRecord.h"
+#include "store/FileTable.h"
 #include "store/LatestByMember.h"
 
 #include <QString>
@@ -47,6 +48,9 @@ using Visibility = std::function<bool(int member)>;
 // user's sheet about a person the logged-in user may not see is skipped, as is a deleted one.
 // Only the persons and the date of each sheet are read while looking.
 Found compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible);
+// The same from the readable users' files read already (`FilesReadMeanwhile`), in user order.
+Found compute(AppContext& ctx, const std::vector<int>& members, const Visibility& visible,
+              std::vector<FilesReadMeanwhile::File> files);
 
 // How the date cell and the name look for a visit of `date` seen on `today` (both stored): days
 // limited to 0 … 255, bold after 119 days, white text from 120.

@@ -32,14 +32,21 @@ GroupReportRecord Participations::report(const Participation& p) const {
 }
 
 Participations latest(AppContext& ctx, const std::vector<int>& members, int groupCount) {
+    FilesReadMeanwhile files(ctx, Slot::ReportsOf, readableUsers(ctx));
+    return latest(ctx, members, groupCount, files.take());
+}
+
+Participations latest(AppContext& ctx, const std::vector<int>& members, int groupCount,
+                      std::vector<FilesReadMeanwhile::File> files) {
     Participations found;
     std::vector<Participation>& rows = found.entries;
     rows.resize(members.size());
     LatestByMember::Latest latest(members);
     const int restricted = ctx.user.restrictedGroup;
-    for (const int user : readableUsers(ctx)) {
+    for (FilesReadMeanwhile::File& read : files) {
+        const int user = read.user;
         const bool own = user == ctx.user.number;
-        found.files.push_back(readUserFile(ctx, Slot::ReportsOf, user));
+        found.files.push_back(std::move(read.bytes));
         const QByteArray& bytes = found.files.back();
         const int file = static_cast<int>(found.files.size()) - 1;
         const qsizetype count = bytes.size() / GroupReportRecord::Length;
@@ -49,10 +56,13 @@ Participations latest(AppContext& ctx, const std::vector<int>& members, int grou
             const int leader = qFromLittleEndian<qint16>(at + GroupReportOffsets::Presents);
             if (group <= 0 || leader <= 0 || group > groupCount) continue;
             if (!own && restricted != 0 && group != restricted) continue;
+            int date = -1; // worked out for the first listed person
             for (int k = 0; k < GroupReportRecord::Slots; ++k) {
                 const int member = qFromLittleEndian<qint16>(at + GroupReportOffsets::Presents + 2 * k);
                 const int i = latest.rowOf(member);
-                if (i < 0 || !latest.offer(i, at + GroupReportOffsets::DateRencontre)) continue;
+                if (i < 0) continue;
+                if (date < 0) date = LatestByMember::Latest::keyOf(at + GroupReportOffsets::DateRencontre);
+                if (!latest.offerKey(i, date)) continue;
                 rows[i] = {true, user, static_cast<int>(n) + 1, own, file};
             }
         }

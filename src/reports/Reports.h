@@ -1,5 +1,6 @@
 #pragma once
 #include "reports/GroupReportRecord.h"
+#include "store/FileTable.h"
 #include "store/LatestByMember.h"
 
 #include <vector>
@@ -48,6 +49,9 @@ struct Participations {
 // a group takes only that group's reports. Deleted reports and reports of groups beyond
 // `groupCount` are ignored. Only the group, the date and the persons are read while looking.
 Participations latest(AppContext& ctx, const std::vector<int>& members, int groupCount);
+// The same from the readable users' files read already (`FilesReadMeanwhile`), in user order.
+Participations latest(AppContext& ctx, const std::vector<int>& members, int groupCount,
+                      std::vector<FilesReadMeanwhile::File> files);
 
 // How the latest participations shade their dates: days limited to 0 … 127, bold after 89 days,
 // white text from 60. Like the latest visits, the darkest colour is the stated one, RGB 192, 1, 1

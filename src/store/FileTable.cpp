@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 using Naming = SlotInfo::Naming;
 using Count = SlotInfo::Count;
@@ -306,6 +307,73 @@ private:
 QByteArray readUserFile(AppContext& ctx, int slot, int user) {
     const ExistingUserFile file(ctx, slot, user);
     return file.isOpen() ? ctx.files.readAll(slot) : QByteArray();
+}
+
+qint64 readRecordRange(const QString& path, int length, qint64 first, qint64 last, int chunk,
+                       const std::function<void(qint64, const char*, qsizetype)>& each) {
+    QFile f(path);
+    if (length <= 0 || !f.open(QIODevice::ReadOnly) || !f.seek(first * length)) return 0;
+    QByteArray buffer(qsizetype(length) * chunk, Qt::Uninitialized);
+    qint64 done = 0;
+    qsizetype held = 0; // bytes of a record cut by the last read
+    for (;;) {
+        qint64 room = buffer.size() - held;
+        if (last >= 0) room = std::min<qint64>(room, (last - first - done) * length - held);
+        if (room <= 0) break;
+        const qint64 got = f.read(buffer.data() + held, room);
+        if (got <= 0) break;
+        held += got;
+        const qsizetype whole = held / length;
+        if (whole > 0) each(first + done, buffer.constData(), whole);
+        done += whole;
+        held -= whole * length;
+        if (held > 0) std::memmove(buffer.data(), buffer.constData() + whole * length, held);
+    }
+    return done;
+}
+
+FilesReadMeanwhile::FilesReadMeanwhile(AppContext& ctx, int slot, const std::vector<int>& users) {
+    std::vector<std::pair<int, QString>> paths;
+    for (const int user : users)
+        paths.emplace_back(user, ctx.dataPath(FileTable::numberedName(FileTable::info(slot).stem, user)));
+    start(std::move(paths));
+}
+
+FilesReadMeanwhile::FilesReadMeanwhile(AppContext& ctx, const QString& fileName) {
+    start({{0, ctx.dataPath(fileName)}});
+}
+
+void FilesReadMeanwhile::start(std::vector<std::pair<int, QString>> paths) {
+    m_reading = std::async(std::launch::async, [paths = std::move(paths)] {
+        Read read;
+        for (const auto& [user, path] : paths) {
+            File& file = read.files.emplace_back();
+            file.user = user;
+            if (!QFileInfo(path).isFile()) continue;
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) {
+                read.error = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : %2")
+                                 .arg(QFileInfo(path).fileName(), f.errorString());
+                break;
+            }
+            // One read of the known size, then whatever was added meanwhile.
+            file.bytes = QByteArray(f.size(), Qt::Uninitialized);
+            const qint64 got = f.read(file.bytes.data(), file.bytes.size());
+            file.bytes.resize(std::max<qint64>(got, 0));
+            file.bytes += f.readAll();
+        }
+        return read;
+    });
+}
+
+FilesReadMeanwhile::~FilesReadMeanwhile() {
+    if (m_reading.valid()) m_reading.wait();
+}
+
+std::vector<FilesReadMeanwhile::File> FilesReadMeanwhile::take() {
+    Read read = m_reading.get();
+    if (!read.error.isEmpty()) throw StoreError(read.error);
+    return std::move(read.files);
 }
 
 int editUserRecords(AppContext& ctx, int slot, int user, const std::function<bool(QByteArray&)>& edit) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -151,6 +152,42 @@ int saveOrAppend(FileTable& files, int slot, int number, const R& rec) {
 // The whole of one user's file (slots 10, 12, 14, 16) in one read; a missing file reads as empty
 // and is not created. The slot is closed again.
 QByteArray readUserFile(AppContext& ctx, int slot, int user);
+
+// Records `first` (from 0) to `last` (excluded; -1: to the end of the file) of a file of records
+// of `length` bytes, for the scans of a whole large file: `chunk` records at most at a time from
+// one buffer that stays in the processor's caches, handed to `each` with the number (from 0) of
+// the first. Opens the file on its own, so that parts of one file can be read at once. Returns
+// how many whole records were read.
+qint64 readRecordRange(const QString& path, int length, qint64 first, qint64 last, int chunk,
+                       const std::function<void(qint64 from, const char* records, qsizetype count)>& each);
+
+// Whole files read on a thread of their own while the caller goes on (a long list reads its
+// entries while it scans the persons). The paths are worked out at once; the reading touches
+// nothing of the file table. `take` waits for the files, in the order given; a missing file reads
+// as empty, as `readUserFile` reads it, and one that cannot be read throws there.
+class FilesReadMeanwhile {
+public:
+    struct File {
+        int user = 0; // for the files of users; 0 otherwise
+        QByteArray bytes;
+    };
+    // The files of these users for a slot (10, 12, 14, 16).
+    FilesReadMeanwhile(AppContext& ctx, int slot, const std::vector<int>& users);
+    // One file of the data folder.
+    FilesReadMeanwhile(AppContext& ctx, const QString& fileName);
+    ~FilesReadMeanwhile();
+    FilesReadMeanwhile(const FilesReadMeanwhile&) = delete;
+    FilesReadMeanwhile& operator=(const FilesReadMeanwhile&) = delete;
+    std::vector<File> take();
+
+private:
+    struct Read {
+        std::vector<File> files;
+        QString error;
+    };
+    void start(std::vector<std::pair<int, QString>> paths);
+    std::future<Read> m_reading;
+};
 
 // Edits one user's file (slots 10, 12, 14, 16) record by record: `edit` changes the bytes of a
 // record and says whether it did; only changed records are written back, in place. A missing file

@@ -50,12 +50,10 @@ Latest::Latest(const std::vector<int>& members) : m_keys(members.size()), m_take
 }
 
 bool Latest::offer(int row, const QString& date) {
-    if (row < 0 || row >= static_cast<int>(m_keys.size())) return false;
-    return take(row, keyOf(date));
+    return offerKey(row, LatestByMember::keyOf(date));
 }
 
-bool Latest::offer(int row, const char* stored) {
-    if (row < 0 || row >= static_cast<int>(m_keys.size())) return false;
+int Latest::keyOf(const char* stored) {
     // The usual "dd/mm/yyyy" straight from the bytes; anything else through the text.
     const auto digit = [stored](int i) {
         const unsigned char c = static_cast<unsigned char>(stored[i]);
@@ -75,11 +73,12 @@ bool Latest::offer(int row, const char* stored) {
             key = QDate::isValid(y, m, d) ? y * 10000 + m * 100 + d : 0;
         }
     }
-    if (key < 0) key = keyOf(Cp1252::decode(stored, DateWidth));
-    return take(row, key);
+    if (key < 0) key = LatestByMember::keyOf(Cp1252::decode(stored, DateWidth));
+    return key;
 }
 
-bool Latest::take(int row, int key) {
+bool Latest::offerKey(int row, int key) {
+    if (row < 0 || row >= static_cast<int>(m_keys.size())) return false;
     if (m_taken[row] && key <= m_keys[row]) return false;
     m_taken[row] = true;
     m_keys[row] = key;

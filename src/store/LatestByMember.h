@@ -32,11 +32,13 @@ public:
     // Whether an entry of that date takes the row.
     bool offer(int row, const QString& date);
     // The same for a date as stored in a record, `DateWidth` Windows-1252 bytes.
-    bool offer(int row, const char* stored);
+    bool offer(int row, const char* stored) { return offerKey(row, keyOf(stored)); }
     static constexpr int DateWidth = 10;
+    // For an entry offered to several rows: its date worked out once, then offered.
+    static int keyOf(const char* stored);
+    bool offerKey(int row, int key);
 
 private:
-    bool take(int row, int key);
     std::vector<int> m_rowOf;
     std::vector<int> m_keys; // yyyymmdd, 0 without a date
     std::vector<bool> m_taken;

@@ -35,6 +35,30 @@ std::vector<MemberRecord> people() {
     return {confidential, former, leftAssociation, accented, free, badDate, unborn, shortDate};
 }
 
+// Every person of the light scan as the full masked copy has him.
+void agreesPersonByPerson(AppContext& ctx, const PeopleScan& light) {
+    const DirectorySearch::Scan full(ctx);
+    const SheetPersonLookup sheetPerson = sheetPeople(ctx);
+    QCOMPARE(light.count(), full.count());
+    for (int n = 1; n <= full.count(); ++n) {
+        const MaskedMember& m = full.member(n);
+        const PeopleScan::Person& p = light.person(n);
+        QCOMPARE(p.inUse, m.inUse());
+        if (!m.inUse()) continue;
+        QCOMPARE(p.visible, full.mask.maySee(n));
+        QCOMPARE(p.former, EstAncien(m));
+        QCOMPARE(int(p.manager), int(m.ResponsablePastoral));
+        // The manager the sheet editor proposes is the masked one too.
+        QCOMPARE(sheetPerson(n).manager, int(m.ResponsablePastoral));
+        QCOMPARE(int(p.age), Dates::age(m.Date_de_naissance, ctx.todayText).value_or(PeopleScan::NoAge));
+        QString name, sex;
+        light.nameAndSex(n, name, sex);
+        QCOMPARE(name, NomAffiche(m, NameOrder::SurnameFirst));
+        QCOMPARE(sex, m.Sexe);
+        QCOMPARE(light.name(n), name);
+    }
+}
+
 } // namespace
 
 class TestPeopleScan : public QObject {
@@ -66,27 +90,8 @@ private Q_SLOTS:
         ctx.user.rights = rights;
         ctx.user.restrictedGroup = group;
 
-        const DirectorySearch::Scan full(ctx);
         const PeopleScan light(ctx);
-        const SheetPersonLookup sheetPerson = sheetPeople(ctx);
-        QCOMPARE(light.count(), full.count());
-        for (int n = 1; n <= full.count(); ++n) {
-            const MaskedMember& m = full.member(n);
-            const PeopleScan::Person& p = light.person(n);
-            QCOMPARE(p.inUse, m.inUse());
-            if (!m.inUse()) continue;
-            QCOMPARE(p.visible, full.mask.maySee(n));
-            QCOMPARE(p.former, EstAncien(m));
-            QCOMPARE(int(p.manager), int(m.ResponsablePastoral));
-            // The manager the sheet editor proposes is the masked one too.
-            QCOMPARE(sheetPerson(n).manager, int(m.ResponsablePastoral));
-            QCOMPARE(int(p.age), Dates::age(m.Date_de_naissance, ctx.todayText).value_or(PeopleScan::NoAge));
-            QString name, sex;
-            light.nameAndSex(n, name, sex);
-            QCOMPARE(name, NomAffiche(m, NameOrder::SurnameFirst));
-            QCOMPARE(sex, m.Sexe);
-            QCOMPARE(light.name(n), name);
-        }
+        agreesPersonByPerson(ctx, light);
         for (const QString& e : expected) {
             const QStringList f = e.split(QLatin1Char(':'));
             const PeopleScan::Person& p = light.person(f[0].toInt());
@@ -103,6 +108,28 @@ private Q_SLOTS:
         light.nameAndSex(4, name, sex);
         QCOMPARE(name, QStringLiteral("ŒUVRE Zoë"));
         QCOMPARE(sex, QStringLiteral("F"));
+    }
+
+    // A large file is scanned in two halves at once: every person, on either side of the cut and
+    // at both ends, reads as in the full copy; a cut record at the end is no person.
+    void aLargeFileReadsInHalvesAsAWhole() {
+        const std::vector<MemberRecord> kinds = people();
+        std::vector<MemberRecord> records;
+        for (int n = 0; n < 5001; ++n)
+            records.push_back(kinds[static_cast<size_t>(n * 5 % kinds.size())]);
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        t.writeData(ctx.files.fileName(Slot::Members), memberFileBytes(records) + QByteArray(100, 'x'));
+        QByteArray membership(5001, ' ');
+        for (int n = 0; n < 5001; n += 3)
+            membership[n] = 'O';
+        t.writeData(QStringLiteral("Appartenance 004.OVL"), membership);
+        ctx.user.rights = QStringLiteral("OOOOONOOOO");
+        ctx.user.restrictedGroup = 4;
+        const PeopleScan light(ctx);
+        QCOMPARE(light.count(), 5001);
+        agreesPersonByPerson(ctx, light);
     }
 
     // The long event list, sorted on the dates and the names' bytes, lists the rows the picker
@@ -133,7 +160,8 @@ private Q_SLOTS:
         auto scan = std::make_shared<const PeopleScan>(ctx);
         const std::vector<Events::PickerRow> picker =
             Events::listRows(ctx, type, Events::Moment::All, eventPeople(*scan));
-        const Events::ListRows list = Events::listing(ctx, type, Events::Moment::All, eventListPeople(scan));
+        const Events::ListRows list =
+            Events::listing(ctx, type, Events::Moment::All, [scan] { return eventListPeople(scan); });
         QStringList expected, listed;
         for (const Events::PickerRow& r : picker)
             expected << QStringLiteral("%1 %2 %3").arg(r.number).arg(r.date, r.name);

@@ -103,7 +103,8 @@ void Liste_des_evenements::rebuild() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     guarded(m_ctx, [&] {
         if (m_types->currentIndex() < 0) return;
-        *found = Events::listing(m_ctx, type, moment(), eventListPeople(std::make_shared<const PeopleScan>(m_ctx)));
+        *found = Events::listing(m_ctx, type, moment(),
+                                 [this] { return eventListPeople(std::make_shared<const PeopleScan>(m_ctx)); });
     });
     m_list->beginUpdate();
     // A row's texts are worked out when it is first drawn, printed or searched.

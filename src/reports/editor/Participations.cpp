@@ -30,11 +30,13 @@ int activitiesDone(const QStringList& names, const char* flags) {
 } // namespace
 
 LatestByMember::Lines latestParticipationLines(AppContext& ctx, int manager) {
+    // The reports are read while the persons are scanned.
+    FilesReadMeanwhile reports(ctx, Slot::ReportsOf, Reports::readableUsers(ctx));
     auto scan = std::make_shared<const PeopleScan>(ctx);
     const std::vector<int> members = currentMembers(*scan, MemberFiles(ctx).readIndex(), manager);
     auto groups = std::make_shared<const std::vector<GroupRecord>>(Groups::readAll(ctx));
     auto found = std::make_shared<const Reports::Participations>(
-        Reports::latest(ctx, members, static_cast<int>(groups->size())));
+        Reports::latest(ctx, members, static_cast<int>(groups->size()), reports.take()));
     const QStringList activityNames = Groups::activityNames(ctx);
     LatestByMember::Lines out;
     out.lines = memberLines(*scan, members);
