@@ -157,8 +157,14 @@ struct NamePlaces {
         const unsigned char* order = Cp1252::orderTable();
         const char* surname = bytes + NameBytes::SexWidth;
         const char* first = surname + NameBytes::NameWidth;
+        // Trailing spaces dropped eight at a time first: names are mostly padding.
         const auto width = [](const char* p) {
+            static constexpr char Spaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
             int w = NameBytes::NameWidth;
+            while (w > 0 && p[w - 1] == ' ' && w % 8 != 0)
+                --w;
+            while (w >= 8 && std::memcmp(p + w - 8, Spaces, 8) == 0)
+                w -= 8;
             while (w > 0 && p[w - 1] == ' ')
                 --w;
             return w;
