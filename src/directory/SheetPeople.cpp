@@ -85,9 +85,6 @@ LatestByMember::Lines latestVisitLines(AppContext& ctx, int manager) {
         showMember(*scan, line, shown);
         if (line.entry < 0) return shown;
         const FollowUpRecord s = found->sheet(found->rows[static_cast<size_t>(line.entry)]);
-        QString notes = s.Texte;
-        while (!notes.isEmpty() && notes.back().isSpace())
-            notes.chop(1);
         shown.texts = {QString(),
                        QString(),
                        nameOf(s.Responsable),
@@ -95,7 +92,7 @@ LatestByMember::Lines latestVisitLines(AppContext& ctx, int manager) {
                        s.Date_Visite.trimmed(),
                        Pastoral::labelOf(places, s.Lieu_Visite.trimmed()),
                        Pastoral::duration(s.Duree_visite),
-                       notes};
+                       LatestByMember::notesShown(s.Texte)};
         shown.date = s.Date_Visite.trimmed();
         return shown;
     };

@@ -85,6 +85,12 @@ bool Latest::offerKey(int row, int key) {
     return true;
 }
 
+QString notesShown(QString notes) {
+    while (!notes.isEmpty() && notes.back().isSpace())
+        notes.chop(1);
+    return notes;
+}
+
 int textLines(const char* stored, int width) {
     // Most cells hold one line: found at once.
     if (!std::memchr(stored, '\n', static_cast<size_t>(width))) return 1;

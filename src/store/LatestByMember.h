@@ -67,7 +67,10 @@ struct Lines {
     // What a line shows; it holds what it reads from (the persons, the files read).
     std::function<Shown(const Line&)> show;
 };
-// Lines of text in a cell of notes as stored: its line breaks before the trailing blanks.
+// A cell of notes as shown: its trailing blanks (line breaks among them) dropped.
+QString notesShown(QString notes);
+// Lines of text in that cell, counted on the notes as stored: the line breaks before the
+// trailing blanks.
 int textLines(const char* stored, int width);
 
 struct Rgb {

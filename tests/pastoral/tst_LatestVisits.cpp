@@ -129,9 +129,7 @@ private Q_SLOTS:
         QFETCH(int, lines);
         const QByteArray stored = notes.leftJustified(240, ' ');
         QCOMPARE(LatestByMember::textLines(stored.constData(), 240), lines);
-        QString shown = Cp1252::decode(stored);
-        while (!shown.isEmpty() && shown.back().isSpace())
-            shown.chop(1);
+        const QString shown = LatestByMember::notesShown(Cp1252::decode(stored));
         QCOMPARE(int(shown.count(QLatin1Char('\n'))) + 1, lines);
     }
 

@@ -58,16 +58,13 @@ LatestByMember::Lines latestParticipationLines(AppContext& ctx, int manager) {
         showMember(*scan, line, shown);
         if (line.entry < 0) return shown;
         const GroupReportRecord r = found->report(found->entries[static_cast<size_t>(line.entry)]);
-        QString notes = r.Texte;
-        while (!notes.isEmpty() && notes.back().isSpace())
-            notes.chop(1);
         shown.texts = {QString(),
                        QString(),
                        r.DateRencontre.trimmed(),
                        (*groups)[static_cast<size_t>(r.Groupe - 1)].Libelle.trimmed(),
                        nameOf(r.leader()),
                        activitiesDone(activityNames, r.Activites).join(QStringLiteral("\r\n")),
-                       notes};
+                       LatestByMember::notesShown(r.Texte)};
         shown.date = r.DateRencontre.trimmed();
         return shown;
     };
