@@ -56,14 +56,18 @@ QString data(const char* name) {
 
 void measure(benchmark::State& state, Seconds raw, const std::function<void()>& op) {
     Seconds total = 0;
+    Seconds best = 1e9;
     for (auto _ : state) {
         const Seconds t = timeOf(op);
         state.SetIterationTime(t);
         total += t;
+        best = std::min(best, t);
     }
     const double mean = total / static_cast<double>(state.iterations());
     state.counters["read_ms"] = raw * 1e3;
     state.counters["ratio"] = mean / raw;
+    // The read is the best of its rounds: the step's best beside it, as the machine is shared.
+    state.counters["best_ratio"] = best / raw;
 }
 
 } // namespace Bench

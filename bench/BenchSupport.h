@@ -44,7 +44,8 @@ Seconds rawTime(const std::function<qint64()>& read);
 qint64 readWhole(const QStringList& paths);
 // A file of the parish's data folder.
 QString data(const char* name);
-// Runs `op` as the measured step, and reports it against `raw`.
+// Runs `op` as the measured step, and reports it against `raw`: its mean (`ratio`) and its best
+// round (`best_ratio`).
 void measure(benchmark::State& state, Seconds raw, const std::function<void()>& op);
 
 // The benchmarks of printing and export (print_export_bench.cpp).
