@@ -27,10 +27,6 @@ QString decode(const char* data, qsizetype size) {
     return out;
 }
 
-unsigned char order(unsigned char byte) {
-    return orderTable()[byte];
-}
-
 const unsigned char* orderTable() {
     static const std::array<unsigned char, 256> places = [] {
         std::array<int, 256> bytes{};

@@ -26,10 +26,8 @@ QString upper(const QString& text);
 // types compare words typed with or without their accents.
 QString capitalsWithoutAccents(const QString& text);
 
-// The place of a byte's character among the 256 in the order of their Unicode values: byte
-// strings compared through it compare as the texts they decode to (0 for the byte 0).
-unsigned char order(unsigned char byte);
-// The same for every byte at once, indexed by the byte.
+// Indexed by a byte, the place of its character among the 256 in the order of their Unicode
+// values: byte strings compared through it compare as the texts they decode to (0 for byte 0).
 const unsigned char* orderTable();
 
 // Byte-value comparison of two texts as stored, for codes and sort keys.

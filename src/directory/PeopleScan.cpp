@@ -148,7 +148,7 @@ void PeopleScan::nameAndSex(int n, QString& name, QString& sex) const {
 namespace {
 
 // The display name of the stored name bytes, as the places of its characters in Unicode order
-// (`Cp1252::order`): the surname, and a space and the first name when there is one, trailing
+// (`Cp1252::orderTable`): the surname, and a space and the first name when there is one, trailing
 // spaces dropped; at most `limit` characters.
 struct NamePlaces {
     unsigned char places[NameBytes::Width];

@@ -10,7 +10,7 @@ RecordPicker::RecordPicker(const QString& objectName, const QString& icon, QWidg
     : QDialog(parent) {
     setObjectName(objectName);
     setModal(true);
-    setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(icon, 32))));
+    if (!icon.isEmpty()) setWindowIcon(QIcon(QPixmap::fromImage(Pictures::get(icon, 32))));
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
     connect(m_list, &ListControl::rowActivated, this, &RecordPicker::chooseRow);

@@ -14,7 +14,7 @@ public:
     ListControl* list() const { return m_list; }
 
 protected:
-    // Modal, with the picture `icon` of `Pictures` and an empty list.
+    // Modal, with the picture `icon` of `Pictures` (none when empty) and an empty list.
     RecordPicker(const QString& objectName, const QString& icon, QWidget* parent);
 
     virtual void sizeColumns() = 0;

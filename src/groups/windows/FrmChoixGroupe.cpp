@@ -10,21 +10,18 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 FrmChoixGroupe::FrmChoixGroupe(AppContext& ctx, int& rememberedType, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx), m_remembered(rememberedType) {
-    setObjectName(QStringLiteral("FrmChoixGroupe"));
-    setModal(true);
+    : RecordPicker(QStringLiteral("FrmChoixGroupe"), QString(), parent), m_ctx(ctx),
+      m_remembered(rememberedType) {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Type"), this);
     m_types = new QComboBox(this);
     m_types->setObjectName(QStringLiteral("Combo_TypeGroupe"));
     label->setBuddy(m_types);
-    m_list = new ListControl(this);
-    m_list->setObjectName(QStringLiteral("TList1"));
+    setTabOrder(m_types, m_list);
     m_list->setUp(3, QStringLiteral("||"), QStringLiteral("CLI"), QStringLiteral("800||"),
                   QStringLiteral("WWW"));
     m_list->setRecordColumn(2);
@@ -40,7 +37,6 @@ FrmChoixGroupe::FrmChoixGroupe(AppContext& ctx, int& rememberedType, QWidget* pa
     connect(m_types, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) listType(i);
     });
-    connect(m_list, &ListControl::rowActivated, this, &FrmChoixGroupe::chooseRow);
 }
 
 void FrmChoixGroupe::fillTypes() {
@@ -71,30 +67,6 @@ void FrmChoixGroupe::listType(int index) {
     const int cap = parentWidget() ? int(parentWidget()->window()->height() * 0.88) : height();
     const int wanted = Twips::toPixelsY(m_list->rowCount() * rowTwips + 1500, this);
     resize(width(), std::max(Twips::toPixelsY(4600, this), std::min(cap, wanted)));
-}
-
-void FrmChoixGroupe::chooseRow(int row) {
-    if (row < 0 || row >= m_list->rowCount()) return;
-    GroupeSelectionne = m_list->recordNumber(row);
-    accept();
-}
-
-void FrmChoixGroupe::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        chooseRow(m_list->currentRow());
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        GroupeSelectionne = 0;
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void FrmChoixGroupe::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    m_list->setFocus();
 }
 
 int FrmChoixGroupe::choose(const QString& caption) {

@@ -1,13 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "ui/RecordPicker.h"
 
 class AppContext;
-class ListControl;
 class QComboBox;
 
 // The group picker: groups of the chosen type, one click on a label chooses it. The caller sets
 // the caption, shows it modally and reads `GroupeSelectionne` (0: nothing chosen).
-class FrmChoixGroupe : public QDialog {
+class FrmChoixGroupe : public RecordPicker {
     Q_OBJECT
 public:
     // `rememberedType` keeps the type chosen last while the program runs.
@@ -21,16 +20,14 @@ public:
     void prepare(const QString& caption);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void sizeColumns() override {} // the names take the whole width by themselves
+    void setChosen(int number) override { GroupeSelectionne = number; }
 
 private:
     void fillTypes();
     void listType(int index);
-    void chooseRow(int row);
 
     AppContext& m_ctx;
     int& m_remembered;
     QComboBox* m_types = nullptr;
-    ListControl* m_list = nullptr;
 };
