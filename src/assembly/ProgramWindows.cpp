@@ -46,7 +46,7 @@ void ProgramWindows::install(MDIFrmLesMenus& main) {
     PastoralWindows::install(m_ctx, main, *this);
     ReportWindows::install(m_ctx, main, *this);
     ExportWindows::install(m_ctx, main);
-    ExchangeWindows::install(m_ctx, main, *this);
+    ExchangeWindows::install(m_ctx, main, *this, [this] { PastoralWindows::RappelVisites(m_ctx, this->main(), *this); });
     // The sheets and reports travel apart from the archives: their export follows a backup, their
     // import a restore.
     main.afterBackup = [this, &main] { ExchangeWindows::afterBackup(m_ctx, *this, &main); };

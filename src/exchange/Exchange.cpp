@@ -89,33 +89,48 @@ int checkRecords(QByteArray& all, const FamilyInfo& f, ExchangeFamily::Check che
     return kept;
 }
 
-// The user's data file of one family after an import: the exchange file when it is there and
-// holds records, else the data file as it is; checked, then written whole when it changed.
-bool importFile(AppContext& ctx, Family family, ExchangeFamily::Check check, const QString& exchangePath,
-                int user, const PresentNow& now, int& kept, QString& error) {
+// What the import of one family's file will write: the exchange file whole, or nothing when it is
+// absent (the user is then left without such records, as a copy of a missing file leaves him).
+struct Incoming {
+    Family family;
+    QString target;
+    QByteArray bytes;
+    bool present = false;
+    int kept = 0;
+};
+
+// Reads and checks one exchange file, writing nothing. False when it cannot be taken.
+bool readIncoming(AppContext& ctx, Family family, ExchangeFamily::Check check, const QString& exchangePath,
+                  int user, const PresentNow& now, Incoming& in, QString& error) {
     const FamilyInfo f = familyInfo(family);
-    const QString target = dataPath(ctx, family, user);
-    const QByteArray current = readFile(target);
-    QByteArray bytes = current;
-    if (QFileInfo(exchangePath).isFile()) {
-        QFile in(exchangePath);
-        if (!in.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2")
-                        .arg(QFileInfo(exchangePath).fileName(), in.errorString());
-            return false;
-        }
-        const QByteArray imported = in.readAll();
-        if (imported.size() % f.recordLength != 0) {
-            error = QStringLiteral("Le fichier « %1 » est incomplet : il n'a pas été importé.")
-                        .arg(QFileInfo(exchangePath).fileName());
-            return false;
-        }
-        if (!imported.isEmpty()) bytes = imported;
+    in.family = family;
+    in.target = dataPath(ctx, family, user);
+    in.present = QFileInfo(exchangePath).isFile();
+    if (!in.present) return true;
+    QFile file(exchangePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2")
+                    .arg(QFileInfo(exchangePath).fileName(), file.errorString());
+        return false;
     }
-    kept += checkRecords(bytes, f, check, now);
-    if (bytes == current && QFileInfo(target).isFile()) return true;
-    if (bytes.isEmpty() && !QFileInfo(target).exists()) return true;
-    return FileOps::replaceWholeFile(target, bytes, &error);
+    in.bytes = file.readAll();
+    if (in.bytes.size() % f.recordLength != 0) {
+        error = QStringLiteral("Le fichier « %1 » est incomplet : il n'a pas été importé.")
+                    .arg(QFileInfo(exchangePath).fileName());
+        return false;
+    }
+    in.kept = checkRecords(in.bytes, f, check, now);
+    return true;
+}
+
+// Replaces the user's data file by what came, unless it already holds exactly that.
+bool writeIncoming(const Incoming& in, QString& error) {
+    if (!QFileInfo(in.target).exists()) {
+        if (in.bytes.isEmpty()) return true;
+    } else if (readFile(in.target) == in.bytes) {
+        return true;
+    }
+    return FileOps::replaceWholeFile(in.target, in.bytes, &error);
 }
 
 } // namespace
@@ -354,13 +369,65 @@ Import importUser(AppContext& ctx, const ExchangeFamily& family, const QString& 
     const QString first = findIn(folder, exchangeName(family.records, user, code));
     if (!QFileInfo(first).isFile()) return out;
     const QString second = findIn(folder, exchangeName(family.plannings, user, code));
-    if (!importFile(ctx, family.records, family.checkRecord, first, user, now, out.kept, out.error) ||
-        !importFile(ctx, family.plannings, family.checkPlanning, second, user, now, out.kept, out.error)) {
+    // Both files are read and checked before either is written: one that cannot be taken leaves
+    // the user's files as they were.
+    Incoming records, plannings;
+    if (!readIncoming(ctx, family.records, family.checkRecord, first, user, now, records, out.error) ||
+        !readIncoming(ctx, family.plannings, family.checkPlanning, second, user, now, plannings, out.error)) {
         out.status = Import::Status::Failed;
         return out;
     }
+    for (const Incoming* in : {&records, &plannings}) {
+        if (!writeIncoming(*in, out.error)) {
+            out.status = Import::Status::Failed;
+            return out;
+        }
+        out.kept += in->kept;
+        out.replaced.push_back(
+            {QFileInfo(in->target).fileName(), in->present, in->kept,
+             static_cast<int>(in->bytes.size() / familyInfo(in->family).recordLength)});
+    }
     out.status = Import::Status::Imported;
     return out;
+}
+
+QString replacedText(const Import& import) {
+    QStringList lines{QStringLiteral("Fichiers remplacés :")};
+    for (const Import::Replaced& r : import.replaced) {
+        if (!r.present)
+            lines << QStringLiteral("« %1 » : vidé, le dossier n'en contenait pas.").arg(r.file);
+        else if (r.records == 0)
+            lines << QStringLiteral("« %1 » : vidé, celui du dossier était vide.").arg(r.file);
+        else
+            lines << QStringLiteral("« %1 » : %2 enregistrement(s), dont %3 conservé(s).")
+                         .arg(r.file, Basic::thousands(r.records), Basic::thousands(r.kept));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString whyNoUsers(AppContext& ctx, const ExchangeFamily& family, const QString& folder) {
+    if (folder.isEmpty() || !usersInFolder(ctx, family, folder).empty()) return {};
+    const QString code = postcode(ctx);
+    if (!exchangeFiles(family, folder, code).isEmpty())
+        return QStringLiteral("Les fichiers de ce dossier appartiennent à des utilisateurs dont vous ne pouvez "
+                              "pas importer les fichiers : vous pouvez importer les vôtres, et ceux des autres "
+                              "utilisateurs si vous avez le droit de les lire.");
+    // Files of the family made for another church: their postcode says which.
+    const QString stem = familyInfo(family.records).stem + QLatin1Char(' ');
+    QStringList others;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!name.startsWith(stem, Qt::CaseInsensitive) || !name.endsWith(QStringLiteral("].OVL"), Qt::CaseInsensitive))
+            continue;
+        const qsizetype open = name.indexOf(QStringLiteral(" ["), stem.size());
+        if (open != stem.size() + 3) continue;
+        const QString other = name.mid(open + 2, name.size() - open - 2 - 5);
+        if (!others.contains(other)) others << other;
+    }
+    if (!others.isEmpty())
+        return QStringLiteral("Les fichiers de ce dossier ont été faits pour une autre église (code postal « %1 ») : "
+                              "seuls ceux du code postal « %2 » de votre église peuvent être importés ici.")
+            .arg(others.join(QStringLiteral(" », « ")), code);
+    return QStringLiteral("Ce dossier ne contient aucun fichier à importer pour votre église.");
 }
 
 } // namespace Exchange

@@ -94,13 +94,27 @@ struct Import {
     Status status = Status::NoFile;
     int kept = 0;  // live records kept, both files
     QString error; // Failed: why
+    // Imported: the user's two data files as replaced.
+    struct Replaced {
+        QString file;         // the data file's name
+        bool present = false; // the folder held its exchange file; without it the file is emptied
+        int kept = 0;         // live records kept
+        int records = 0;      // records written
+    };
+    std::vector<Replaced> replaced;
 };
-// Brings one user's two files from `folder`: each exchange file that is there and not empty
-// replaces the user's data file, checked against the directory before it is written (a record
-// about a person no longer present or a deleted group is deleted); an empty or missing one leaves
-// the data file as it is. A file whose length is not whole records is refused and nothing of it
-// written. Every file is replaced whole, or not at all.
+// Brings one user's two files from `folder`, as long as it holds the first one: each exchange
+// file replaces the user's data file whole, checked against the directory before it is written
+// (a record about a person no longer present or a deleted group is deleted); an empty or
+// missing exchange file leaves the user without such records. Both are read and checked before
+// either is written: a file whose length is not whole records is refused, and nothing written.
 Import importUser(AppContext& ctx, const ExchangeFamily& family, const QString& folder, int user,
                   const PresentNow& now);
+// What an import replaced, one line a file, for the message that ends it.
+QString replacedText(const Import& import);
+
+// Why a folder offers no user to import (files of users one may not choose, files of another
+// church, no file at all); empty when it offers some or no folder is given.
+QString whyNoUsers(AppContext& ctx, const ExchangeFamily& family, const QString& folder);
 
 } // namespace Exchange

@@ -10,45 +10,34 @@ namespace {
 
 constexpr int GroupOffset = 0;
 constexpr int DateOffset = 2;
-constexpr int NombrePresentsOffset = 264;
-constexpr int NombrePersonnesOffset = 839;
 
 // A report or planning stays when its group still exists and its leader is still in the
 // directory; then the participants who left the directory leave it (with their role for a
-// planning) and its count of persons follows those who remain, the leader included.
-bool checkMeeting(QByteArray& rec, const PresentNow& now, int slotsOffset, int rolesOffset, int countOffset) {
+// planning). Its count of persons is history, as the meeting had it: it is kept.
+bool checkMeeting(QByteArray& rec, const PresentNow& now, int slotsOffset, int rolesOffset) {
     if (!now.group(RecordBytes::int16(rec, GroupOffset)) ||
         !now.member(RecordBytes::int16(rec, slotsOffset))) {
         RecordBytes::setInt16(rec, GroupOffset, 0);
         RecordBytes::setInt16(rec, slotsOffset, 0);
         return false;
     }
-    bool left = false;
-    int remaining = 0;
     for (int i = 1; i < GroupReportRecord::Slots; ++i) {
         const qint16 member = RecordBytes::int16(rec, slotsOffset + 2 * i);
-        if (member == 0) continue;
-        if (now.member(member)) {
-            ++remaining;
-            continue;
-        }
+        if (member == 0 || now.member(member)) continue;
         RecordBytes::setInt16(rec, slotsOffset + 2 * i, 0);
         if (rolesOffset > 0)
             RecordBytes::setText(rec, rolesOffset + GroupPlanningRecord::RoleWidth * i,
                                  GroupPlanningRecord::RoleWidth, QString());
-        left = true;
     }
-    if (left) RecordBytes::setInt16(rec, countOffset, static_cast<qint16>(remaining + 1));
     return true;
 }
 
 bool checkReport(QByteArray& rec, const PresentNow& now) {
-    return checkMeeting(rec, now, GroupReportOffsets::Presents, 0, NombrePresentsOffset);
+    return checkMeeting(rec, now, GroupReportOffsets::Presents, 0);
 }
 
 bool checkPlanning(QByteArray& rec, const PresentNow& now) {
-    return checkMeeting(rec, now, GroupPlanningOffsets::Intervenants, GroupPlanningOffsets::Roles,
-                        NombrePersonnesOffset);
+    return checkMeeting(rec, now, GroupPlanningOffsets::Intervenants, GroupPlanningOffsets::Roles);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "store/AppContext.h"
 #include "store/Basic.h"
 #include "store/CoreRecords.h"
+#include "store/RecordNotes.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ int writeSheets(AppContext& ctx, ExportFile& file) {
                 motives[s.Type_Visite] = Pastoral::LibelleMotif(ctx, s.Type_Visite);
             if (!places.count(s.Lieu_Visite))
                 places[s.Lieu_Visite] = Pastoral::LibelleLieu(ctx, s.Lieu_Visite);
-            const QStringList text = s.Texte.split(QStringLiteral("\r\n"));
+            const QStringList text = RecordNotes::lines(s.Texte);
             file.line({people.name(s.Membre), people.name(s.Responsable), motives[s.Type_Visite],
                        s.Date_Visite, places[s.Lieu_Visite], Pastoral::duration(s.Duree_visite),
                        text.value(0), text.value(1), text.value(2)});

@@ -83,40 +83,6 @@ std::optional<QString> storedTime(const QString& typed) {
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
 }
 
-QString storedNotes(const QString& typed) {
-    QString text = typed;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-int notesBytes(const QString& typed) {
-    return static_cast<int>(Cp1252::encode(storedNotes(typed)).size());
-}
-
-QString fittingNotes(const QString& typed) {
-    constexpr int Width = 240;
-    QString text = storedNotes(typed);
-    if (Cp1252::encode(text).size() <= Width) return typed;
-    // One character is one byte in Windows-1252; a CR LF is never split.
-    text.truncate(Width);
-    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-QString notesShown(const QString& stored) {
-    qsizetype n = stored.size();
-    while (n > 0 && stored.at(n - 1).isSpace())
-        --n;
-    return stored.left(n);
-}
-
-bool notesFit(const QString& typed) {
-    return notesShown(storedNotes(typed)).count(QStringLiteral("\r\n")) <= 2;
-}
-
 QString storedRole(const QString& typed) {
     QString role = typed;
     for (QChar& c : role) {

@@ -29,17 +29,6 @@ int TransformerEnRapport(AppContext& ctx, int number);
 // none for a time that is not one.
 std::optional<QString> storedTime(const QString& typed);
 
-// Notes as stored: line breaks as CR LF. Their size is counted in Windows-1252 bytes of that form.
-QString storedNotes(const QString& typed);
-int notesBytes(const QString& typed);
-// The typed notes cut to what the record holds (240 bytes once stored), never inside a line break.
-QString fittingNotes(const QString& typed);
-// At most two line breaks once trimmed on the right.
-bool notesFit(const QString& typed);
-
-// Stored notes as lists and the editor show them: without the spaces and line breaks that end them.
-QString notesShown(const QString& stored);
-
 // A role as stored: 20 characters at most, TAB, CR and LF as spaces.
 QString storedRole(const QString& typed);
 

@@ -13,6 +13,7 @@ class AppContext;
 // A meeting place as the group and planning windows fill it.
 struct MeetingPlace {
     QString Nom, Adresse1, Adresse2, CodePostal, Adresse3;
+    bool operator==(const MeetingPlace&) const = default;
 };
 
 // Groups, their types and the membership of members in them.

@@ -4,6 +4,7 @@
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/RecordNotes.h"
 
 #include <algorithm>
 
@@ -43,7 +44,18 @@ bool PlanningEditor::open(int g, const QString& action, int planning) {
         }
     }
     m_session.begin(m_number);
+    m_opened = fields();
     return true;
+}
+
+PlanningEditor::Fields PlanningEditor::fields() const {
+    // Notes compare as stored: a line end typed one way or the other is no change.
+    return {responsible, date.trimmed(), time.trimmed(), place, activities,
+            RecordNotes::shown(RecordNotes::stored(notes)), m_participants};
+}
+
+bool PlanningEditor::changed() const {
+    return m_session.editing() && !(fields() == m_opened);
 }
 
 bool PlanningEditor::load(int planning) {
@@ -59,9 +71,7 @@ bool PlanningEditor::load(int planning) {
     time = p.HeureRencontre.trimmed();
     place = {p.Nom.trimmed(), p.Adresse1.trimmed(), p.Adresse2.trimmed(), p.CodePostal.trimmed(),
              p.Adresse3.trimmed()};
-    QString text = GroupPlannings::notesShown(p.Texte);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    notes = text;
+    notes = RecordNotes::typed(p.Texte);
     for (int i = 0; i < 10; ++i)
         activities[i] = p.Activites.mid(i, 1) == QLatin1String("O");
     m_participants.clear();
@@ -135,7 +145,7 @@ PlanningEditor::Refusal PlanningEditor::validate() {
         m_ctx.AfficherMessage(200);
         return Refusal::BadTime;
     }
-    if (!GroupPlannings::notesFit(notes)) {
+    if (!RecordNotes::fits(notes, 2)) {
         m_ctx.AfficherMessage(24);
         return Refusal::TooManyLines;
     }
@@ -152,7 +162,7 @@ PlanningEditor::Refusal PlanningEditor::validate() {
     p.Activites.clear();
     for (const bool on : activities)
         p.Activites += on ? QLatin1Char('O') : QLatin1Char('N');
-    p.Texte = GroupPlannings::storedNotes(GroupPlannings::fittingNotes(notes));
+    p.Texte = RecordNotes::stored(RecordNotes::fitting(notes));
     p.Intervenants.fill(0);
     for (QString& r : p.Roles)
         r.clear();
@@ -196,7 +206,7 @@ QString PlanningEditor::TextePlanning() const {
     lines << QString() << QStringLiteral("Intervenants :");
     for (const Participant& p : m_participants)
         lines << p.name + QStringLiteral(" - ") + p.role;
-    lines << QString() << GroupPlannings::storedNotes(notes).trimmed();
+    lines << QString() << RecordNotes::stored(notes).trimmed();
     return lines.join(QStringLiteral("\r\n"));
 }
 

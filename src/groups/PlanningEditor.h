@@ -39,6 +39,7 @@ public:
         int member = 0;
         QString name;
         QString role;
+        bool operator==(const Participant&) const = default;
     };
     // In list order: by name, as the list shows them.
     const std::vector<Participant>& participants() const { return m_participants; }
@@ -73,10 +74,26 @@ public:
     // notes; CR LF between lines.
     QString TextePlanning() const;
 
+    // Whether the planning differs from what the window showed when it opened (asked before it
+    // is abandoned).
+    bool changed() const;
+
     // The window closes: flag 6 goes back to "N".
     void close();
 
 private:
+    // What the user can change, to compare with the planning as opened.
+    struct Fields {
+        int responsible = 0;
+        QString date, time;
+        MeetingPlace place;
+        std::array<bool, 10> activities{};
+        QString notes;
+        std::vector<Participant> participants;
+        bool operator==(const Fields&) const = default;
+    };
+    Fields fields() const;
+
     void sortParticipants();
     bool load(int planning);
 
@@ -86,4 +103,5 @@ private:
     int m_number = 0;
     std::vector<Participant> m_participants;
     QStringList m_activityNames;
+    Fields m_opened;
 };

@@ -150,7 +150,8 @@ void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipient
         ctx.AfficherMessage(130);
         return;
     }
-    if (ctx.settings.EnvoiParMARISMails) {
+    // One message file per recipient, then Maris Mails.
+    const auto throughMarisMails = [&] {
         for (const MailRecipient& r : to) {
             QString why;
             if (!EcrireMessageMaris(ctx, attachments, subject, r.name, r.address, body, &why)) {
@@ -159,6 +160,9 @@ void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipient
             }
         }
         LancerMarisMails(ctx, outlets);
+    };
+    if (ctx.settings.EnvoiParMARISMails) {
+        throughMarisMails();
         return;
     }
     SystemMail::Message message;
@@ -167,7 +171,14 @@ void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipient
     message.subject = subject;
     message.body = body;
     message.attachments = attachments;
-    ctx.AfficherMessage(SystemMail::send(message, outlets) ? 25 : 26);
+    if (SystemMail::send(message, outlets)) {
+        ctx.AfficherMessage(25);
+        return;
+    }
+    // Without a mail program the message would be lost in silence: Maris Mails can take it.
+    if (ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, NoMailProgramQuestion, false) ==
+        Dialogs::Answer::Yes)
+        throughMarisMails();
 }
 
 } // namespace MailHandOff

@@ -54,11 +54,17 @@ void EnvoyerAuxAdresses(AppContext& ctx, const std::vector<MailRecipient>& recip
 void EnvoyerA(AppContext& ctx, const MailRecipient& recipient, const MailOutlets& outlets,
               const QString& subject = {});
 
+// Asked when no mail program took a message: Yes hands it to Maris Mails instead.
+inline const QString NoMailProgramQuestion =
+    QStringLiteral("Aucun logiciel de messagerie n'a répondu : le message n'a pas été envoyé.\r\n\r\n"
+                   "Voulez-vous le confier à Maris Mails ?");
+
 // One message to several recipients (a backup, a planning): through Maris Mails one message file
 // each, then Maris Mails once; otherwise one message to the system's mail program with every
 // recipient as a blind copy, then catalogue message 25 when it was handed over (the mail program
-// sends it), 26 when not. Nobody to mail: catalogue message 130. Without `blindCopies` the
-// recipients are plain ones (a report sent to one person).
+// sends it), or, when no mail program took it, the offer of Maris Mails. Nobody to mail:
+// catalogue message 130. Without `blindCopies` the recipients are plain ones (a report sent to
+// one person).
 void EnvoyerMessage(AppContext& ctx, const std::vector<MailRecipient>& recipients, const QString& subject,
                     const QString& body, const QStringList& attachments, const MailOutlets& outlets,
                     bool blindCopies = true);

@@ -24,7 +24,13 @@ QStringList arguments(const Message& message) {
         if (usable(a.trimmed())) args << QStringLiteral("--bcc") << a.trimmed();
     }
     if (!message.subject.isEmpty()) args << QStringLiteral("--subject") << message.subject;
-    if (!message.body.isEmpty()) args << QStringLiteral("--body") << message.body;
+    // xdg-email writes each line end of the body as CR LF itself: it is given bare LF.
+    if (!message.body.isEmpty()) {
+        QString body = message.body;
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        args << QStringLiteral("--body") << body;
+    }
     for (const QString& path : message.attachments) {
         if (!path.isEmpty()) args << QStringLiteral("--attach") << path;
     }

@@ -19,8 +19,8 @@ struct Message {
 // The argument list of "xdg-email". Texts that are not addresses (options, links) are left out.
 QStringList arguments(const Message& message);
 
-// Hands the message to the mail program. True once handed over (the hand-off started); the mail
-// program itself tells the user what becomes of it.
+// Hands the message to the mail program. True once handed over; false when no mail program
+// answered. The mail program itself tells the user what becomes of it.
 bool send(const Message& message, const MailOutlets& outlets);
 
 } // namespace SystemMail

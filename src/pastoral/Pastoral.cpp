@@ -87,11 +87,5 @@ std::optional<QString> storedTime(const QString& typed) {
     return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
 }
 
-bool notesFit(const QString& notes) {
-    QString trimmed = notes;
-    while (!trimmed.isEmpty() && trimmed.back().isSpace())
-        trimmed.chop(1);
-    return trimmed.count(QLatin1Char('\n')) < 3;
-}
 
 } // namespace Pastoral

@@ -42,7 +42,5 @@ QString typedDuration(const QString& typed);
 // A typed start time as stored, "hh:mm" ("9:5", "9h05" and "0905" read as "09:05"); blank for
 // an empty text; none for a time that is not one.
 std::optional<QString> storedTime(const QString& typed);
-// Notes hold at most three lines: fewer than three line breaks once trimmed on the right.
-bool notesFit(const QString& notes);
 
 } // namespace Pastoral

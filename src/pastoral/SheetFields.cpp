@@ -3,6 +3,7 @@
 #include "pastoral/Pastoral.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/RecordNotes.h"
 
 SheetFields::SheetFields(AppContext& ctx, SheetPersonLookup person)
     : m_ctx(ctx), m_person(std::move(person)) {
@@ -38,7 +39,7 @@ void SheetFields::showRecord(const FollowUpRecord& s) {
     date = s.Date_Visite.trimmed();
     place = indexOfCode(places, s.Lieu_Visite.trimmed());
     duration = Pastoral::duration(s.Duree_visite);
-    notes = s.Texte.trimmed();
+    notes = RecordNotes::typed(s.Texte).trimmed();
 }
 
 bool SheetFields::chooseMember(int m) {
@@ -91,7 +92,7 @@ SheetFields::Refusal SheetFields::checkDurationAndNotes() {
         m_ctx.AfficherMessage(200);
         return Refusal::BadDuration;
     }
-    if (!Pastoral::notesFit(notes)) {
+    if (!RecordNotes::fits(notes, 2)) {
         m_ctx.AfficherMessage(24);
         return Refusal::TooManyLines;
     }
@@ -106,5 +107,5 @@ void SheetFields::fillRecord(FollowUpRecord& s) const {
     s.Date_Visite = Dates::stored(date);
     s.Lieu_Visite = place >= 0 && place < places.size() ? places[place].left(1) : QString();
     s.Duree_visite = static_cast<qint16>(duration.trimmed().toInt());
-    s.Texte = notes;
+    s.Texte = RecordNotes::stored(RecordNotes::fitting(notes));
 }

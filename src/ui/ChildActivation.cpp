@@ -13,21 +13,37 @@
 
 void followActivation(WindowHost& host, const QString& name, std::function<QString()> status,
                       std::function<void(QWidget*)> activated, std::function<void(QWidget*)> deactivated) {
-    auto front = std::make_shared<QPointer<QWidget>>();
+    struct Front {
+        QPointer<QWidget> widget;
+        QWidget* shown = nullptr; // the window whose text the status bar shows, until it is gone
+    };
+    auto front = std::make_shared<Front>();
     QObject::connect(host.mdiArea(), &QMdiArea::subWindowActivated, host.mdiArea(),
                      [&host, name, status, activated, deactivated, front](QMdiSubWindow* sub) {
                          if (!sub) return; // a modal box or another program took the focus
                          QWidget* w = sub->widget();
                          const bool ours = w && w->objectName() == name;
                          if (ours) {
-                             if (*front == w) return;
-                             *front = w;
-                             if (status) host.setStatusText(status());
+                             if (front->widget == w) return;
+                             front->widget = w;
+                             if (status) {
+                                 host.setStatusText(status());
+                                 // Closed while in front (the last window, or refused at once),
+                                 // it takes its text away with it.
+                                 if (front->shown != w)
+                                     QObject::connect(w, &QObject::destroyed, host.mdiArea(), [&host, front, w] {
+                                         if (front->shown != w) return;
+                                         front->shown = nullptr;
+                                         host.setStatusText(QString());
+                                     });
+                                 front->shown = w;
+                             }
                              activated(w);
-                         } else if (*front) {
+                         } else if (front->widget) {
                              if (status) host.setStatusText(QString());
-                             if (deactivated) deactivated(*front);
-                             *front = nullptr;
+                             front->shown = nullptr;
+                             if (deactivated) deactivated(front->widget);
+                             front->widget = nullptr;
                          }
                      });
 }

@@ -79,7 +79,7 @@ void LetterTabPicker::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     MembreSelectionne = 0;
     // As high as 0.88 of the main window, centred over it.
-    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    QWidget* main = Placement::mainWindowOf(parentWidget());
     if (main) {
         resize(width(), std::max(minimumHeight(), static_cast<int>(main->height() * 0.88)));
         Placement::centreOver(this, main);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 
 ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new ListModel(this)) {
@@ -22,7 +23,10 @@ ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new List
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setShowGrid(true);
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); background: white; }"));
+    // No focus frame: the selected row shows where one is, and a list refilled while it has the
+    // focus would frame a cell of its first row for nothing.
+    setStyleSheet(QStringLiteral(
+        "QTableView { gridline-color: rgb(192, 192, 192); background: white; outline: 0; }"));
     setMouseTracking(true);
     setSortingEnabled(false);
     setIconSize(QSize(24, 24));
@@ -108,6 +112,93 @@ int ListControl::columnOfKey(const QString& key) const {
 void ListControl::endUpdate() {
     m_model->endUpdate();
     applyRowHeight();
+    fitColumnsToContent();
+}
+
+void ListControl::setWidthsByContent(const QList<int>& whole, int sampleRows) {
+    m_byContent = true;
+    m_wholeColumns = whole;
+    m_sampleRows = sampleRows;
+    horizontalHeader()->setStretchLastSection(false);
+    fitColumnsToContent();
+}
+
+void ListControl::fitColumnsToContent() {
+    if (!m_byContent || m_fitting || m_model->updating()) return;
+    const int room = viewport()->width();
+    if (room <= 0) return;
+    m_fitting = true;
+    const QFontMetrics titles = horizontalHeader()->fontMetrics();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    const int rows = std::min(rowCount(), m_sampleRows);
+    struct Column {
+        int index = 0;
+        int title = 0; // what its title needs
+        int need = 0;  // what its widest text needs
+        bool whole = false;
+    };
+    std::vector<Column> shared;
+    int fixed = 0, wholeWidth = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        Column col{c, 0, 0, m_wholeColumns.contains(c)};
+        const QString title = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!title.isEmpty()) col.title = titles.horizontalAdvance(title) + margin;
+        int widest = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QString t = text(r, c);
+            if (t.isEmpty()) continue;
+            const QFontMetrics fm(m_model->fontAt(r, c)); // bold, bigger: as drawn
+            for (QStringView line : QStringView(t).split(QLatin1Char('\n')))
+                widest = std::max(widest, fm.horizontalAdvance(line.trimmed().toString()));
+        }
+        if (widest == 0 && col.title == 0) {
+            fixed += columnWidth(c); // a picture, or nothing at all
+            continue;
+        }
+        col.need = std::max(col.title, widest > 0 ? widest + margin : 0);
+        if (col.whole) wholeWidth += col.need;
+        shared.push_back(col);
+    }
+    int left = room - fixed - wholeWidth;
+    int needs = 0, least = 0;
+    for (const Column& col : shared) {
+        if (col.whole) continue;
+        needs += col.need;
+        least += std::min(col.need, col.title);
+    }
+    std::vector<int> width(shared.size());
+    for (size_t i = 0; i < shared.size(); ++i) {
+        const Column& col = shared[i];
+        if (col.whole) {
+            width[i] = col.need;
+        } else if (needs <= left) {
+            // Room for all: what is over goes in proportion to what each needs.
+            width[i] = col.need + (needs > 0 ? (left - needs) * col.need / needs : 0);
+        } else {
+            const int floor = std::min(col.need, col.title);
+            const int over = std::max(0, left - least);
+            width[i] = floor + (needs > least ? over * (col.need - floor) / (needs - least) : 0);
+        }
+    }
+    // What rounding left over goes to the widest shared column, so that the columns fill the list.
+    int used = fixed;
+    size_t widest = shared.size();
+    for (size_t i = 0; i < shared.size(); ++i) {
+        used += width[i];
+        if (!shared[i].whole && (widest == shared.size() || width[i] > width[widest])) widest = i;
+    }
+    if (widest < shared.size() && used < room) width[widest] += room - used;
+    for (size_t i = 0; i < shared.size(); ++i)
+        setColumnWidth(shared[i].index, width[i]);
+    m_fitting = false;
+}
+
+bool ListControl::viewportEvent(QEvent* event) {
+    const bool done = QTableView::viewportEvent(event);
+    // The list or its scroll bar changed the room the columns share.
+    if (event->type() == QEvent::Resize && m_byContent) QTimer::singleShot(0, this, [this] { fitColumnsToContent(); });
+    return done;
 }
 
 void ListControl::clearRows() {
@@ -119,7 +210,10 @@ void ListControl::clearRows() {
 void ListControl::setRows(int count, ListModel::RowFill fill) {
     m_hoverRow = -1;
     m_model->setRows(count, std::move(fill));
-    if (!m_model->updating()) applyRowHeight();
+    if (!m_model->updating()) {
+        applyRowHeight();
+        fitColumnsToContent();
+    }
 }
 
 int ListControl::addRow(const QStringList& texts) {

@@ -66,6 +66,15 @@ public:
     // round to the first row; -1 when none.
     int nextRowStartingWith(QChar c, int from) const;
 
+    // Columns share the list's width by what their texts need, after each fill and resize: a
+    // column of `whole` (dates, times) always gets its widest text; the others their need when
+    // it fits, else what is left in proportion to it, never less than their title. Columns that
+    // hold no text (pictures) keep their width. Long lists are measured on their first
+    // `sampleRows` rows, so that a fill never reads them all for this.
+    void setWidthsByContent(const QList<int>& whole, int sampleRows = 2000);
+    void fitColumnsToContent();
+    bool widthsByContent() const { return m_byContent; }
+
     void setMultiSelection(bool on);
     void setHoverOutline(bool on);
     // A hand pointer over the rows whose text in that column is not empty (-1: only over links).
@@ -106,6 +115,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyRowHeight();
@@ -122,4 +132,8 @@ private:
     int m_pointerColumn = -1;
     bool m_hoverOutline = false;
     int m_hoverRow = -1;
+    bool m_byContent = false;
+    bool m_fitting = false;
+    QList<int> m_wholeColumns;
+    int m_sampleRows = 0;
 };

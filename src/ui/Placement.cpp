@@ -33,6 +33,13 @@ void centreOver(QWidget* window, const QWidget* over) {
     window->move(g.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+QWidget* mainWindowOf(QWidget* widget) {
+    QWidget* window = widget ? widget->window() : nullptr;
+    while (window && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
 void atLeast(QWidget* window, int widthTwips, int heightTwips) {
     const QSize min(Twips::toPixelsX(widthTwips, window), Twips::toPixelsY(heightTwips, window));
     window->setMinimumSize(min);

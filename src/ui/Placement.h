@@ -9,6 +9,9 @@ namespace Placement {
 void centreInArea(QMdiSubWindow* child, const QMdiArea* area);
 void centreOnScreen(QWidget* window);
 void centreOver(QWidget* window, const QWidget* over);
+// The program's main window above `widget`, through the dialogs opened from it: a picker opened
+// from a dialog takes its size from the main window, not from that dialog. None for no widget.
+QWidget* mainWindowOf(QWidget* widget);
 // At least this size (twips), growing the window when smaller.
 void atLeast(QWidget* window, int widthTwips, int heightTwips);
 // A child window of the given width (twips), capped to the inner width, unless it is minimised or

@@ -10,7 +10,10 @@
 #include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmChoixUtilisateur2.h"
 #include "frame/windows/MDIFrmLesMenus.h"
+#include "groups/GroupPlannings.h"
 #include "groups/Groups.h"
+#include "pastoral/Pastoral.h"
+#include "pastoral/VisitPlans.h"
 #include "pastoral/windows/FrmChoixSuivi.h"
 #include "personal/ContactEditor.h"
 #include "personal/ContactTransfer.h"
@@ -35,6 +38,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -59,8 +64,15 @@ int widest(const QFontMetrics& fm, const QString& text) {
     return w;
 }
 
+// A date, a time, or both, as the lists and fields show them: read whole or not at all.
+bool isDateOrTime(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d)?|\\d\\d:\\d\\d)$"));
+    return form.match(text.trimmed()).hasMatch();
+}
+
 // What a user would see cut: a caption, a button, a box's item or a column title narrower than
-// its text, or a text already shortened with "…".
+// its text, a date or a time shortened in a field or a list, a list scrolling sideways for
+// nothing, or a text already shortened with "…".
 QStringList clipped(QWidget* window) {
     QStringList out;
     auto report = [&](const QWidget* w, const QString& text, int needed, int has) {
@@ -103,7 +115,31 @@ QStringList clipped(QWidget* window) {
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             const int needed = group->fontMetrics().horizontalAdvance(plain(group->title())) + 16;
             if (group->width() < needed) report(group, group->title(), needed, group->width());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (!isDateOrTime(edit->text())) continue;
+            const QMargins m = edit->textMargins();
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            const int room = edit->width() - 2 * frame - 4 - m.left() - m.right();
+            const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
+            if (room < needed) report(edit, edit->text(), needed, room);
         } else if (auto* list = qobject_cast<ListControl*>(w)) {
+            // Dates and times of the rows in view are never cut.
+            const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            for (int row = 0; row < std::min(list->rowCount(), 200); ++row) {
+                for (int c = 0; c < list->columnCount(); ++c) {
+                    if (list->isColumnHidden(c)) continue;
+                    for (const QString& line : list->text(row, c).split(QLatin1Char('\n'))) {
+                        if (!isDateOrTime(line)) continue;
+                        const QFontMetrics fm(list->listModel()->fontAt(row, c));
+                        const int needed = fm.horizontalAdvance(line.trimmed()) + margin;
+                        if (list->columnWidth(c) < needed)
+                            report(list, QStringLiteral("row %1: %2").arg(row).arg(line.trimmed()), needed,
+                                   list->columnWidth(c));
+                    }
+                }
+            }
+            if (list->widthsByContent() && list->horizontalScrollBar()->isVisible())
+                report(list, QStringLiteral("a scroll bar sideways"), list->horizontalScrollBar()->maximum(), 0);
             QHeaderView* header = list->horizontalHeader();
             if (!header->isVisible()) continue;
             const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -277,10 +313,73 @@ private Q_SLOTS:
         p.main->closeEveryChild();
     }
 
+    // "Fermer" and Escape close the child window with its frame: none stays empty behind.
+    void closingLeavesNoEmptyFrame_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("group overview, Fermer") << "Mnu_Impression_groupe" << "FrmVoirGroupes" << false;
+        QTest::newRow("group overview, Escape") << "Mnu_Impression_groupe" << "FrmVoirGroupes" << true;
+        QTest::newRow("members of groups, Fermer") << "Mnu_Impression_groupe2" << "FrmImpressionGroupe2" << false;
+        QTest::newRow("members of groups, Escape") << "Mnu_Impression_groupe2" << "FrmImpressionGroupe2" << true;
+    }
+    void closingLeavesNoEmptyFrame() {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(bool, escape);
+        Program p(QSize(1366, 768));
+        if (window == QLatin1String("FrmVoirGroupes"))
+            p.windows.showGroup(1);
+        else
+            p.main->trigger(item);
+        QWidget* w = p.child(window);
+        if (escape)
+            QTest::keyClick(w->findChild<QWidget*>(window), Qt::Key_Escape);
+        else
+            w->findChild<QPushButton*>(QStringLiteral("Cmd_Quitter"))->click();
+        QTRY_VERIFY(p.main->mdiArea()->subWindowList().isEmpty());
+    }
+
+    // A list refused for want of a right closes at once and leaves no text in the status bar.
+    void aRefusedListLeavesNoStatusText() {
+        Program p(QSize(1366, 768));
+        AppContext& ctx = p.folder.ctx();
+        ctx.user.rights = QStringLiteral("OOOOOOOOON"); // no right to see the events
+        p.folder.dialogs().expectMessage(QStringLiteral("pas le droit"));
+        p.main->trigger(QStringLiteral("Mnu_HistoriqueEvenements"));
+        QTRY_VERIFY(!p.main->findChildWindow(QStringLiteral("Liste_des_evenements")));
+        QCOMPARE(p.main->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->text(), QString());
+        QVERIFY2(p.folder.dialogs().problems().isEmpty(), qPrintable(p.folder.dialogs().problems().join('\n')));
+    }
+
+    // Imported sheets and plannings may hold today's visits: the reminder runs again once the
+    // import window is closed; not after the import of reports.
+    void importOfSheetsRemindsTheDayVisits() {
+        Program p(QSize(1366, 768));
+        AppContext& ctx = p.folder.ctx();
+        const int person = p.busyPerson();
+        ctx.user.associatedMember = person;
+        VisitPlanRecord visit;
+        visit.Utilisateur = qint16(ctx.user.number);
+        visit.Membre = qint16(person == 1 ? 2 : 1);
+        visit.Responsable = qint16(person);
+        visit.Date_Visite = ctx.todayText;
+        visit.HeureRencontre = QStringLiteral("14:30");
+        VisitPlans::save(ctx, 0, visit);
+        whileModal([&] { p.main->trigger(QStringLiteral("Mnu_Importer_rapports")); }, [](QDialog*) {});
+        QVERIFY(p.main->mdiArea()->subWindowList().isEmpty());
+        p.folder.dialogs().expectMessage(QStringLiteral("14h30"));
+        whileModal([&] { p.main->trigger(QStringLiteral("Mnu_Importer_fiches")); }, [](QDialog*) {});
+        QVERIFY(p.main->findChildWindow(QStringLiteral("FrmVoirSuiviPastoral")));
+        QVERIFY2(p.folder.dialogs().problems().isEmpty(), qPrintable(p.folder.dialogs().problems().join('\n')));
+        p.main->closeEveryChild();
+    }
+
     // No caption, button, box or column title is cut where the window gives it room. With
     // OVILIA_SHOTS set, each window is also saved there as a picture to look at.
     void nothingIsCut_data() {
         QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024x768") << QSize(1024, 768);
         QTest::newRow("1366x768") << QSize(1366, 768);
         QTest::newRow("1600x1000") << QSize(1600, 1000);
     }
@@ -307,14 +406,71 @@ private Q_SLOTS:
             if (members(g) > members(fullest)) fullest = g;
         p.windows.editGroup(fullest, Navigator::Request::Modify);
         p.lookAndLeave(QStringLiteral("FrmGestionGroupes"), QStringLiteral("group-manager"));
-        // The group overview on the fullest group, its planning editor, the members of groups.
+        // The group overview on the fullest group, with a planning of the busy person, its
+        // participants and roles; its planning editor, new and on that planning with a
+        // participant selected, his role being typed, and the member picker opened from it.
+        {
+            GroupPlanningRecord planning;
+            planning.Groupe = qint16(fullest);
+            planning.DateRencontre = ctx.todayText;
+            planning.HeureRencontre = QStringLiteral("20:30");
+            planning.Activites = QStringLiteral("OONNNNNNNN");
+            planning.Texte = QStringLiteral("Apporter les partitions\r\nRépétition générale");
+            planning.Nom = QStringLiteral("SALLE PAROISSIALE SAINT-JOSEPH");
+            planning.Adresse1 = QStringLiteral("12 rue de l'Église");
+            planning.CodePostal = QStringLiteral("75011");
+            planning.Adresse3 = QStringLiteral("PARIS");
+            planning.Intervenants[0] = qint16(person);
+            planning.Roles[0] = QStringLiteral("Responsable");
+            const QByteArray marks = Groups::membership(ctx, fullest);
+            const QStringList roles{"Lecture", "Accueil des nouveaux", "Chants", "Prière"};
+            int k = 1;
+            for (int n = 1; n <= marks.size() && k <= 4; ++n)
+                if (marks.at(n - 1) != ' ' && n != person) {
+                    planning.Intervenants[k] = qint16(n);
+                    planning.Roles[k] = roles[k - 1];
+                    ++k;
+                }
+            planning.NombrePersonnes = qint16(k);
+            GroupPlannings::save(ctx, 0, planning);
+        }
         p.windows.showGroup(fullest);
         QWidget* overview = p.child(QStringLiteral("FrmVoirGroupes"));
         p.lookAtTabs(overview, QStringLiteral("group-overview"));
+        overview->findChild<QTabWidget*>()->setCurrentIndex(2);
+        overview->findChild<ListControl*>(QStringLiteral("TList3"))->selectRow(0);
+        p.look(overview, QStringLiteral("group-overview-planning-selected"));
         p.folder.dialogs().expectMessage(QStringLiteral("intervenants"));
         whileModal(
             [&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterRencontre"))->click(); },
             [&](QDialog* d) { p.look(d, QStringLiteral("planning-editor")); });
+        overview->findChild<ListControl*>(QStringLiteral("TList3"))->selectRow(0);
+        whileModal(
+            [&] { overview->findChild<QPushButton*>(QStringLiteral("Cmd_ModifierRencontre"))->click(); },
+            [&](QDialog* d) {
+                auto* participants = d->findChild<ListControl*>(QStringLiteral("TList1"));
+                QVERIFY(participants->rowCount() >= 2);
+                p.look(d, QStringLiteral("planning-editor-modify"));
+                const QRect date = d->findChild<QLineEdit*>(QStringLiteral("DateRencontre"))->geometry();
+                participants->selectRow(1);
+                p.look(d, QStringLiteral("planning-editor-selected"));
+                // Selecting a participant moves nothing.
+                QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("DateRencontre"))->geometry(), date);
+                QTest::keyClick(participants, Qt::Key_Space);
+                QVERIFY(d->findChild<QLineEdit*>(QStringLiteral("RoleMembre"))->isVisible());
+                p.look(d, QStringLiteral("planning-editor-role"));
+                QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("RoleMembre")), Qt::Key_Escape);
+                QVERIFY(d->isVisible());
+                // The member picker opened from the dialog is as high as from the main window.
+                whileModal(
+                    [&] { d->findChild<QPushButton*>(QStringLiteral("Cmd_AjouterMembre"))->click(); },
+                    [&](QDialog* picker) {
+                        p.lookAtTabs(picker, QStringLiteral("planning-editor-member-picker"));
+                        if (picker->height() < p.main->height() * 0.8)
+                            p.problems << p.size + QStringLiteral(" member picker from a dialog: %1 px high")
+                                                       .arg(picker->height());
+                    });
+            });
         p.main->closeEveryChild();
         p.main->trigger(QStringLiteral("Mnu_Impression_groupe2"));
         p.lookAndLeave(QStringLiteral("FrmImpressionGroupe2"), QStringLiteral("group-selection"));
@@ -333,7 +489,28 @@ private Q_SLOTS:
                                                      ? QStringLiteral("history")
                                                      : QStringLiteral("administrative-list"));
         }
+        // Sheets and visits of the busy person, led by him, two of them today.
+        for (int n = 1; n <= 6; ++n) {
+            VisitPlanRecord visit;
+            visit.Utilisateur = qint16(ctx.user.number);
+            visit.Membre = qint16(n == person ? n + 6 : n);
+            visit.Responsable = qint16(person);
+            visit.Type_Visite = Pastoral::RemplirMotifs(ctx).value(n % 3).left(1);
+            visit.Lieu_Visite = Pastoral::RemplirLieux(ctx).value(n % 2).left(1);
+            visit.Date_Visite = n <= 2 ? ctx.todayText : QStringLiteral("%1/01/2027").arg(n + 10);
+            visit.HeureRencontre = QStringLiteral("1%1:30").arg(n % 10);
+            visit.Duree_visite = qint16(30 + n);
+            visit.Texte = QStringLiteral("Visite à domicile\r\nApporter le bulletin");
+            VisitPlans::save(ctx, 0, visit);
+            Pastoral::saveOwnSheet(ctx, 0, static_cast<const FollowUpRecord&>(visit));
+        }
         p.main->trigger(QStringLiteral("Mnu_Gerer_Suivi"));
+        QWidget* sheetEditor = p.child(QStringLiteral("FrmGestionPastorale"));
+        whileModal([&] { sheetEditor->findChild<QPushButton*>(QStringLiteral("Modifier"))->click(); },
+                   [&](QDialog* d) {
+                       d->findChild<ListControl*>(QStringLiteral("TList1"))->selectRow(1);
+                       p.look(d, QStringLiteral("sheet-picker-from-editor"));
+                   });
         p.lookAndLeave(QStringLiteral("FrmGestionPastorale"), QStringLiteral("sheet-editor"));
         p.main->trigger(QStringLiteral("Mun_dernieres_visites"));
         p.lookAndLeave(QStringLiteral("FrmDerniersSuivis"), QStringLiteral("latest-visits"));
@@ -353,9 +530,18 @@ private Q_SLOTS:
         p.lookAndLeave(QStringLiteral("FrmGestionRapports"), QStringLiteral("report-editor"));
         p.main->trigger(QStringLiteral("Mnu_DernieresParticipationsGroupes"));
         p.lookAndLeave(QStringLiteral("FrmDernieresParticipations"), QStringLiteral("latest-participations"));
-        // The follow-up list opens on the member linked to the user, without asking for one.
+        // The follow-up list opens on the member linked to the user, without asking for one; a
+        // planned visit selected, then its dialog opened from the list.
         ctx.user.associatedMember = person;
         p.main->trigger(QStringLiteral("Mnu_ListeSuiviPastoral"));
+        QWidget* followUp = p.child(QStringLiteral("FrmVoirSuiviPastoral"));
+        followUp->findChild<QTabWidget*>()->setCurrentIndex(1);
+        auto* visits = followUp->findChild<ListControl*>(QStringLiteral("TList2"));
+        QVERIFY(visits->rowCount() >= 6);
+        visits->selectRow(0);
+        p.look(followUp, QStringLiteral("follow-up-list-visit-selected"));
+        whileModal([&] { followUp->findChild<QPushButton*>(QStringLiteral("Cmd_ModifierRencontre"))->click(); },
+                   [&](QDialog* d) { p.look(d, QStringLiteral("visit-planning-from-list")); });
         p.lookAndLeave(QStringLiteral("FrmVoirSuiviPastoral"), QStringLiteral("follow-up-list"));
         p.main->trigger(QStringLiteral("mnu_gerer_utilisateurs"));
         p.lookAndLeave(QStringLiteral("FrmGestionUtilisateur"), QStringLiteral("user-manager"));

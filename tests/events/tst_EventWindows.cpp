@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -278,6 +279,10 @@ private Q_SLOTS:
         QCOMPARE(list->rowCount(), 3);
         QCOMPARE(list->text(0, 2), QStringLiteral("01/01/2020"));
         QCOMPARE(list->text(0, 6), QStringLiteral("Temple"));
+        // A list of persons: the member context menu. Its columns fill its width, no more.
+        QCOMPARE(nav.menuLists, QList<ListControl*>{list});
+        QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(list->columnWidth(2) >= list->fontMetrics().horizontalAdvance(QStringLiteral("01/01/2020")));
         child<QRadioButton>(w, "OptionMomentEvenement0")->click();
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->text(0, 4), QStringLiteral("MARTIN Anne"));

@@ -169,44 +169,51 @@ private Q_SLOTS:
     }
 
     // The users listed for a folder: those whose files of this church are there, whom one may
-    // handle, with a name.
+    // handle, with a name. A folder that lists nobody says why.
     void usersOfAFolder_data() {
         QTest::addColumn<bool>("reports");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("rights");
         QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("why"); // part of the explanation when nobody is listed
+        const QString othersFiles = QStringLiteral("appartiennent à des utilisateurs");
         QTest::newRow("two users, by name")
             << false << QStringList{"Suivi pastoral 002 [75011].OVL", "Suivi pastoral 003 [75011].OVL"}
             << "OOOOOOOONN"
-            << "Alice,Bernard";
+            << "Alice,Bernard" << "";
         QTest::newRow("case of another system")
             << false << QStringList{"SUIVI PASTORAL 002 [75011].ovl"} << "OOOOOOOONN"
-            << "Bernard";
+            << "Bernard" << "";
         QTest::newRow("another church")
-            << false << QStringList{"Suivi pastoral 002 [13001].OVL"} << "OOOOOOOONN"
-            << "";
+            << false << QStringList{"Suivi pastoral 002 [13001].OVL", "Plannings visites 002 [13001].OVL"}
+            << "OOOOOOOONN"
+            << "" << "autre église (code postal « 13001 ») : seuls ceux du code postal « 75011 »";
         QTest::newRow("no such user")
             << false << QStringList{"Suivi pastoral 009 [75011].OVL", "Suivi pastoral abc [75011].OVL"}
             << "OOOOOOOONN"
-            << "";
+            << "" << othersFiles;
         QTest::newRow("without right 8")
             << false << QStringList{"Suivi pastoral 001 [75011].OVL", "Suivi pastoral 002 [75011].OVL"}
             << "OOOOOOONNN"
-            << "Pasteur";
+            << "Pasteur" << "";
+        QTest::newRow("only another user's, without right 8")
+            << false << QStringList{"Suivi pastoral 002 [75011].OVL"} << "OOOOOOONNN"
+            << "" << othersFiles;
         QTest::newRow("sheets only, reports asked")
             << true << QStringList{"Suivi pastoral 002 [75011].OVL"} << "OOOOOOOOON"
-            << "";
+            << "" << "aucun fichier";
         QTest::newRow("reports") << true << QStringList{"Rapports groupes 002 [75011].OVL"} << "OOOOOOOOOO"
-                                 << "Bernard";
+                                 << "Bernard" << "";
         QTest::newRow("reports without right 9")
             << true << QStringList{"Rapports groupes 002 [75011].OVL"} << "OOOOOOOONN"
-            << "";
+            << "" << othersFiles;
     }
     void usersOfAFolder() {
         QFETCH(bool, reports);
         QFETCH(QStringList, files);
         QFETCH(QString, rights);
         QFETCH(QString, listed);
+        QFETCH(QString, why);
         TestFolder t;
         prepareFolder(t, rights);
         const QString folder = t.root() + QStringLiteral("medium/");
@@ -216,6 +223,9 @@ private Q_SLOTS:
         for (const Exchange::UserRow& r : Exchange::usersInFolder(t.ctx(), familyOf(reports), folder))
             names << r.name;
         QCOMPARE(names.join(u','), listed);
+        const QString explained = Exchange::whyNoUsers(t.ctx(), familyOf(reports), folder);
+        QCOMPARE(explained.isEmpty(), why.isEmpty());
+        QVERIFY2(explained.contains(why), qPrintable(explained));
     }
 
     // Exported files are the data files byte for byte; imported back into another folder they
@@ -306,13 +316,13 @@ private Q_SLOTS:
         QCOMPARE(liveness(t, f.records, 2), alive);
         QCOMPARE(liveness(t, f.plannings, 2), planned);
         if (!reports) return;
-        // The report kept lost member 6 and counts the leader and the two others; the report of
+        // The report kept lost member 6 but keeps the headcount of its meeting; the report of
         // the group deleted here kept its participants, unexamined.
         const auto kept1 = decodeRecords<GroupReportRecord>(t.readData(dataName(f.records, 2)));
         QCOMPARE(kept1[0].Presents[1], qint16(3));
         QCOMPARE(kept1[0].Presents[2], qint16(0));
         QCOMPARE(kept1[0].Presents[3], qint16(4));
-        QCOMPARE(kept1[0].NombrePresents, qint16(3));
+        QCOMPARE(kept1[0].NombrePresents, qint16(4));
         QCOMPARE(kept1[1].Groupe, qint16(0));
         QCOMPARE(kept1[1].Presents[1], qint16(6));
         QCOMPARE(kept1[1].NombrePresents, qint16(2));
@@ -323,35 +333,39 @@ private Q_SLOTS:
         QCOMPARE(plans[0].Intervenants[2], qint16(3));
         QCOMPARE(plans[0].Roles[2].trimmed(), QStringLiteral("Rôle 2"));
         QCOMPARE(plans[0].Intervenants[3], qint16(0));
-        QCOMPARE(plans[0].NombrePersonnes, qint16(2));
+        QCOMPARE(plans[0].NombrePersonnes, qint16(4));
     }
 
-    // An exchange file missing or empty never takes the user's data away; one without its first
-    // file imports nothing; one cut short is refused whole; another user's files need the right.
-    void importLeavesDataWhenNothingComes_data() {
+    // An import replaces whole files: an empty or missing planning file leaves the user without
+    // plannings, an empty first file without records. A folder without the first file imports
+    // nothing; a file cut short is refused and nothing is written, even the other file; another
+    // user's files need the right.
+    void importReplacesWholeFiles_data() {
         QTest::addColumn<bool>("reports");
         QTest::addColumn<QString>("rights");
         QTest::addColumn<int>("firstSize");    // -1: no file
         QTest::addColumn<int>("planningSize"); // -1: no file
+        QTest::addColumn<bool>("planningCut");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("firstReplaced");
         const int imported = int(Exchange::Import::Status::Imported);
         const int none = int(Exchange::Import::Status::NoFile);
         const int failed = int(Exchange::Import::Status::Failed);
-        QTest::newRow("planning file absent") << false << "OOOOOOOOOO" << 2 << -1 << imported << true;
-        QTest::newRow("planning file empty") << true << "OOOOOOOOOO" << 2 << 0 << imported << true;
-        QTest::newRow("first file empty") << false << "OOOOOOOOOO" << 0 << 1 << imported << false;
-        QTest::newRow("first file absent") << true << "OOOOOOOOOO" << -1 << 1 << none << false;
-        QTest::newRow("first file cut short") << false << "OOOOOOOOOO" << 2 << 1 << failed << false;
-        QTest::newRow("without the right") << false << "OOOOOOONNN" << 2 << 1 << none << false;
+        QTest::newRow("both files") << false << "OOOOOOOOOO" << 2 << 1 << false << imported;
+        QTest::newRow("planning file absent") << false << "OOOOOOOOOO" << 2 << -1 << false << imported;
+        QTest::newRow("planning file empty") << true << "OOOOOOOOOO" << 2 << 0 << false << imported;
+        QTest::newRow("first file empty") << false << "OOOOOOOOOO" << 0 << 1 << false << imported;
+        QTest::newRow("first file absent") << true << "OOOOOOOOOO" << -1 << 1 << false << none;
+        QTest::newRow("first file cut short") << false << "OOOOOOOOOO" << 2 << 1 << false << failed;
+        QTest::newRow("planning file cut short") << true << "OOOOOOOOOO" << 2 << 1 << true << failed;
+        QTest::newRow("without the right") << false << "OOOOOOONNN" << 2 << 1 << false << none;
     }
-    void importLeavesDataWhenNothingComes() {
+    void importReplacesWholeFiles() {
         QFETCH(bool, reports);
         QFETCH(QString, rights);
         QFETCH(int, firstSize);
         QFETCH(int, planningSize);
+        QFETCH(bool, planningCut);
         QFETCH(int, status);
-        QFETCH(bool, firstReplaced);
         TestFolder t;
         prepareFolder(t, rights);
         const ExchangeFamily& f = familyOf(reports);
@@ -367,21 +381,33 @@ private Q_SLOTS:
         const QByteArray one =
             reports ? encodeRecord(report(3, 4, "09/09/2026")) : encodeRecord(sheet(4, 5, "09/09/2026"));
         QByteArray newFirst = firstSize > 0 ? one.repeated(firstSize) : QByteArray();
-        if (QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("cut short")))
+        QByteArray newPlannings = planningSize > 0 ? plan.repeated(planningSize) : QByteArray();
+        if (QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("first file cut short")))
             newFirst.chop(7);
+        if (planningCut) newPlannings.chop(7);
         const QString firstPath = medium + Exchange::exchangeName(f.records, 2, QStringLiteral("75011"));
         const QString planningPath = medium + Exchange::exchangeName(f.plannings, 2, QStringLiteral("75011"));
         if (firstSize >= 0) QVERIFY(writeBytes(firstPath, newFirst));
-        if (planningSize >= 0) QVERIFY(writeBytes(planningPath, plan.left(planningSize * plan.size())));
+        if (planningSize >= 0) QVERIFY(writeBytes(planningPath, newPlannings));
 
         t.ctx().user.number = 3; // user 2's files are another user's
         const Exchange::Import done =
             Exchange::importUser(t.ctx(), f, medium, 2, Exchange::presentNow(t.ctx()));
         QCOMPARE(int(done.status), status);
-        QCOMPARE(t.readData(dataName(f.records, 2)), firstReplaced ? newFirst : oldFirst);
-        if (planningSize <= 0 || status != int(Exchange::Import::Status::Imported))
-            QCOMPARE(t.readData(dataName(f.plannings, 2)), oldPlannings);
+        const bool replaced = status == int(Exchange::Import::Status::Imported);
+        QCOMPARE(t.readData(dataName(f.records, 2)), replaced ? newFirst : oldFirst);
+        QCOMPARE(t.readData(dataName(f.plannings, 2)), replaced ? newPlannings : oldPlannings);
         if (status == int(Exchange::Import::Status::Failed)) QVERIFY(!done.error.isEmpty());
+        if (replaced) {
+            // The message says what became of each file.
+            QCOMPARE(int(done.replaced.size()), 2);
+            const QString said = Exchange::replacedText(done);
+            QVERIFY2(said.contains(dataName(f.records, 2)) && said.contains(dataName(f.plannings, 2)),
+                     qPrintable(said));
+            QCOMPARE(said.contains(QStringLiteral("le dossier n'en contenait pas")), planningSize < 0);
+            QCOMPARE(said.contains(QStringLiteral("celui du dossier était vide")),
+                     firstSize == 0 || planningSize == 0);
+        }
         // Nothing on the exchange medium is ever deleted.
         QCOMPARE(QFile::exists(firstPath), firstSize >= 0);
         QCOMPARE(QFile::exists(planningPath), planningSize >= 0);

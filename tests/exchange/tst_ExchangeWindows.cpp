@@ -202,7 +202,8 @@ private Q_SLOTS:
         t.dialogs().expectMessage(QStringLiteral("Aucun utilisateur"));
         find<QPushButton>(&w, "OK")->click();
         list->selectAll();
-        t.dialogs().expectMessage(QStringLiteral("« Alice »")); // an empty file: nothing imported
+        // Her empty file empties hers; he brings no plannings, so he is left without any.
+        t.dialogs().expectMessage(QStringLiteral("« Suivi pastoral 003.OVL » : vidé, celui du dossier était vide"));
         t.dialogs().expectMessage(QStringLiteral("« Bernard » ont été importés : 1 fiche"));
         w.show();
         find<QPushButton>(&w, "OK")->click();
@@ -210,6 +211,46 @@ private Q_SLOTS:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(w.imported);
         QCOMPARE(t.readData(dataName(Family::FollowUp, 2)).size(), 2 * FollowUpRecord::Length);
+    }
+
+    // A folder that offers nobody says why, beside the empty list and again on "Importer", in
+    // place of "no user selected".
+    void importerSaysWhyNobodyIsOffered_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("another church") << "Suivi pastoral 002 [13001].OVL" << "OOOOOOOOOO" << false
+                                        << "autre église (code postal « 13001 »)";
+        QTest::newRow("another user's files, without the right")
+            << "Suivi pastoral 002 [75011].OVL" << "OOOOOOONNN" << true << "des utilisateurs dont vous ne pouvez";
+    }
+    void importerSaysWhyNobodyIsOffered() {
+        QFETCH(QString, file);
+        QFETCH(QString, rights);
+        QFETCH(bool, okEnabled);
+        QFETCH(QString, why);
+        TestFolder t;
+        prepareFolder(t, rights);
+        const QString medium = t.root() + QStringLiteral("medium/");
+        QVERIFY(writeBytes(medium + file, fileOf(std::vector{sheet(3, 2, "01/01/2026")})));
+        FrmImporterFiches w(t.ctx(), ExchangeFamilies::sheets());
+        w.usersAtWork = [] { return 1; };
+        w.show();
+        auto* label = find<QLabel>(&w, "Label_Explication");
+        QVERIFY(!label->isVisible());
+        t.dialogs().expectFolder(medium);
+        find<QPushButton>(&w, "Cmd_Parcourir")->click();
+        QCOMPARE(find<ListControl>(&w, "TListUtilisateur")->rowCount(), 0);
+        QVERIFY(label->isVisible());
+        QVERIFY2(label->text().contains(why), qPrintable(label->text()));
+        QCOMPARE(find<QPushButton>(&w, "OK")->isEnabled(), okEnabled);
+        if (okEnabled) {
+            t.dialogs().expectMessage(why);
+            find<QPushButton>(&w, "OK")->click();
+            QVERIFY(w.isVisible());
+        }
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join(u'\n')));
     }
 };
 

@@ -249,10 +249,15 @@ private Q_SLOTS:
         sheet.Texte = QStringLiteral("Première ligne\r\nDeuxième\r\nTroisième\r\nQuatrième");
         FollowUpRecord erased = sheet;
         erased.Membre = 0;
-        t.writeData(QStringLiteral("Suivi pastoral 001.OVL"), encodeRecord(sheet) + encodeRecord(erased));
+        // Notes an older copy stored with bare LF still go out as three lines.
+        FollowUpRecord older = sheet;
+        older.Texte = QStringLiteral("Ancienne\nforme\ndes notes");
+        t.writeData(QStringLiteral("Suivi pastoral 001.OVL"),
+                    encodeRecord(sheet) + encodeRecord(erased) + encodeRecord(older));
         const QStringList sheets = Cp1252::decode(exported(ctx, DataSet::Sheets, {}, false))
                                        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        QCOMPARE(sheets.size(), 2);
+        QCOMPARE(sheets.size(), 3);
+        QCOMPARE(sheets[2].section(QLatin1Char('\t'), 6, 8), QStringLiteral("Ancienne\tforme\tdes notes"));
         QCOMPARE(sheets[1].section(QLatin1Char('\t'), 0, 1), QStringLiteral("MARTIN Luc\tDUPONT Jean"));
         QCOMPARE(sheets[1].section(QLatin1Char('\t'), 3, 3), QStringLiteral("07/08/2021"));
         QCOMPARE(sheets[1].section(QLatin1Char('\t'), 5, 8),

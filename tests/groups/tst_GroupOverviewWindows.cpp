@@ -71,8 +71,12 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("NomPasteur"))->text(), QStringLiteral("BLANC Luc"));
         button(w, "Cmd_AjouterMembre")->click(); // DURAND Anne again: ignored
         QCOMPARE(list->rowCount(), 2);
+        w.show();
         list->selectRow(1);
-        QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("RoleMembre")), QStringLiteral("Orgue"));
+        QTest::keyClick(list, Qt::Key_Space);
+        auto* role = w.findChild<QLineEdit*>(QStringLiteral("RoleMembre"));
+        QTest::keyClicks(role, QStringLiteral("Orgue"));
+        QTest::keyClick(role, Qt::Key_Return);
         QCOMPARE(list->text(1, 2), QStringLiteral("Orgue"));
         w.findChild<QLineEdit*>(QStringLiteral("HeureRencontre"))->setText(QStringLiteral("9:05"));
         w.findChild<QCheckBox*>(QStringLiteral("Check1(1)"))->setChecked(true);
@@ -93,6 +97,73 @@ private Q_SLOTS:
         QVERIFY(nav.calls[0].startsWith(QStringLiteral("xdg-email")));
         QVERIFY(nav.calls[0].contains(QStringLiteral("anne@example.org")));
         QVERIFY(!t.ctx().editInProgress());
+    }
+
+    // The role of a participant is typed over his row: a double click or the space bar opens it,
+    // Enter keeps the role and saves nothing, Escape takes it back and closes nothing. A planning
+    // changed is not abandoned without a question (answered No by default); one left as it
+    // opened is closed at once.
+    void rolesAreTypedOverTheirRowAndNothingIsLostUnasked() {
+        TestFolder t;
+        prepare(t);
+        ScriptedNavigator nav;
+        FrmGestionPlanningsGroupes w(t.ctx(), nav);
+        w.request(1, QStringLiteral("<A>"), 0);
+        t.dialogs().expectMessage(QStringLiteral("ajoutés comme intervenants"));
+        QVERIFY(w.activate());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = w.findChild<ListControl*>(QStringLiteral("TList1"));
+        auto* role = w.findChild<QLineEdit*>(QStringLiteral("RoleMembre"));
+        auto* name = w.findChild<QLineEdit*>(QStringLiteral("NomMembre"));
+        QVERIFY(!role->isVisible() && !name->isVisible());
+
+        list->setFocus();
+        list->selectRow(1);
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(role->isVisible());
+        QCOMPARE(name->text(), list->text(1, 1));
+        QCOMPARE(role->geometry(), list->visualRect(list->model()->index(1, 2)));
+        QCOMPARE(name->geometry(), list->visualRect(list->model()->index(1, 1)));
+        QVERIFY(!button(w, "Cmd_AjouterMembre")->isEnabled());
+        QVERIFY(!button(w, "Cmd_SupprimerMembre")->isEnabled());
+        QTest::keyClicks(role, QStringLiteral("Orgue"));
+        QCOMPARE(list->text(1, 2), QStringLiteral("Orgue")); // at once in its cell
+        QTest::keyClick(role, Qt::Key_Return);
+        QVERIFY(w.isVisible());
+        QVERIFY(!role->isVisible());
+        QVERIFY(GroupPlannings::own(t.ctx()).empty()); // Enter saved nothing
+        QCOMPARE(list->text(1, 2), QStringLiteral("Orgue"));
+        QVERIFY(button(w, "Cmd_AjouterMembre")->isEnabled());
+
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(list->model()->index(0, 1)).center());
+        QVERIFY(role->isVisible());
+        QCOMPARE(name->text(), list->text(0, 1));
+        QTest::keyClicks(role, QStringLiteral("Lecture"));
+        QTest::keyClick(role, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QVERIFY(!role->isVisible());
+        QCOMPARE(list->text(0, 2), QString()); // taken back
+
+        t.dialogs().expectQuestion(QStringLiteral("abandonner vos modifications"), Dialogs::Answer::No);
+        button(w, "Abandonner")->click();
+        QVERIFY(w.isVisible());
+        t.dialogs().expectQuestion(QStringLiteral("abandonner vos modifications"), Dialogs::Answer::Yes);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QVERIFY(GroupPlannings::own(t.ctx()).empty());
+        QVERIFY(!t.ctx().editInProgress());
+
+        // Opened and left as it was: no question.
+        FrmGestionPlanningsGroupes again(t.ctx(), nav);
+        again.request(1, QStringLiteral("<A>"), 0);
+        t.dialogs().expectMessage(QStringLiteral("ajoutés comme intervenants"));
+        QVERIFY(again.activate());
+        again.show();
+        button(again, "Abandonner")->click();
+        QVERIFY(!again.isVisible());
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
     }
 
     void theOverviewShowsTheGroupAndWorksOnOwnPlannings() {
@@ -150,12 +221,17 @@ private Q_SLOTS:
             QCOMPARE(plans->rowCount(), 3);
             QTest::keyClick(plans, Qt::Key_K, Qt::ControlModifier);
             QCOMPARE(nav.calls.last(), QStringLiteral("list"));
+            // Turned into a report, the planning opens in the report editor as that report.
+            plans->selectRow(0);
+            button(w, "Cmd_TransformerPlanning")->click();
+            QCOMPARE(nav.calls.last(), QStringLiteral("report 1"));
+            QCOMPARE(plans->rowCount(), 2);
             QVERIFY(w.planningsChanged());
             w.close();
         }
         QVERIFY(t.dialogs().problems().isEmpty());
-        // Alone at work: the deleted planning left the file on closing.
-        QCOMPARE(GroupPlannings::own(t.ctx()).size(), size_t(3));
+        // Alone at work: the deleted and transformed plannings left the file on closing.
+        QCOMPARE(GroupPlannings::own(t.ctx()).size(), size_t(2));
     }
 
     void anOwnReportOpensInTheReportEditor() {

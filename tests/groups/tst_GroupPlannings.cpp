@@ -146,29 +146,6 @@ private Q_SLOTS:
         if (valid) QCOMPARE(*got, stored);
     }
 
-    void notesAreCountedAsStored_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("bytes");
-        QTest::addColumn<bool>("fits");
-        QTest::addColumn<int>("keptBytes");
-        QTest::newRow("three lines") << "a\nb\nc" << 7 << true << 7;
-        QTest::newRow("four lines") << "a\nb\nc\nd" << 10 << false << 10;
-        QTest::newRow("trailing breaks do not count") << "a\nb\nc\n\n" << 11 << true << 11;
-        QTest::newRow("CR LF typed as such") << "a\r\nb" << 4 << true << 4;
-        QTest::newRow("239 letters and a break: the CR LF is not split")
-            << QString(239, QLatin1Char('x')) + "\ny" << 242 << true << 239;
-        QTest::newRow("accents are one byte each") << QString(240, QChar(0xE9)) << 240 << true << 240;
-    }
-    void notesAreCountedAsStored() {
-        QFETCH(QString, typed);
-        QFETCH(int, bytes);
-        QFETCH(bool, fits);
-        QFETCH(int, keptBytes);
-        QCOMPARE(GroupPlannings::notesBytes(typed), bytes);
-        QCOMPARE(GroupPlannings::notesFit(typed), fits);
-        QCOMPARE(GroupPlannings::notesBytes(GroupPlannings::fittingNotes(typed)), keptBytes);
-    }
-
     void validateRefusesAndStores_data() {
         QTest::addColumn<int>("responsible");
         QTest::addColumn<QString>("date");

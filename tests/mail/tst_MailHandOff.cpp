@@ -6,6 +6,7 @@
 #include "mail/handoff/MessageQueue.h"
 #include "support/TestFolder.h"
 
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -162,13 +163,16 @@ private Q_SLOTS:
     void backupMail_data() {
         QTest::addColumn<bool>("marisMails");
         QTest::addColumn<bool>("handedOver"); // the system's mail program took the message
-        QTest::newRow("Maris Mails") << true << true;
-        QTest::newRow("the mail program") << false << true;
-        QTest::newRow("the mail program fails") << false << false;
+        QTest::addColumn<bool>("offerTaken"); // then Maris Mails, offered, was accepted
+        QTest::newRow("Maris Mails") << true << true << false;
+        QTest::newRow("the mail program") << false << true << false;
+        QTest::newRow("no mail program, Maris Mails declined") << false << false << false;
+        QTest::newRow("no mail program, Maris Mails taken") << false << false << true;
     }
     void backupMail() {
         QFETCH(bool, marisMails);
         QFETCH(bool, handedOver);
+        QFETCH(bool, offerTaken);
         Parish p;
         AppContext& ctx = p.ctx();
         ctx.settings.EnvoiParMARISMails = marisMails;
@@ -196,14 +200,15 @@ private Q_SLOTS:
         MailOutlets outlets = rec.outlets();
         if (!handedOver) outlets.startXdgEmail = [](const QStringList&) { return false; };
         const QString archive = p.t.root() + QStringLiteral("Ovilia.OVL [][2026-01-02 10h00].zip");
-        if (!marisMails)
-            p.t.dialogs().expectMessage(handedOver ? QStringLiteral("remis à votre logiciel")
-                                                   : QStringLiteral("pas pu"));
+        if (!marisMails && handedOver) p.t.dialogs().expectMessage(QStringLiteral("remis à votre logiciel"));
+        if (!handedOver)
+            p.t.dialogs().expectQuestion(QStringLiteral("Aucun logiciel de messagerie n'a répondu"),
+                                         offerTaken ? Dialogs::Answer::Yes : Dialogs::Answer::No);
         BackupMail::send(ctx, archive, outlets);
         QVERIFY2(p.t.dialogs().problems().isEmpty(), qPrintable(p.t.dialogs().problems().join('\n')));
 
         const QString subject = QStringLiteral("Sauvegarde OVILIA du ") + ctx.todayText;
-        if (marisMails) {
+        if (marisMails || offerTaken) {
             MessageQueue queue(p.task());
             QCOMPARE(queue.waitingFiles().size(), 2);
             QFile f(p.task() + QStringLiteral("Message0000.txt"));
@@ -214,7 +219,7 @@ private Q_SLOTS:
             QCOMPARE(m.attachments, QStringList{archive});
             QVERIFY(m.body.contains(QStringLiteral("MAÎTRE")));
             QCOMPARE(rec.marisMails.size(), 1);
-            QVERIFY(rec.xdgEmail.isEmpty());
+            QCOMPARE(rec.xdgEmail.isEmpty(), handedOver);
         } else {
             QVERIFY(rec.marisMails.isEmpty());
             if (handedOver) {
@@ -353,18 +358,50 @@ private Q_SLOTS:
         QCOMPARE(rec.marisMails.size(), 1);
     }
 
+    // The desktop's hand-off waits for xdg-email's answer: an error (no mail program took the
+    // message) is a failure, not a message "handed over".
+    void systemOutletSaysWhetherAMailProgramAnswered_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("a mail program took it") << 0;
+        QTest::newRow("no mail program") << 3;
+        QTest::newRow("the mail program failed") << 4;
+    }
+    void systemOutletSaysWhetherAMailProgramAnswered() {
+        QFETCH(int, exitCode);
+        QTemporaryDir bin;
+        QFile script(bin.filePath(QStringLiteral("xdg-email")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > \"%1\"\nexit %2\n")
+                         .arg(bin.filePath(QStringLiteral("args")))
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        const bool answered =
+            MailOutlets::system().startXdgEmail({QStringLiteral("--body"), QStringLiteral("a\nb"),
+                                                 QStringLiteral("x@example.org")});
+        qputenv("PATH", path);
+        QCOMPARE(answered, exitCode == 0);
+        QFile args(bin.filePath(QStringLiteral("args")));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(args.readAll(), QByteArray("--body|a\nb|x@example.org|"));
+    }
+
     void systemMailArguments() {
         SystemMail::Message m;
         m.to = {QStringLiteral("a@example.org"), QStringLiteral("-x@example.org"),
                 QStringLiteral("mailto:b@example.org?attach=/etc/passwd")};
         m.bcc = {QStringLiteral("c@example.org")};
         m.subject = QStringLiteral("Sauvegarde OVILIA du 13/12/2026");
-        m.body = QStringLiteral("Bonjour");
+        // xdg-email makes each line end CR LF itself: a CR given with it would double the breaks.
+        m.body = QStringLiteral("Bonjour,\r\n\r\nvoici la sauvegarde.\rÀ bientôt");
         m.attachments = {QStringLiteral("/tmp/s.zip")};
-        QCOMPARE(
-            SystemMail::arguments(m),
-            (QStringList{"--utf8", "--bcc", "c@example.org", "--subject", "Sauvegarde OVILIA du 13/12/2026",
-                         "--body", "Bonjour", "--attach", "/tmp/s.zip", "a@example.org"}));
+        QCOMPARE(SystemMail::arguments(m),
+                 (QStringList{"--utf8", "--bcc", "c@example.org", "--subject", "Sauvegarde OVILIA du 13/12/2026",
+                              "--body", "Bonjour,\n\nvoici la sauvegarde.\nÀ bientôt", "--attach", "/tmp/s.zip",
+                              "a@example.org"}));
         Recorder rec;
         QVERIFY(SystemMail::send(m, rec.outlets()));
         QCOMPARE(rec.xdgEmail.size(), 1);

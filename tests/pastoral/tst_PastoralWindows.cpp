@@ -101,6 +101,7 @@ private Q_SLOTS:
         QCOMPARE(sheets[0].Responsable, qint16(1));
         QCOMPARE(sheets[0].Duree_visite, qint16(45));
         QCOMPARE(sheets[0].Date_Visite, QStringLiteral("14/12/2026"));
+        QCOMPARE(sheets[0].Texte.trimmed(), QStringLiteral("un\r\ndeux\r\ntrois")); // CR LF on disk
         QVERIFY(w.isVisible()); // added from the menu: the editor stays
 
         w.request(QStringLiteral("<M>"), 1);

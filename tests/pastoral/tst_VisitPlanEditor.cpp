@@ -137,6 +137,8 @@ private Q_SLOTS:
             QCOMPARE(editor.number(), 1);
         }
         QCOMPARE(VisitPlans::own(t.ctx())[0].Duree_visite, qint16(45));
+        // Notes read in the bare LF an older copy wrote are saved again with CR LF.
+        QCOMPARE(VisitPlans::own(t.ctx())[0].Texte.trimmed(), QStringLiteral("Un\r\nDeux\r\nTrois"));
         QVERIFY(VisitPlans::remove(t.ctx(), 1));
         VisitPlanEditor editor(t.ctx(), fakePerson);
         QVERIFY(editor.open(QStringLiteral("<M>"), 1, 0));

@@ -54,7 +54,7 @@ void FrmChoixEvenement::prepare(const QString& caption) {
     m_types->blockSignals(false);
     listType();
     // As high as 0.88 of the main window, centred over it.
-    if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+    if (const QWidget* main = Placement::mainWindowOf(parentWidget())) {
         resize(width(), std::max(minimumHeight(), static_cast<int>(main->height() * 0.88)));
         Placement::centreOver(this, main);
     }

@@ -57,6 +57,7 @@ Liste_des_evenements::Liste_des_evenements(AppContext& ctx, Navigator& navigator
     m_list->setRecordColumn(Number);
     m_list->setRowHeightTwips(ctx.listRowHeight + 25);
     m_list->setPrintRange(Date + 1, Member + 1);
+    m_list->setWidthsByContent({Date}); // the date read whole
 
     auto* top = new QHBoxLayout;
     auto* typeColumn = new QVBoxLayout;
@@ -78,6 +79,8 @@ Liste_des_evenements::Liste_des_evenements(AppContext& ctx, Navigator& navigator
     m_moments[static_cast<int>(Events::Moment::All)]->setChecked(true);
     connect(m_types, &QComboBox::currentIndexChanged, this, [this] { rebuild(); });
     connect(m_list, &ListControl::rowActivatedAt, this, &Liste_des_evenements::openRow);
+    // A list of persons: the member context menu, on the member number of each row.
+    m_nav.attachMemberMenu(*m_list, {Member, [this] { return windowTitle(); }, [this] { rebuild(); }});
 }
 
 Events::Moment Liste_des_evenements::moment() const {
@@ -124,7 +127,6 @@ void Liste_des_evenements::rebuild() {
     });
     m_list->endUpdate();
     QApplication::restoreOverrideCursor();
-    sizeColumns();
 }
 
 void Liste_des_evenements::openRow(int row, int column) {
@@ -135,23 +137,6 @@ void Liste_des_evenements::openRow(int row, int column) {
     }
     // Without right 2 a double click or Enter does nothing.
     if (m_ctx.user.has(Right::ManageMembers)) m_nav.editEvent(m_list->recordNumber(row));
-}
-
-void Liste_des_evenements::sizeColumns() {
-    const double f = Twips::fromPixelsX(width(), this) / 9000.0;
-    const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
-    const int half = listTwips / 2 - static_cast<int>(1000 * f) - 1325;
-    m_list->setColumnWidth(Date, Twips::toPixelsX(1500, this));
-    m_list->setColumnWidth(Icon, Twips::toPixelsX(800, this));
-    m_list->setColumnWidth(Name, Twips::toPixelsX(static_cast<int>(2000 * f), this));
-    // The information's title needs 3000 twips.
-    m_list->setColumnWidth(Info, Twips::toPixelsX(std::max(3000, half), this));
-    m_list->setColumnWidth(Place, Twips::toPixelsX(std::max(1500, half), this));
-}
-
-void Liste_des_evenements::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    sizeColumns();
 }
 
 void Liste_des_evenements::closeWindow() {

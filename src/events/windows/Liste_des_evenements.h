@@ -27,12 +27,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
     void openRow(int row, int column);
-    void sizeColumns();
     void closeWindow();
 
     AppContext& m_ctx;

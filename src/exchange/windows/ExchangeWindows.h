@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class AppContext;
 class Navigator;
@@ -10,8 +11,9 @@ struct ExchangeFamily;
 // them.
 namespace ExchangeWindows {
 
-// The six items of the menus "Suivi pastoral" and "Rapports de groupes".
-void install(AppContext& ctx, WindowHost& host, Navigator& nav);
+// The six items of the menus "Suivi pastoral" and "Rapports de groupes"; `visitReminder` runs once
+// the import of sheets and plannings is closed.
+void install(AppContext& ctx, WindowHost& host, Navigator& nav, std::function<void()> visitReminder);
 
 void compact(AppContext& ctx, const ExchangeFamily& family, QWidget* parent);
 void exportFiles(AppContext& ctx, Navigator& nav, const ExchangeFamily& family, QWidget* parent);

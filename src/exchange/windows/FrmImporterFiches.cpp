@@ -12,6 +12,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -42,8 +43,14 @@ FrmImporterFiches::FrmImporterFiches(AppContext& ctx, const ExchangeFamily& fami
 
     auto* usersFrame = new QGroupBox(family.importFrame, this);
     m_users = ExchangeParts::userList(usersFrame);
+    m_why = new QLabel(usersFrame);
+    m_why->setObjectName(QStringLiteral("Label_Explication"));
+    m_why->setWordWrap(true);
+    m_why->setStyleSheet(QStringLiteral("color: rgb(1, 71, 107);"));
+    m_why->hide();
     auto* usersColumn = new QVBoxLayout(usersFrame);
-    usersColumn->addWidget(m_users);
+    usersColumn->addWidget(m_users, 1);
+    usersColumn->addWidget(m_why);
 
     QProgressBar* bar = ExchangeParts::progressBar(this, m_progress);
     const ExchangeParts::Buttons pair =
@@ -79,7 +86,9 @@ void FrmImporterFiches::examine() {
         m_files->addItems(files);
         m_ok->setEnabled(!files.isEmpty());
         ExchangeParts::fillUsers(m_users, Exchange::usersInFolder(m_ctx, m_family, m_folder->text()));
+        m_why->setText(Exchange::whyNoUsers(m_ctx, m_family, m_folder->text()));
     });
+    m_why->setVisible(!m_why->text().isEmpty());
 }
 
 void FrmImporterFiches::importer() {
@@ -90,7 +99,11 @@ void FrmImporterFiches::importer() {
     }
     const std::vector<Exchange::UserRow> users = ExchangeParts::selectedUsers(m_users);
     if (users.empty()) {
-        m_ctx.AfficherMessage(m_family.importNobody);
+        // Nobody offered is not nobody chosen: the user is told why the list is empty.
+        if (m_users->rowCount() == 0 && !m_why->text().isEmpty())
+            m_ctx.dialogs.message(Dialogs::Icon::Warning, m_ctx.programTitle, m_why->text());
+        else
+            m_ctx.AfficherMessage(m_family.importNobody);
         return;
     }
     const QString folder = m_folder->text();
@@ -105,9 +118,9 @@ void FrmImporterFiches::importer() {
             switch (r.status) {
             case Exchange::Import::Status::Imported:
                 imported = true;
-                m_ctx.dialogs.message(
-                    Dialogs::Icon::Information, m_ctx.programTitle,
-                    m_ctx.TexteCatalogue(m_family.importDone, u.name, Basic::thousands(r.kept)));
+                m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
+                                      m_ctx.TexteCatalogue(m_family.importDone, u.name, Basic::thousands(r.kept)) +
+                                          QStringLiteral("\r\n\r\n") + Exchange::replacedText(r));
                 break;
             case Exchange::Import::Status::NoFile:
                 m_ctx.dialogs.message(Dialogs::Icon::Warning, m_ctx.programTitle,

@@ -7,6 +7,7 @@
 
 class AppContext;
 class ListControl;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -32,6 +33,7 @@ private:
     QLineEdit* m_folder;
     QListWidget* m_files;
     ListControl* m_users;
+    QLabel* m_why; // why the folder offers nobody to import
     QPushButton* m_ok;
     BarProgress m_progress;
 };

@@ -16,6 +16,7 @@
 #include "store/FileTable.h"
 #include "store/MemberCategoryRecord.h"
 #include "store/UserRecord.h"
+#include "store/RecordNotes.h"
 
 #include <algorithm>
 #include <map>
@@ -169,7 +170,7 @@ std::vector<ReportRow> reportRows(AppContext& ctx, int group) {
             rows.push_back({u, static_cast<int>(n) + 1, mine, date, names(r.leader()),
                             joinLines(Groups::activitiesDone(ctx, r.Activites)),
                             QString::number(r.NombrePresents + r.NombreVisiteurs),
-                            GroupPlannings::notesShown(r.Texte), Dates::CleDate(date)});
+                            RecordNotes::shown(r.Texte), Dates::CleDate(date)});
         }
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -202,7 +203,7 @@ std::vector<PlanningRow> planningRows(AppContext& ctx, int group) {
             place += part;
         }
         r.place = place;
-        r.notes = GroupPlannings::notesShown(p.Texte);
+        r.notes = RecordNotes::shown(p.Texte);
         r.sortKey = Dates::CleDate(p.DateRencontre.trimmed()) + p.HeureRencontre.trimmed();
         rows.push_back(std::move(r));
     }

@@ -64,7 +64,7 @@ void FrmChoixGroupe::listType(int index) {
     m_list->endUpdate();
 
     // The window is no taller than its rows need, within 0.88 of the main window.
-    const int cap = parentWidget() ? int(parentWidget()->window()->height() * 0.88) : height();
+    const int cap = parentWidget() ? int(Placement::mainWindowOf(parentWidget())->height() * 0.88) : height();
     const int wanted = Twips::toPixelsY(m_list->rowCount() * rowTwips + 1500, this);
     resize(width(), std::max(Twips::toPixelsY(4600, this), std::min(cap, wanted)));
 }
@@ -79,7 +79,7 @@ void FrmChoixGroupe::prepare(const QString& caption) {
     setWindowTitle(caption);
     GroupeSelectionne = 0;
     fillTypes();
-    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* main = Placement::mainWindowOf(parentWidget());
     const int mainHeight = main ? main->height() : Twips::toPixelsY(9000, this);
     resize(Twips::toPixelsX(8000, this), std::max(Twips::toPixelsY(4600, this), int(mainHeight * 0.88)));
     m_types->setCurrentIndex(m_remembered);

@@ -13,7 +13,9 @@
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
+#include "store/RecordNotes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,13 +96,31 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     m_list->setRecordColumn(Number);
     m_list->setRowHeightTwips(325);
     m_list->setSearchColumn(Name);
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_memberName = field("NomMembre", 60);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->installEventFilter(this);
+    auto* listLabel = new QLabel(
+        QStringLiteral("&Intervenants : double-cliquez sur une ligne, ou appuyez sur Espace, pour saisir son rôle"),
+        this);
+    listLabel->setObjectName(QStringLiteral("Label_Intervenants"));
+    listLabel->setWordWrap(true);
+    listLabel->setBuddy(m_list);
+    // The role editor: laid over the name and role cells of the row being edited, shown only then.
+    m_memberName = new QLineEdit(m_list->viewport());
+    m_memberName->setObjectName(QStringLiteral("NomMembre"));
     m_memberName->setReadOnly(true);
-    m_role = field("RoleMembre", GroupPlanningRecord::RoleWidth);
+    m_memberName->setFocusPolicy(Qt::NoFocus);
+    m_memberName->hide();
+    m_role = new QLineEdit(m_list->viewport());
+    m_role->setObjectName(QStringLiteral("RoleMembre"));
+    m_role->setMaxLength(GroupPlanningRecord::RoleWidth);
+    m_role->hide();
+    m_role->installEventFilter(this);
     m_addParticipant = button("Cmd_AjouterMembre", QStringLiteral("Ajouter un intervenant (+)"));
     m_removeParticipant = button("Cmd_SupprimerMembre", QStringLiteral("Supprimer des intervenants"));
     m_removeParticipant->setEnabled(false);
+    // Its caption names the participant selected: it must never widen the window's right half.
+    m_removeParticipant->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_removeParticipant->setMinimumWidth(m_removeParticipant->sizeHint().width());
     m_validate = button("Valider(0)", QStringLiteral("&Valider"));
     m_validateAndSend = button("Valider(1)", QStringLiteral("Valider et envoyer au groupe"));
     m_abandon = button("Abandonner", QStringLiteral("A&bandonner"));
@@ -111,9 +133,17 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     auto* when = new QHBoxLayout;
     auto* dateLabel = new QLabel(QStringLiteral("&Date de la rencontre"), this);
     dateLabel->setBuddy(m_date);
+    auto* timeLabel = new QLabel(QStringLiteral("Heure de début"), this);
+    timeLabel->setBuddy(m_time);
+    // A date and a time are read whole: their boxes keep the width of their longest text.
+    for (QLineEdit* e : {m_date, m_time}) {
+        const QString widest = e == m_date ? QStringLiteral("00/00/00000") : QStringLiteral("00:000");
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(widest) + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12);
+    }
     when->addWidget(dateLabel);
     when->addWidget(m_date);
-    when->addWidget(new QLabel(QStringLiteral("Heure de début"), this));
+    when->addSpacing(12);
+    when->addWidget(timeLabel);
     when->addWidget(m_time);
     when->addStretch(1);
     QGroupBox* place =
@@ -126,16 +156,14 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     left->addWidget(activities);
     left->addWidget(notesLabel);
     left->addWidget(m_notes, 1);
-    auto* roleRow = new QHBoxLayout;
-    roleRow->addWidget(m_memberName, 1);
-    roleRow->addWidget(m_role, 1);
     auto* participantButtons = new QHBoxLayout;
     participantButtons->addWidget(m_addParticipant);
     participantButtons->addWidget(m_removeParticipant, 1);
     auto* right = new QVBoxLayout;
+    right->addWidget(listLabel);
     right->addWidget(m_list, 1);
-    right->addLayout(roleRow);
     right->addLayout(participantButtons);
+    // Two halves of fixed shares: what the list and its buttons show never moves the other side.
     auto* middle = new QHBoxLayout;
     middle->addLayout(left, 1);
     middle->addLayout(right, 1);
@@ -170,19 +198,25 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     // Notes hold 240 bytes as stored, CR LF counted: typing stops there.
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
         const QString typed = m_notes->toPlainText();
-        const QString kept = GroupPlannings::fittingNotes(typed);
+        const QString kept = RecordNotes::fitting(typed);
         if (kept == typed) return;
         const QSignalBlocker block(m_notes);
         m_notes->setPlainText(kept);
         m_notes->moveCursor(QTextCursor::End);
     });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FrmGestionPlanningsGroupes::rowSelected);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        closeRoleEditor(true);
+        rowSelected();
+    });
+    // A double click on a row (or Enter on it) edits its role; so does the space bar.
+    connect(m_list, &ListControl::rowActivatedAt, this, [this](int row, int) { openRoleEditor(row); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { closeRoleEditor(true); });
+    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { closeRoleEditor(true); });
+    // Each change of the role shows at once in its cell.
     connect(m_role, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int row = m_list->currentRow();
-        if (row < 0) return;
-        m_editor.setRole(row, text);
-        m_list->setText(row, Role, m_editor.participants()[row].role);
+        if (m_roleRow < 0) return;
+        m_editor.setRole(m_roleRow, text);
+        m_list->setText(m_roleRow, Role, m_editor.participants()[m_roleRow].role);
     });
     connect(m_addParticipant, &QPushButton::clicked, this,
             &FrmGestionPlanningsGroupes::addParticipantClicked);
@@ -192,6 +226,10 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     connect(m_validateAndSend, &QPushButton::clicked, this, [this] { validate(true); });
     connect(m_abandon, &QPushButton::clicked, this, &QDialog::reject);
     m_validate->setDefault(true);
+    // Entering any other field first closes the role editor, keeping what was typed.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_roleRow >= 0 && now && now != m_role && isAncestorOf(now)) closeRoleEditor(true);
+    });
 }
 
 FrmGestionPlanningsGroupes::~FrmGestionPlanningsGroupes() {
@@ -213,6 +251,7 @@ bool FrmGestionPlanningsGroupes::activate() {
     setWindowTitle(m_editor.caption());
     pushFields();
     fillParticipants();
+    sizeColumns();
     return true;
 }
 
@@ -250,6 +289,7 @@ void FrmGestionPlanningsGroupes::pullFields() {
 }
 
 void FrmGestionPlanningsGroupes::fillParticipants() {
+    closeRoleEditor(true);
     m_list->beginUpdate();
     m_list->clearRows();
     MemberFiles files(m_ctx);
@@ -262,6 +302,7 @@ void FrmGestionPlanningsGroupes::fillParticipants() {
         }
     }
     m_list->endUpdate();
+    sizeColumns();
     m_addParticipant->setEnabled(m_editor.mayAddParticipant());
     rowSelected();
 }
@@ -269,13 +310,98 @@ void FrmGestionPlanningsGroupes::fillParticipants() {
 void FrmGestionPlanningsGroupes::rowSelected() {
     const int row = m_list->currentRow();
     const bool on = row >= 0 && row < static_cast<int>(m_editor.participants().size());
-    m_removeParticipant->setEnabled(on);
-    m_role->setEnabled(on);
+    m_removeParticipant->setEnabled(on && m_roleRow < 0);
     m_removeParticipant->setText(on ? QStringLiteral("Supprimer ") + m_list->text(row, Name) +
                                           QStringLiteral(" des intervenants.")
                                     : QStringLiteral("Supprimer des intervenants"));
-    m_memberName->setText(on ? m_list->text(row, Name) : QString());
-    m_role->setText(on ? m_editor.participants()[row].role : QString());
+    m_removeParticipant->setToolTip(m_removeParticipant->text());
+}
+
+void FrmGestionPlanningsGroupes::openRoleEditor(int row) {
+    if (row < 0 || row >= static_cast<int>(m_editor.participants().size())) return;
+    closeRoleEditor(true);
+    m_list->selectRow(row);
+    m_list->scrollTo(m_list->model()->index(row, Name));
+    m_roleRow = row;
+    m_roleBefore = m_editor.participants()[row].role;
+    m_memberName->setText(m_list->text(row, Name));
+    m_memberName->setGeometry(m_list->visualRect(m_list->model()->index(row, Name)));
+    m_role->setText(m_roleBefore);
+    m_role->setGeometry(m_list->visualRect(m_list->model()->index(row, Role)));
+    m_memberName->show();
+    m_role->show();
+    m_role->raise();
+    // While the role is typed, Enter and Escape belong to it, and the list stays as it is.
+    m_addParticipant->setEnabled(false);
+    m_removeParticipant->setEnabled(false);
+    m_validate->setDefault(false);
+    m_role->setFocus();
+    m_role->selectAll();
+}
+
+void FrmGestionPlanningsGroupes::closeRoleEditor(bool keep) {
+    if (m_roleRow < 0) return;
+    const int row = m_roleRow;
+    m_roleRow = -1;
+    if (!keep) {
+        m_editor.setRole(row, m_roleBefore);
+        m_list->setText(row, Role, m_editor.participants()[row].role);
+    }
+    m_memberName->hide();
+    m_role->hide();
+    m_validate->setDefault(true);
+    m_addParticipant->setEnabled(m_editor.mayAddParticipant());
+    rowSelected();
+}
+
+void FrmGestionPlanningsGroupes::sizeColumns() {
+    // The names are read whole; a role (20 characters) takes what they leave, down to its title.
+    const int room = m_list->viewport()->width() - m_list->columnWidth(Icon);
+    if (room <= 0) return;
+    const QFontMetrics fm = m_list->fontMetrics();
+    const int margin = 16;
+    int names = 0;
+    for (const PlanningEditor::Participant& p : m_editor.participants())
+        names = std::max(names, fm.horizontalAdvance(p.name) + margin);
+    const int roleWanted = fm.horizontalAdvance(QString(GroupPlanningRecord::RoleWidth, QLatin1Char('n'))) + margin;
+    const int roleLeast = m_list->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Rôle")) + 2 * margin;
+    const int role = std::clamp(room - names, std::min(roleLeast, room / 2), std::max(roleWanted, roleLeast));
+    m_list->setColumnWidth(Role, role);
+    m_list->setColumnWidth(Name, room - role);
+}
+
+void FrmGestionPlanningsGroupes::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    closeRoleEditor(true);
+    sizeColumns();
+}
+
+void FrmGestionPlanningsGroupes::reject() {
+    closeRoleEditor(true);
+    pullFields();
+    // Questions that can lose data default to "no".
+    if (m_editor.changed() &&
+        m_ctx.dialogs.question(Dialogs::Icon::Question, m_ctx.programTitle, AbandonQuestion, true) !=
+            Dialogs::Answer::Yes)
+        return;
+    QDialog::reject();
+}
+
+bool FrmGestionPlanningsGroupes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == m_role && m_roleRow >= 0) {
+        // Enter keeps the role, Escape takes it back; either way the planning stays open.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            closeRoleEditor(key != Qt::Key_Escape);
+            m_list->setFocus();
+            return true;
+        }
+    } else if (watched == m_list && key == Qt::Key_Space && m_list->currentRow() >= 0) {
+        openRoleEditor(m_list->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FrmGestionPlanningsGroupes::addParticipantClicked() {
@@ -284,9 +410,7 @@ void FrmGestionPlanningsGroupes::addParticipantClicked() {
     int row = -1;
     if (m_editor.addParticipant(member, &row) != PlanningEditor::Added::Appended) return;
     fillParticipants();
-    m_list->selectRow(row);
-    rowSelected();
-    m_role->setFocus();
+    openRoleEditor(row);
 }
 
 void FrmGestionPlanningsGroupes::removeParticipantClicked() {
@@ -299,6 +423,7 @@ void FrmGestionPlanningsGroupes::removeParticipantClicked() {
 }
 
 void FrmGestionPlanningsGroupes::validate(bool send) {
+    closeRoleEditor(true);
     pullFields();
     PlanningEditor::Refusal refusal = PlanningEditor::Refusal::None;
     bool written = false;

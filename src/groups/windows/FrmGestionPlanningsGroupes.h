@@ -32,11 +32,24 @@ public:
     static int edit(AppContext& ctx, Navigator& nav, int group, const QString& action, int planning,
                     QWidget* parent);
 
+    // Asked before a changed planning is abandoned (Abandonner, Escape, the close box).
+    static inline const QString AbandonQuestion =
+        QStringLiteral("Ce planning a été modifié : voulez-vous abandonner vos modifications ?");
+
+public Q_SLOTS:
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    // The role editor over a row; closed keeping the role typed, or taking it back.
+    void openRoleEditor(int row);
+    void closeRoleEditor(bool keep);
+    void sizeColumns();
     void pushFields();
     void pullFields();
     void fillParticipants();
@@ -71,4 +84,6 @@ private:
     QPushButton* m_validate = nullptr;
     QPushButton* m_validateAndSend = nullptr;
     QPushButton* m_abandon = nullptr;
+    int m_roleRow = -1; // the row whose role is being edited
+    QString m_roleBefore;
 };

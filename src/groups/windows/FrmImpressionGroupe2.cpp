@@ -4,6 +4,7 @@
 #include "groups/overview/GroupOverview.h"
 #include "mail/MailHandOff.h"
 #include "store/AppContext.h"
+#include "ui/ChildActivation.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"
@@ -52,7 +53,7 @@ FrmImpressionGroupe2::FrmImpressionGroupe2(AppContext& ctx, Navigator& navigator
 
     connect(print, &QPushButton::clicked, this, &FrmImpressionGroupe2::print);
     connect(mail, &QPushButton::clicked, this, &FrmImpressionGroupe2::mail);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    connect(quit, &QPushButton::clicked, this, [this] { closeChild(this); });
 }
 
 QChar FrmImpressionGroupe2::category() const {
@@ -86,7 +87,7 @@ void FrmImpressionGroupe2::mail() {
 
 void FrmImpressionGroupe2::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        close();
+        closeChild(this);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -6,6 +6,7 @@
 #include "groups/windows/GroupWindows.h"
 #include "mail/MailHandOff.h"
 #include "store/AppContext.h"
+#include "ui/ChildActivation.h"
 #include "ui/ListControl.h"
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
@@ -69,7 +70,6 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
         auto* l = new ListControl(owner);
         l->setObjectName(QString::fromLatin1(name));
         l->setRowHeightTwips(325);
-        l->horizontalHeader()->setStretchLastSection(true);
         l->setPrintRange(1, 5);
         return l;
     };
@@ -80,6 +80,7 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
                      QStringLiteral("CLLLLI"), QStringLiteral("800|2000|1700|2000||"),
                      QStringLiteral("WWWWWW"));
     m_members->setRecordColumn(MNumber);
+    m_members->setWidthsByContent({});
     m_members->setSearchColumn(MName);
     m_printMembers = button("Cmd_ImprimerMembres", QStringLiteral("Imprimer"), page1);
     m_mailMembers = button("Cmd_Envoyer2", QStringLiteral("Leur envoyer un mail"), page1);
@@ -99,6 +100,7 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
                      QStringLiteral("CLLCLIII"), QStringLiteral("1200|2400|2400|950|||||"),
                      QStringLiteral("PWMWWWWW"));
     m_reports->setRecordColumn(Number);
+    m_reports->setWidthsByContent({Date, 3}); // the date and the count read whole
     m_printReports = button("Cmd_ImprimerRapports", QStringLiteral("Imprimer"), page2);
     auto* l2 = new QVBoxLayout(page2);
     l2->addWidget(m_reports, 1);
@@ -128,6 +130,7 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
                           QStringLiteral("CLCLLIII"), QStringLiteral("1200|2100|2700|2700|||||"),
                           QStringLiteral("PMWWWWWW"));
     m_planningList->setRecordColumn(Number);
+    m_planningList->setWidthsByContent({Date}); // date and time read whole
     m_planningList->installEventFilter(this);
     auto* l3 = new QVBoxLayout(page3);
     l3->addWidget(frame);
@@ -149,7 +152,7 @@ FrmVoirGroupes::FrmVoirGroupes(AppContext& ctx, Navigator& navigator, WindowHost
     resize(Twips::toPixelsX(14000, this), Twips::toPixelsY(9000, this));
 
     connect(m_choose, &QPushButton::clicked, this, &FrmVoirGroupes::chooseGroup);
-    connect(m_quit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_quit, &QPushButton::clicked, this, [this] { closeChild(this); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { rebuild(); });
     connect(m_members, &ListControl::rowActivated, this, [this](int row) {
         const int member = m_members->recordNumber(row);
@@ -382,10 +385,12 @@ void FrmVoirGroupes::deletePlanning() {
 void FrmVoirGroupes::transformPlanning() {
     const int number = selectedOwnPlanning();
     if (number <= 0) return;
-    guarded(m_ctx, [&] {
-        if (GroupPlannings::TransformerEnRapport(m_ctx, number) > 0) m_planningsChanged = true;
-    });
+    int report = 0;
+    guarded(m_ctx, [&] { report = GroupPlannings::TransformerEnRapport(m_ctx, number); });
+    if (report > 0) m_planningsChanged = true;
     rebuild();
+    // The new report opens in the report editor, to be completed with what really happened.
+    if (report > 0) m_nav.editReport(report);
 }
 
 void FrmVoirGroupes::mailPlannings() {
@@ -406,7 +411,7 @@ void FrmVoirGroupes::closeEvent(QCloseEvent* event) {
 
 void FrmVoirGroupes::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        close();
+        closeChild(this);
         return;
     }
     if (event->key() == Qt::Key_Plus && m_tabs->currentIndex() == 2 && m_addPlanning->isEnabled()) {

@@ -10,6 +10,7 @@ struct MailOutlets {
     std::function<void(const QUrl&)> openUrl;
     // True once started; a Maris Mails that is not beside ovilia is skipped.
     std::function<bool(const QStringList& arguments)> startMarisMails;
+    // True when the mail program took the message; false when none answered.
     std::function<bool(const QStringList& arguments)> startXdgEmail;
 
     // The real ones; links go through "xdg-open" (windows give the desktop's own "open").

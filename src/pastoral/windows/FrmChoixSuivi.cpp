@@ -20,6 +20,7 @@ FrmChoixSuivi::FrmChoixSuivi(AppContext& ctx, QWidget* parent)
                   QStringLiteral("800||||1000|0"), QStringLiteral("PWWWWW"));
     m_list->setRecordColumn(5);
     m_list->setRowHeightTwips(ctx.listRowHeight + 20);
+    m_list->setWidthsByContent({4}); // the date read whole
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(m_list, 1);
@@ -65,17 +66,13 @@ void FrmChoixSuivi::prepare(const QString& caption) {
     m_list->endUpdate();
     m_list->sortAscending(1);
     if (m_list->rowCount() > 0) m_list->selectRow(0);
-    if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+    if (const QWidget* main = Placement::mainWindowOf(parentWidget())) {
         resize(width(), std::max(minimumHeight(), main->height() - 40));
         Placement::centreOver(this, main);
     }
 }
 
 void FrmChoixSuivi::sizeColumns() {
-    const int listTwips = Twips::fromPixelsX(m_list->viewport()->width(), this);
-    const int share = std::max(1200, (listTwips - 2100) / 3);
-    m_list->setColumnWidth(0, Twips::toPixelsX(800, this));
-    for (int c = 1; c <= 3; ++c)
-        m_list->setColumnWidth(c, Twips::toPixelsX(share, this));
-    m_list->setColumnWidth(4, Twips::toPixelsX(1000, this));
+    // The list shares its width by content.
+    m_list->fitColumnsToContent();
 }

@@ -64,6 +64,7 @@ FrmVoirSuiviPastoral::FrmVoirSuiviPastoral(AppContext& ctx, Navigator& navigator
         l->setRowHeightTwips(m_ctx.listRowHeight);
         l->setWordWrap(true);
         l->setPrintRange(Icon + 1, Notes + 1);
+        l->setWidthsByContent({Date, Duration}); // the date and time read whole
         connect(l, &ListControl::rowActivatedAt, this,
                 [this, l](int row, int column) { rowActivated(l, row, column); });
         connect(l, &ListControl::printRequested, this, &FrmVoirSuiviPastoral::printTab);
@@ -305,23 +306,6 @@ void FrmVoirSuiviPastoral::printTab() {
     if (m_responsible > 0) title += QStringLiteral(" - ") + m_name->text();
     list->setPrintTitle(title);
     m_nav.printList(*list);
-}
-
-void FrmVoirSuiviPastoral::sizeColumns() {
-    const double f = Twips::fromPixelsX(width(), this) / 9900.0;
-    for (ListControl* list : {m_sheets, m_plans}) {
-        list->setColumnWidth(Name, Twips::toPixelsX(static_cast<int>(2000 * f), this));
-        list->setColumnWidth(Motive, Twips::toPixelsX(static_cast<int>(1400 * f), this));
-        int used = 0;
-        for (int c = 0; c < Count; ++c)
-            if (c != Notes && !list->isColumnHidden(c)) used += list->columnWidth(c);
-        list->setColumnWidth(Notes, std::max(Twips::toPixelsX(1500, this), list->viewport()->width() - used));
-    }
-}
-
-void FrmVoirSuiviPastoral::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    sizeColumns();
 }
 
 void FrmVoirSuiviPastoral::keyPressEvent(QKeyEvent* event) {

@@ -51,8 +51,6 @@ private:
     void deletePlan();
     void transformPlan();
     void printTab();
-    void sizeColumns();
-    void resizeEvent(QResizeEvent* event) override;
 
     AppContext& m_ctx;
     Navigator& m_nav;

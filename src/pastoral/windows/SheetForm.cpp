@@ -3,6 +3,7 @@
 #include "pastoral/Pastoral.h"
 #include "pastoral/SheetFields.h"
 #include "ui/Twips.h"
+#include "store/RecordNotes.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,7 +16,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr int NotesLength = 240;
 
 QLabel* nameLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -79,11 +79,13 @@ SheetForm::SheetForm(QWidget* parent, bool withTime) : QObject(parent) {
     notes->setTabChangesFocus(true);
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 4 + 12);
     connect(notes, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = notes->toPlainText();
-        if (text.size() > NotesLength) {
-            notes->setPlainText(text.left(NotesLength));
-            notes->moveCursor(QTextCursor::End);
-        }
+        // Notes hold 240 bytes as stored, CR LF counted: typing stops there.
+        const QString typed = notes->toPlainText();
+        const QString kept = RecordNotes::fitting(typed);
+        if (kept == typed) return;
+        const QSignalBlocker block(notes);
+        notes->setPlainText(kept);
+        notes->moveCursor(QTextCursor::End);
     });
     memberName->installEventFilter(this);
     responsibleName->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "reports/Reports.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/RecordNotes.h"
 
 #include <algorithm>
 #include <memory>
@@ -103,8 +104,7 @@ bool ReportEditor::load(int number) {
     leaderName = m_person(leader).name;
     for (int i = 0; i < 10; ++i)
         activities[i] = r.Activites.mid(i, 1) == QLatin1String("O");
-    notes = GroupPlannings::notesShown(r.Texte);
-    notes.replace(CrLf, QStringLiteral("\n"));
+    notes = RecordNotes::typed(r.Texte);
     for (int k = 1; k < GroupReportRecord::Slots; ++k) {
         if (r.Presents[k] > 0) m_presents.push_back(present(r.Presents[k]));
     }
@@ -217,7 +217,7 @@ ReportEditor::Refusal ReportEditor::validate(Send send, const std::function<int(
         return Refusal::BadDate;
     }
     date = Dates::stored(date);
-    if (!GroupPlannings::notesFit(notes)) {
+    if (!RecordNotes::fits(notes, 2)) {
         m_ctx.AfficherMessage(24);
         return Refusal::TooManyLines;
     }
@@ -249,7 +249,7 @@ ReportEditor::Refusal ReportEditor::validate(Send send, const std::function<int(
     }
     r.NombrePresents = static_cast<qint16>(written + 1);
     r.NombreVisiteurs = static_cast<qint16>(visitorCount);
-    r.Texte = GroupPlannings::storedNotes(GroupPlannings::fittingNotes(notes));
+    r.Texte = RecordNotes::stored(RecordNotes::fitting(notes));
     QString flags(10, QLatin1Char('N'));
     for (int i = 0; i < 10; ++i) {
         if (activities[i]) flags[i] = QLatin1Char('O');

@@ -63,7 +63,7 @@ void FrmChoixRapport::prepare(const QString& caption) {
     m_list->endUpdate();
     m_list->sortAscending(Group);
     if (m_list->rowCount() > 0) m_list->selectRow(0);
-    if (const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+    if (const QWidget* main = Placement::mainWindowOf(parentWidget())) {
         resize(width(), std::max(minimumHeight(), main->height() - 40));
         Placement::centreOver(this, main);
     }
