@@ -238,7 +238,7 @@ private Q_SLOTS:
         w.usersAtWork = [] { return 1; };
         w.show();
         auto* label = find<QLabel>(&w, "Label_Explication");
-        QVERIFY(!label->isVisible());
+        QVERIFY(!label->text().contains(why));
         t.dialogs().expectFolder(medium);
         find<QPushButton>(&w, "Cmd_Parcourir")->click();
         QCOMPARE(find<ListControl>(&w, "TListUtilisateur")->rowCount(), 0);

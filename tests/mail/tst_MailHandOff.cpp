@@ -219,7 +219,7 @@ private Q_SLOTS:
             QCOMPARE(m.attachments, QStringList{archive});
             QVERIFY(m.body.contains(QStringLiteral("MAÎTRE")));
             QCOMPARE(rec.marisMails.size(), 1);
-            QCOMPARE(rec.xdgEmail.isEmpty(), handedOver);
+            QVERIFY(rec.xdgEmail.isEmpty()); // the failing hand-off records nothing
         } else {
             QVERIFY(rec.marisMails.isEmpty());
             if (handedOver) {

@@ -219,7 +219,6 @@ void FrmVoirSuiviPastoral::fill(ListControl* list, const std::vector<VisitPlans:
     });
     list->endUpdate();
     list->sortAscending(Key);
-    sizeColumns();
 }
 
 int FrmVoirSuiviPastoral::ownPlanAt(int row) const {
