@@ -143,7 +143,8 @@ void ListControl::fitColumnsToContent() {
         if (isColumnHidden(c)) continue;
         Column col{c, 0, 0, m_wholeColumns.contains(c)};
         const QString title = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (!title.isEmpty()) col.title = titles.horizontalAdvance(title) + margin;
+        if (!title.isEmpty())
+            col.title = std::max(titles.horizontalAdvance(title) + margin, horizontalHeader()->sectionSizeHint(c));
         int widest = 0;
         for (int r = 0; r < rows; ++r) {
             const QString t = text(r, c);
@@ -160,25 +161,42 @@ void ListControl::fitColumnsToContent() {
         if (col.whole) wholeWidth += col.need;
         shared.push_back(col);
     }
+    // What is left goes first to the columns that need least: each gets its need while that is
+    // below an even share of what remains, and the others share the rest evenly (never below
+    // their title).
     int left = room - fixed - wholeWidth;
-    int needs = 0, least = 0;
-    for (const Column& col : shared) {
-        if (col.whole) continue;
-        needs += col.need;
-        least += std::min(col.need, col.title);
-    }
-    std::vector<int> width(shared.size());
+    std::vector<size_t> order;
     for (size_t i = 0; i < shared.size(); ++i) {
-        const Column& col = shared[i];
-        if (col.whole) {
-            width[i] = col.need;
-        } else if (needs <= left) {
-            // Room for all: what is over goes in proportion to what each needs.
-            width[i] = col.need + (needs > 0 ? (left - needs) * col.need / needs : 0);
-        } else {
-            const int floor = std::min(col.need, col.title);
-            const int over = std::max(0, left - least);
-            width[i] = floor + (needs > least ? over * (col.need - floor) / (needs - least) : 0);
+        if (shared[i].whole) continue;
+        order.push_back(i);
+        left -= std::min(shared[i].need, shared[i].title);
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return shared[a].need - std::min(shared[a].need, shared[a].title) <
+               shared[b].need - std::min(shared[b].need, shared[b].title);
+    });
+    std::vector<int> width(shared.size());
+    for (size_t i = 0; i < shared.size(); ++i)
+        width[i] = shared[i].whole ? shared[i].need : std::min(shared[i].need, shared[i].title);
+    left = std::max(0, left);
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        const int wanted = shared[i].need - width[i];
+        const int even = left / static_cast<int>(order.size() - k);
+        const int given = std::min(wanted, even);
+        width[i] += given;
+        left -= given;
+    }
+    // Room over when every need is met goes to them in proportion.
+    int needs = 0;
+    for (const size_t i : order)
+        needs += shared[i].need;
+    if (left > 0 && needs > 0) {
+        const int over = left;
+        for (const size_t i : order) {
+            const int more = over * shared[i].need / needs;
+            width[i] += more;
+            left -= more;
         }
     }
     // What rounding left over goes to the widest shared column, so that the columns fill the list.
@@ -192,6 +210,14 @@ void ListControl::fitColumnsToContent() {
     for (size_t i = 0; i < shared.size(); ++i)
         setColumnWidth(shared[i].index, width[i]);
     m_fitting = false;
+}
+
+void ListControl::widenToTitles() {
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c) || m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty())
+            continue;
+        setColumnWidth(c, std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c)));
+    }
 }
 
 bool ListControl::viewportEvent(QEvent* event) {

@@ -74,6 +74,9 @@ public:
     void setWidthsByContent(const QList<int>& whole, int sampleRows = 2000);
     void fitColumnsToContent();
     bool widthsByContent() const { return m_byContent; }
+    // Widens each visible column to its title where it is narrower (lists sized by formula, on a
+    // small screen).
+    void widenToTitles();
 
     void setMultiSelection(bool on);
     void setHoverOutline(bool on);

@@ -124,21 +124,22 @@ QStringList clipped(QWidget* window) {
             if (room < needed) report(edit, edit->text(), needed, room);
         } else if (auto* list = qobject_cast<ListControl*>(w)) {
             // Dates and times of the rows in view are never cut.
-            const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            const int cellMargin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
             for (int row = 0; row < std::min(list->rowCount(), 200); ++row) {
                 for (int c = 0; c < list->columnCount(); ++c) {
                     if (list->isColumnHidden(c)) continue;
                     for (const QString& line : list->text(row, c).split(QLatin1Char('\n'))) {
                         if (!isDateOrTime(line)) continue;
                         const QFontMetrics fm(list->listModel()->fontAt(row, c));
-                        const int needed = fm.horizontalAdvance(line.trimmed()) + margin;
+                        const int needed = fm.horizontalAdvance(line.trimmed()) + cellMargin;
                         if (list->columnWidth(c) < needed)
                             report(list, QStringLiteral("row %1: %2").arg(row).arg(line.trimmed()), needed,
                                    list->columnWidth(c));
                     }
                 }
             }
-            if (list->widthsByContent() && list->horizontalScrollBar()->isVisible())
+            if (list->widthsByContent() && list->horizontalScrollBar()->isVisible() &&
+                list->horizontalScrollBar()->maximum() > 0)
                 report(list, QStringLiteral("a scroll bar sideways"), list->horizontalScrollBar()->maximum(), 0);
             QHeaderView* header = list->horizontalHeader();
             if (!header->isVisible()) continue;
@@ -668,7 +669,7 @@ private Q_SLOTS:
             [&](QDialog* d) { p.look(d, QStringLiteral("login")); });
 
         QVERIFY2(p.problems.isEmpty(), qPrintable(p.problems.join(QLatin1Char('\n'))));
-        QCOMPARE(p.folder.dialogs().problems(), QStringList());
+        QVERIFY2(p.folder.dialogs().problems().isEmpty(), qPrintable(p.folder.dialogs().problems().join('\n')));
     }
 };
 

@@ -411,6 +411,7 @@ void Voir_Repertoire::sizeColumns() {
         m_list->setColumnWidth(CFamily, px(3000 * d));
         m_list->setColumnWidth(CPersonal, px(w - 7500 * d - 1150));
     }
+    m_list->widenToTitles(); // a small screen cuts no title
 }
 
 void Voir_Repertoire::resizeEvent(QResizeEvent* event) {

@@ -98,6 +98,7 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     m_list->setSearchColumn(Name);
     m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     auto* listLabel = new QLabel(
         QStringLiteral("&Intervenants : double-cliquez sur une ligne, ou appuyez sur Espace, pour saisir son rôle"),
         this);
@@ -156,9 +157,10 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
     left->addWidget(activities);
     left->addWidget(notesLabel);
     left->addWidget(m_notes, 1);
-    auto* participantButtons = new QHBoxLayout;
-    participantButtons->addWidget(m_addParticipant);
-    participantButtons->addWidget(m_removeParticipant, 1);
+    // One above the other: the removal's caption names the participant and needs the width.
+    auto* participantButtons = new QVBoxLayout;
+    participantButtons->addWidget(m_addParticipant, 0, Qt::AlignLeft);
+    participantButtons->addWidget(m_removeParticipant);
     auto* right = new QVBoxLayout;
     right->addWidget(listLabel);
     right->addWidget(m_list, 1);
@@ -370,12 +372,6 @@ void FrmGestionPlanningsGroupes::sizeColumns() {
     m_list->setColumnWidth(Name, room - role);
 }
 
-void FrmGestionPlanningsGroupes::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    closeRoleEditor(true);
-    sizeColumns();
-}
-
 void FrmGestionPlanningsGroupes::reject() {
     closeRoleEditor(true);
     pullFields();
@@ -388,6 +384,11 @@ void FrmGestionPlanningsGroupes::reject() {
 }
 
 bool FrmGestionPlanningsGroupes::eventFilter(QObject* watched, QEvent* event) {
+    // The list's room changed (the window, a scroll bar): its columns share it again.
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        closeRoleEditor(true);
+        sizeColumns();
+    }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == m_role && m_roleRow >= 0) {

@@ -417,6 +417,7 @@ void Voir_RepertoirePerso::sizeColumns() {
     m_list->setColumnWidth(CAddress, px(2000 * f));
     m_list->setColumnWidth(CHome, px(2000 * f));
     m_list->setColumnWidth(CPersonal, px(w - 5500 * f - 950));
+    m_list->widenToTitles(); // a small screen cuts no title
 }
 
 void Voir_RepertoirePerso::resizeEvent(QResizeEvent* event) {
