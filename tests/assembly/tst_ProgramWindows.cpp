@@ -628,9 +628,14 @@ private Q_SLOTS:
         // The compaction, export and import of both families: one set of windows.
         for (const char* item :
              {"Mnu_Compacter_Fichier_Suivi", "Mnu_Exporter_Fiches", "Mnu_Importer_fiches",
-              "Mnu_Compacter_Fichier_rapports", "Mnu_exporter_rapports", "Mnu_Importer_rapports"})
+              "Mnu_Compacter_Fichier_rapports", "Mnu_exporter_rapports", "Mnu_Importer_rapports"}) {
+            // The import of sheets is followed by the reminder of today's visits.
+            if (QLatin1String(item) == QLatin1String("Mnu_Importer_fiches"))
+                p.folder.dialogs().expectMessage(QStringLiteral("aujourd'hui"));
             whileModal([&] { p.main->trigger(QString::fromLatin1(item)); },
                        [&](QDialog* d) { p.look(d, d->objectName()); });
+        }
+        p.main->closeEveryChild();
         QString exportOptions = ctx.config.exportOptions;
         whileModal([&] { p.windows.chooseExportOptions(exportOptions, false, over); },
                    [&](QDialog* d) { p.look(d, QStringLiteral("export-options")); });
