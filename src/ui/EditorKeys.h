@@ -3,6 +3,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QPlainTextEdit;
 
 // The keys of an editing window, as its default and cancel buttons take them: Enter presses
 // Valider while editing and Ajouter while idle; Esc presses Abandonner while editing and Quitter
@@ -14,3 +15,6 @@ bool handleEditorKeys(QKeyEvent* event, bool editing, const EditorButtons& butto
 
 // Typed characters become capitals (Windows-1252 upper case), the cursor staying where it was.
 void keepCapitals(QLineEdit* edit);
+
+// Notes of a record (240 bytes as stored, CR LF counted): typing stops there.
+void keepNotesFitting(QPlainTextEdit* notes);

@@ -13,7 +13,6 @@
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
-#include "store/RecordNotes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -197,15 +196,7 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
         m_editor.place = FrmGestionGroupes::placeOfMember(m_ctx, member);
         pushFields();
     });
-    // Notes hold 240 bytes as stored, CR LF counted: typing stops there.
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        const QString typed = m_notes->toPlainText();
-        const QString kept = RecordNotes::fitting(typed);
-        if (kept == typed) return;
-        const QSignalBlocker block(m_notes);
-        m_notes->setPlainText(kept);
-        m_notes->moveCursor(QTextCursor::End);
-    });
+    keepNotesFitting(m_notes);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         closeRoleEditor(true);
         rowSelected();

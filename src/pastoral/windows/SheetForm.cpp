@@ -3,7 +3,7 @@
 #include "pastoral/Pastoral.h"
 #include "pastoral/SheetFields.h"
 #include "ui/Twips.h"
-#include "store/RecordNotes.h"
+#include "ui/EditorKeys.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -78,15 +78,7 @@ SheetForm::SheetForm(QWidget* parent, bool withTime) : QObject(parent) {
     notes->setObjectName(QStringLiteral("Texte"));
     notes->setTabChangesFocus(true);
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 4 + 12);
-    connect(notes, &QPlainTextEdit::textChanged, this, [this] {
-        // Notes hold 240 bytes as stored, CR LF counted: typing stops there.
-        const QString typed = notes->toPlainText();
-        const QString kept = RecordNotes::fitting(typed);
-        if (kept == typed) return;
-        const QSignalBlocker block(notes);
-        notes->setPlainText(kept);
-        notes->moveCursor(QTextCursor::End);
-    });
+    keepNotesFitting(notes);
     memberName->installEventFilter(this);
     responsibleName->installEventFilter(this);
     connect(findMember, &QToolButton::clicked, this, &SheetForm::memberWanted);
