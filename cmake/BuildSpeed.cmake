@@ -1,6 +1,7 @@
 # What keeps a fresh build short on a small machine: a compiler cache when there is one, a fast
-# linker, shared precompiled headers, line tables only in the test programs. Measurements and
-# reasons: docs/ARCHITECTURE.md, "Build speed". None of it changes what the programs do.
+# linker, shared precompiled headers, line tables for debugging, lighter optimisation of the test
+# bodies. Measurements and reasons: docs/ARCHITECTURE.md, "Build speed". None of it changes what
+# the programs do.
 
 # ccache, when installed. Paths are hashed relative to the source folder and the working folder is
 # left out, so two clones of the project reuse each other's objects; the sloppiness lets it cache
@@ -35,17 +36,6 @@ if(OVILIA_PCH)
     _ovilia_pch_donor(ovilia_pch_core core.h Qt6::Core)
     _ovilia_pch_donor(ovilia_pch_widgets widgets.h Qt6::Widgets)
 endif()
-
-# Unity builds: the sources of a library compiled a few at a time as one translation unit, so that
-# the inline Qt code they share is optimised once per batch rather than once per file.
-option(OVILIA_UNITY "Compile each library's sources in batches" OFF)
-set(OVILIA_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
-
-function(ovilia_use_unity target)
-    if(OVILIA_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OVILIA_UNITY_BATCH})
-    endif()
-endfunction()
 
 # ovilia_use_pch(<target> <donor>): reuse the donor's precompiled header.
 function(ovilia_use_pch target donor)
@@ -83,6 +73,13 @@ function(ovilia_reaches out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Test programs keep line tables (a failure's backtrace still names files and lines) without the
-# full debug information that makes their objects and links several times larger.
-set(OVILIA_TEST_COMPILE_OPTIONS -g1)
+# Line tables rather than full debug information: a backtrace still names files and lines, and a
+# source compiles in about two thirds of the time. `-DCMAKE_BUILD_TYPE=Debug` gives everything to a
+# debugger.
+if(CMAKE_CXX_FLAGS_RELWITHDEBINFO STREQUAL "-O2 -g -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "Flags of RelWithDebInfo builds" FORCE)
+endif()
+
+# The test programs' own sources: the code they test is built as above; their bodies, mostly calls
+# and comparisons, need little optimisation and compile faster with less.
+set(OVILIA_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
