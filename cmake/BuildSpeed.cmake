@@ -28,6 +28,7 @@ function(_ovilia_pch_donor name header)
     add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/empty.cpp)
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${header})
     target_link_libraries(${name} PRIVATE ${ARGN})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 if(OVILIA_PCH)
