@@ -136,24 +136,28 @@ bool MessageQueue::discardLoaded() {
     return deleted;
 }
 
-bool MessageQueue::release() {
+bool MessageQueue::release(QString* name) {
     if (m_loaded.isEmpty()) return true;
-    const bool back = restoreHeld(m_loaded);
+    const bool back = restoreHeld(m_loaded, name);
     if (back) m_loaded.clear();
     return back;
 }
 
-bool MessageQueue::restoreHeld(const QString& heldPath) {
-    const QString original = heldPath.chopped(kHeldSuffix.size());
+bool MessageQueue::restoreHeld(const QString& heldPath, QString* name) {
+    QString path = heldPath.chopped(kHeldSuffix.size());
     // Its own name when still free, else the first free one.
-    FileOps::NewFile result = FileOps::publishNew(heldPath, original);
+    FileOps::NewFile result = FileOps::publishNew(heldPath, path);
     if (result == FileOps::NewFile::NameTaken)
-        result = publish(heldPath, nullptr, nullptr) ? FileOps::NewFile::Written : FileOps::NewFile::Failed;
-    return result == FileOps::NewFile::Written;
+        result = publish(heldPath, nullptr, &path) ? FileOps::NewFile::Written : FileOps::NewFile::Failed;
+    if (result != FileOps::NewFile::Written) return false;
+    if (name) *name = QFileInfo(path).fileName();
+    return true;
 }
 
-bool MessageQueue::putBack(const WaitingMessage& message, QString* error) {
-    if (!write(message, error)) return false;
+bool MessageQueue::putBack(const WaitingMessage& message, QString* error, QString* name) {
+    QString path;
+    if (!write(message, error, &path)) return false;
+    if (name) *name = QFileInfo(path).fileName();
     discardLoaded();
     return true;
 }
