@@ -58,14 +58,18 @@ bool MessageQueue::publish(const QString& temp, QString* error, QString* path) {
         // One listing, then the first free names in turn: a mass mailing does not look at every
         // earlier name again for each message.
         QStringList taken = QDir(m_folder).entryList(QDir::Files);
-        for (QString& name : taken)
+        for (QString& name : taken) {
             name = name.toLower();
+            // A message held in Maris Mails' window keeps its place: its name is not free.
+            if (name.endsWith(kHeldSuffix)) name.chop(kHeldSuffix.size());
+        }
         std::sort(taken.begin(), taken.end());
         while (std::binary_search(taken.begin(), taken.end(), fileName(m_next).toLower()))
             ++m_next;
     }
     for (; m_next < kLastNumber; ++m_next) {
         const QString target = m_folder + fileName(m_next);
+        if (target != temp.chopped(kHeldSuffix.size()) && QFileInfo::exists(target + kHeldSuffix)) continue;
         switch (FileOps::publishNew(temp, target, error)) {
         case FileOps::NewFile::Written:
             if (path) *path = target;

@@ -528,11 +528,15 @@ void Envoi_mail::ChargerMessageSuivant() {
     QString why;
     const auto message = m_mailer.queue.takeNext(&why);
     if (!message) {
-        if (!m_mailer.sendingMode && !m_composed) {
+        if (!m_composed && !m_mailer.sendingMode) {
             m_recipientName->setEditText(m_mailer.catalogue.MessageCatalogue(17));
             m_recipientAddress->setText(m_mailer.catalogue.MessageCatalogue(18));
             m_subject->setText(m_mailer.catalogue.MessageCatalogue(19));
             m_body->setHtml(m_mailer.catalogue.MessageCatalogue(20));
+        } else if (!m_composed) {
+            // A text that came with a message sent or dropped is not the user's to send again.
+            m_subject->clear();
+            m_body->clear();
         }
         CompterMessages();
         QString info = m_mailer.catalogue.MessageCatalogue(m_mailer.sendingMode ? 15 : 14);
@@ -882,6 +886,14 @@ void Envoi_mail::sendRun() {
         extras.bodyText = hand.bodyText;
     }
     SendRun run(m_mailer, m_sender, config, extras);
+    HandMessage handMessage{hand, loaded, std::nullopt};
+    if (loaded && m_loadedMessage) {
+        // A waiting message goes as it came, with what the user changed of it and nothing else:
+        // the same message the unattended run would send.
+        handMessage.changed = changedVersion();
+        handMessage.message = run.compose(handMessage.changed.value_or(*m_loadedMessage));
+        if (m_bodyTouched) handMessage.message.bodyText = hand.bodyText;
+    }
     run.pauseMs = m_delay->text().toInt();
     run.pause = [this](int ms) { pause(ms); };
     run.allowFiles = [this](const QStringList& outside) { return confirmAttachments(outside); };
@@ -911,6 +923,14 @@ void Envoi_mail::sendRun() {
             return true;
         }
         m_info->setText(m_mailer.catalogue.MessageCatalogue(16));
+        if (!step.fromQueue) {
+            // The message the user typed stays in the window for him to correct.
+            if (m_mailer.sendingMode)
+                m_mailer.catalogue.show(2, Dialogs::Icon::Error, step.why);
+            else
+                showFirstFailure(step.why, config);
+            return false;
+        }
         if (step.result == RunStep::Result::Refused) {
             m_skipped << step.toValue + QStringLiteral(" : ") + step.why;
             return true;
@@ -927,7 +947,6 @@ void Envoi_mail::sendRun() {
     m_skipped.clear();
     setRunning(true);
     setSenderFieldsLocked(true);
-    HandMessage handMessage{hand, loaded, loaded ? changedVersion() : std::nullopt};
     const SendRun::Result result = run.run(handMessage);
     m_loadedMessage.reset();
     setRunning(false);
@@ -941,9 +960,13 @@ void Envoi_mail::sendRun() {
         m_filling = false;
         m_composed = false;
     }
-    // The first waiting message in the window again; with none, the line says how the run ended.
-    ChargerMessageSuivant();
-    if (!m_mailer.queue.hasLoaded()) m_info->setText(info);
+    // The first waiting message in the window again, unless the user's own message failed: it
+    // stays as he typed it. The line says how the run ended.
+    if (loaded || result.sent > 0)
+        ChargerMessageSuivant();
+    else
+        CompterMessages();
+    if (!info.isEmpty()) m_info->setText(info);
     if (!m_skipped.isEmpty())
         m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
                                  m_mailer.catalogue.MessageCatalogue(66) + QStringLiteral("\r\n") +
