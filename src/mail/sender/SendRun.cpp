@@ -80,7 +80,7 @@ void SendRun::keepWaiting(RunStep& step, const std::optional<WaitingMessage>& ch
 }
 
 bool SendRun::step(const ComposedMessage& message, bool fromQueue, const std::optional<WaitingMessage>& changed,
-                   Result& result) {
+                   int after, Result& result) {
     RunStep s;
     s.fromQueue = fromQueue;
     s.first = result.tried == 0;
@@ -93,7 +93,7 @@ bool SendRun::step(const ComposedMessage& message, bool fromQueue, const std::op
         s.result = RunStep::Result::Refused;
     } else {
         // The rank counts the messages this run has still to send, this one included.
-        const int rank = s.test ? 1 : 1 + remaining();
+        const int rank = s.test ? 1 : 1 + after;
         if (starting) starting(message, rank);
         if (pauseMs > 0) pause(pauseMs);
         s.report = m_sender.EnvoyerMessage(m_config, message, rank);
@@ -125,17 +125,21 @@ SendRun::Result SendRun::run(const std::optional<HandMessage>& hand) {
     Result result;
     if (hand) {
         const bool test = !hand->fromQueue && m_sender.isTestBody(hand->message.bodyText);
-        if (!step(hand->message, hand->fromQueue, hand->changed, result) || test) return result;
+        if (!step(hand->message, hand->fromQueue, hand->changed, test ? 0 : remaining(), result) || test)
+            return result;
     }
     MessageQueue& queue = m_mailer.queue;
     for (;;) {
         // Listed again before each message: what Ovilia hands over meanwhile goes in this run.
         QString name;
-        for (const QString& n : queue.waitingFiles())
-            if (!m_passedOver.contains(n)) {
+        int after = 0; // the messages waiting behind this one
+        for (const QString& n : queue.waitingFiles()) {
+            if (m_passedOver.contains(n)) continue;
+            if (name.isEmpty())
                 name = n;
-                break;
-            }
+            else
+                ++after;
+        }
         if (name.isEmpty()) break;
         QString why;
         const auto waiting = queue.take(name, &why);
@@ -157,7 +161,7 @@ SendRun::Result SendRun::run(const std::optional<HandMessage>& hand) {
             }
             continue;
         }
-        if (!step(compose(*waiting), true, std::nullopt, result)) break;
+        if (!step(compose(*waiting), true, std::nullopt, after, result)) break;
     }
     return result;
 }

@@ -85,8 +85,9 @@ public:
 
 private:
     // Sends one message, decides the fate of its held file. False when the run ends.
+    // `after`: the messages still to send behind this one.
     bool step(const ComposedMessage& message, bool fromQueue, const std::optional<WaitingMessage>& changed,
-              Result& result);
+              int after, Result& result);
     int remaining() const;
     void keepWaiting(RunStep& step, const std::optional<WaitingMessage>& changed);
 
