@@ -87,6 +87,9 @@ public:
 
     // The test message's body, recognised by its text.
     bool isTestBody(const QString& bodyText);
+    // The test message to `address`: it carries the sender's settings and, once sent, confirms
+    // the sender.
+    ComposedMessage testMessage(const QString& address);
     // The settings of a connection for this sender.
     SmtpSettings settingsFor(const SenderConfiguration& sender) const;
     // The mail as it leaves (without sending it). False with the reason.
