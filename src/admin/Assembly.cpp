@@ -2,6 +2,7 @@
 
 #include "common/StoreError.h"
 #include "directory/MemberFiles.h"
+#include "directory/MemberLinks.h"
 #include "directory/MemberRecord.h"
 #include "directory/MemberUpgrade.h"
 #include "directory/Notes.h"
@@ -48,6 +49,7 @@ void installSubsystems(AppContext& ctx) {
     ctx.hooks.emplace(Hook::NormaliseGroups, &Groups::NormaliserGroupes);
     ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
+    ctx.hooks.emplace(Hook::CheckMemberLinks, &MemberLinks::repairAtStartup);
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
     // The personal directory: codes and index checked, default categories, at each login.

@@ -144,6 +144,9 @@ void Startup::initialiseData() {
 
     // 12. Photos left in the folder's root.
     m_ctx.runHooks(Hook::MovePhotos);
+
+    // 13. Links between persons, once every file they touch is up to date.
+    m_ctx.runHooks(Hook::CheckMemberLinks);
 }
 
 bool Startup::endProgram(const WindowPlacement& window, QString* error) {
