@@ -45,11 +45,14 @@ template <class F> void personalStep(AppContext& ctx, F work) {
 void installSubsystems(AppContext& ctx) {
     // Directory: the member file's older name, its companion files, photos and notes.
     ctx.hooks.emplace(Hook::UpgradeFiles, [](AppContext& c) { MemberUpgrade::renommerFichierMembres(c); });
-    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).checkAtStartup(); });
+    // The links between persons are mended where the codes and index are: before anything reads them.
+    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) {
+        MemberFiles(c).checkAtStartup();
+        MemberLinks::repairAtStartup(c);
+    });
     ctx.hooks.emplace(Hook::NormaliseGroups, &Groups::NormaliserGroupes);
     ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
-    ctx.hooks.emplace(Hook::CheckMemberLinks, &MemberLinks::repairAtStartup);
     ctx.hooks.emplace(Hook::AfterLogin, [](AppContext& c) { notesStep(c, &Notes::DepaqueterNotes); });
     ctx.hooks.emplace(Hook::BeforeLogout, [](AppContext& c) { notesStep(c, &Notes::EmpaqueterNotes); });
     // The personal directory: codes and index checked, default categories, at each login.

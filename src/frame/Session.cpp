@@ -133,7 +133,7 @@ void Session::recordConnection() {
     files.write(Slot::Settings, 1, s);
     files.close(Slot::Settings);
     m_ctx.settings = s;
-    m_ctx.connectionStart = now;
+    m_start = now;
 }
 
 namespace {
@@ -155,13 +155,13 @@ bool Session::endedProperly(const QString& user, double start) const {
 }
 
 void Session::recordEndOfConnection() {
-    if (m_ctx.connectionStart != 0) {
+    if (m_start != 0) {
         // One whole line in one append, so that copies ending together never mix their lines.
         const QString name = m_ctx.user.loggedIn() ? m_ctx.user.name : anonymousName().left(40);
         QFile file(m_ctx.dataPath(QString::fromLatin1(EndedConnectionsFile)));
         if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            file.write(Cp1252::encode(endedLine(name, m_ctx.connectionStart)) + "\r\n");
-        m_ctx.connectionStart = 0;
+            file.write(Cp1252::encode(endedLine(name, m_start)) + "\r\n");
+        m_start = 0;
     }
     if (AccessMarkers::usersAtWork(m_ctx.dataFolder()) > 1) return;
     FileTable& files = m_ctx.files;

@@ -69,4 +69,7 @@ public:
 private:
     AppContext& m_ctx;
     int m_failures = 0;
+    // The start this copy wrote at its last login window, 0 once its end is recorded: other
+    // copies may have written theirs into the settings record since.
+    double m_start = 0;
 };

@@ -90,9 +90,6 @@ public:
     SettingsRecord settings;
     ConfigOvl config;
     LoggedUser user;
-    // The start this copy wrote into the settings record at its last login window, 0 once its
-    // end is recorded: other copies may have written theirs since.
-    double connectionStart = 0;
 
     // The access marker of the logged-in user (file slot 50): closing that slot releases it.
     // Declared before the file table, which may close its slots as it goes.
@@ -124,7 +121,6 @@ enum : int {
     NormaliseGroups = 109,  // the groups' type codes
     UpgradeEvents = 110,    // the old event file
     MovePhotos = 112,       // photos of the folder's root into "Photos"
-    CheckMemberLinks = 113, // links between persons, and events and memberships of freed records
     // The start and end of a user's session (login, change of user, end of the program).
     // Both run only while a user is logged in (ctx.user is that user).
     AfterLogin = 200,   // unpack the user's notes

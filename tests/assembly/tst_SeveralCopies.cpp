@@ -8,6 +8,7 @@
 #include "admin/demo/DemoParish.h"
 #include "directory/MemberFiles.h"
 #include "events/Events.h"
+#include "frame/Session.h"
 #include "frame/Users.h"
 #include "platform/LockedFile.h"
 #include "support/CliProcess.h"
@@ -430,6 +431,34 @@ private Q_SLOTS:
         // The event and the pastoral link are untouched by either save.
         QCOMPARE(int(r.ResponsablePastoral), h.head);
         QCOMPARE(int(Events::readAll(t.ctx()).at(h.event - 1).Membre), h.alone);
+    }
+
+    // The last user to log in quits first, the other one after: the next login gives no warning
+    // of a connection never closed. Only when that copy was killed does the warning come.
+    void neverClosedOnlyAfterACrash_data() {
+        QTest::addColumn<bool>("crash");
+        QTest::newRow("both quit") << false;
+        QTest::newRow("the last one killed") << true;
+    }
+    void neverClosedOnlyAfterACrash() {
+        QFETCH(bool, crash);
+        TestFolder t;
+        makeParish(t);
+        ScriptedCopy first(t.root(), 1);
+        EXPECT_LINE(first, QStringLiteral("in"));
+        ScriptedCopy last(t.root(), 2);
+        EXPECT_LINE(last, QStringLiteral("in"));
+        if (crash)
+            last.kill();
+        else
+            QCOMPARE(last.finish(), 0);
+        QCOMPARE(first.finish(), 0);
+        g_processes += 2;
+        g_operations += 4;
+
+        if (crash) t.dialogs().expectQuestion(QStringLiteral("Poste 2"), Dialogs::Answer::Yes);
+        QVERIFY(Session(t.ctx()).openLoginWindow());
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join(QLatin1Char('\n'))));
     }
 
     // A start that finds the member codes damaged rebuilds them in the member file's turn: while

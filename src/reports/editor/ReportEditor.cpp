@@ -263,7 +263,7 @@ ReportEditor::Refusal ReportEditor::validate(Send send, const std::function<int(
         if (activities[i]) flags[i] = QLatin1Char('O');
     }
     r.Activites = flags;
-    // The same order of the persons present, so that only what changed is compared.
+    // The persons present were looked at above, person by person, rather than slot by slot.
     const GroupReportRecord now = adding() ? GroupReportRecord{} : Reports::own(m_ctx).at(m_number - 1);
     switch (m_session.beforeWriting(QStringLiteral("La fiche du rapport du %1").arg(date), layoutOf<GroupReportRecord>(),
                                     now.raw, !adding() && !Reports::isShown(now, Groups::count(m_ctx)),
