@@ -104,11 +104,14 @@ EditSession::Stale EditSession::beforeWriting(const QString& what, bool deletedM
         return Stale::Deleted;
     }
     if (changes.empty()) return Stale::Write;
+    auto quoted = [](const QString& value) {
+        return value.isEmpty() ? QStringLiteral("(vide)") : QStringLiteral("« %1 »").arg(value);
+    };
     QStringList lines;
     for (size_t i = 0; i < changes.size() && i < ListedOverwrites; ++i) {
         const Overwrite& c = changes[i];
-        lines << QStringLiteral("  %1 : « %2 » sur l'autre poste, « %3 » dans votre saisie")
-                     .arg(c.field, c.theirs, c.mine);
+        lines << QStringLiteral("  %1 : %2 sur l'autre poste, %3 dans votre saisie")
+                     .arg(c.field, quoted(c.theirs), quoted(c.mine));
     }
     if (changes.size() > ListedOverwrites)
         lines << QStringLiteral("  et %1 autres champs").arg(changes.size() - ListedOverwrites);

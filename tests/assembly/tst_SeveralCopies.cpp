@@ -417,7 +417,7 @@ private Q_SLOTS:
         // The question names the field the other copy changed, with both values.
         const QString told = mobileFirst ? QStringLiteral("Portable : « 07 22 22 22 22 » sur l'autre poste, "
                                                           "« 06 00 00 00 00 » dans votre saisie")
-                                         : QStringLiteral("Profession : « Menuisier » sur l'autre poste, « » "
+                                         : QStringLiteral("Profession : « Menuisier » sur l'autre poste, (vide) "
                                                           "dans votre saisie");
         QVERIFY2(second.boxes().contains(told), qPrintable(second.boxes()));
         QCOMPARE(a.finish(), 0);

@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("info");
         QTest::addColumn<int>("member");
         QTest::newRow("changed: mine kept") << 0 << int(Dialogs::Answer::Yes) << int(EventEditor::Refusal::None)
-                                           << "Lieu : « TEMPLE » sur l'autre poste, « » dans votre saisie"
+                                           << "Lieu : « TEMPLE » sur l'autre poste, (vide) dans votre saisie"
                                            << "Mon information" << 1;
         QTest::newRow("changed: theirs taken") << 0 << int(Dialogs::Answer::No) << int(EventEditor::Refusal::None)
                                                << "Lieu : « TEMPLE »" << "" << 1;
