@@ -150,9 +150,9 @@ bool Startup::endProgram(const WindowPlacement& window, QString* error) {
     // The session's end: the user's own end work, then the end of the connection, recorded while
     // this copy's marker still counts it among the users at work.
     if (m_ctx.user.loggedIn()) m_ctx.runHooks(Hook::BeforeLogout);
-    if (m_sessionStarted) {
+    if (m_session) {
         try {
-            Session(m_ctx).recordEndOfConnection();
+            m_session->recordEndOfConnection();
         } catch (const StoreError&) {
             // the folder went away: nothing to record in it
         }

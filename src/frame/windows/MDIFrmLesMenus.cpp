@@ -399,7 +399,7 @@ bool MDIFrmLesMenus::runLogin() {
     }
     if (!go) return false;
     m_session.loginWindowClosed();
-    m_startup.setSessionStarted(true);
+    m_startup.setSession(&m_session);
     updateMenus();
     return true;
 }

@@ -319,6 +319,11 @@ void FrmGestionPlanningsGroupes::validate(bool send) {
     case PlanningEditor::Refusal::TooManyLines:
         m_notes->setFocus();
         return;
+    case PlanningEditor::Refusal::OtherCopy:
+        return;
+    case PlanningEditor::Refusal::TheirsKept:
+        reject(); // nothing written, nothing mailed
+        return;
     case PlanningEditor::Refusal::None:
         break;
     }
