@@ -1,6 +1,7 @@
 #include "directory/DirectorySearch.h"
 
 #include "common/Cp1252.h"
+#include "directory/ListOrder.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "events/Events.h"
@@ -136,6 +137,27 @@ bool Scan::former(int n) const {
     return m_formers[n - 1];
 }
 
+const QString& Scan::listKey(int n) const {
+    if (m_listKeys.empty() && !members.empty()) {
+        m_listKeys.resize(members.size());
+        std::vector<ListOrder::Person> people;
+        for (int i = 1; i <= count(); ++i) {
+            const MaskedMember& m = member(i);
+            if (!m.inUse()) continue;
+            const QString code = CodeMembre(m);
+            if (!ctx.frenchOrder) {
+                m_listKeys[i - 1] = code;
+                continue;
+            }
+            people.push_back({i, ListOrder::letterOfCode(code, true), m.Nom, m.Prenom});
+        }
+        ListOrder::sortFrench(people);
+        for (int rank = 0; rank < static_cast<int>(people.size()); ++rank)
+            m_listKeys[people[rank].member - 1] = ListOrder::rankKey(people[rank].letter, rank);
+    }
+    return m_listKeys[n - 1];
+}
+
 ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
     Key k;
     k.members = Paths::stamp(ctx.dataPath(ctx.files.fileName(Slot::Members)));
@@ -143,6 +165,7 @@ ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
     k.rights = ctx.user.rights;
     k.group = ctx.user.restrictedGroup;
     k.today = ctx.todayText;
+    k.frenchOrder = ctx.frenchOrder;
     if (k.group > 0) k.restrictedGroup = Paths::stamp(Groups::membershipPath(ctx, k.group));
     return k;
 }
