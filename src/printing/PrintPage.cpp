@@ -1,6 +1,7 @@
 #include "printing/PrintPage.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QStringList>
 #include <algorithm>
 
