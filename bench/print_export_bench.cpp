@@ -7,7 +7,10 @@
 #include "printing/ListPrint.h"
 #include "printing/OutputFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <ctime>
 
 namespace Bench {
@@ -101,6 +104,61 @@ void DirectoryPdf(benchmark::State& state) {
     state.counters["peak_growth_mb"] = peak - before;
 }
 
+// The whole directory into the preview as the program shows it: pages packed as they are laid
+// out, the first drawn at once. Counts the time until the first page is drawn, the pages and the
+// peak memory of the run with the whole document held.
+void DirectoryPreview(benchmark::State& state) {
+    AppContext& ctx = *parish().ctx;
+    logInMaster(ctx);
+    Seconds rows = 0, total = 0;
+    double firstPageCpu = 0, firstPageWall = 0;
+    int pages = 0;
+    double before = 0, peak = 0, held = 0;
+    for (auto _ : state) {
+        resetPeak();
+        before = residentMb("VmRSS:");
+        DirectoryPrint print(ctx, DirectoryPrintOptions());
+        QString title;
+        rows = timeOf([&] {
+            DirectoryExtract extract;
+            extract.categoryCaption = QStringLiteral("Tout le répertoire");
+            title = DirectoryExtracts::remplir(print, ctx, extract);
+        });
+        PrintDocument shown(ctx.config.printFont);
+        shown.setPackedPages(true);
+        QImage screen(1100, 1556, QImage::Format_ARGB32_Premultiplied);
+        const double cpu0 = threadSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        total = timeOf([&] {
+            const ListPrintPlan plan = ListPrint::plan(print.list(), print.firstColumn(), print.lastColumn());
+            ListPrint::document(print.list(), print.firstColumn(), print.lastColumn(), title,
+                                ctx.config.printFont, plan, [&](const PrintPage& page) {
+                                    shown.addFinishedPage(page);
+                                    if (shown.pageCount() != 1) return;
+                                    QPainter painter(&screen);
+                                    painter.fillRect(screen.rect(), Qt::white);
+                                    shown.paintPage(painter, 0);
+                                    firstPageCpu = threadSeconds() - cpu0;
+                                    firstPageWall = clock.nsecsElapsed() * 1e-9;
+                                });
+            shown.FinDocument();
+        });
+        pages = shown.pageCount();
+        held = residentMb("VmRSS:");
+        peak = residentMb("VmHWM:");
+        state.SetIterationTime(rows + total);
+    }
+    state.counters["pages"] = pages;
+    state.counters["rows_ms"] = rows * 1e3;
+    state.counters["first_page_cpu_ms"] = firstPageCpu * 1e3;
+    state.counters["first_page_ms"] = firstPageWall * 1e3;
+    state.counters["all_pages_ms"] = total * 1e3;
+    state.counters["held_mb"] = held;
+    state.counters["peak_mb"] = peak;
+    state.counters["peak_growth_mb"] = peak - before;
+}
+
 } // namespace
 
 void registerPrintAndExport() {
@@ -108,6 +166,10 @@ void registerPrintAndExport() {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DirectoryPdf", DirectoryPdf)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("DirectoryPreview", DirectoryPreview)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

@@ -65,7 +65,7 @@ std::optional<Row> RowBuilder::row(int n) const {
     r.member = n;
     r.sortKey = m_scan.listKey(n);
     const QChar first = r.sortKey.isEmpty() ? QChar() : r.sortKey.at(0);
-    if (!m_scan.ctx.frenchOrder && !(first >= QLatin1Char('A') && first <= QLatin1Char('Z')))
+    if (!m_scan.frenchOrder && !(first >= QLatin1Char('A') && first <= QLatin1Char('Z')))
         r.sortKey = r.sortKey.left(8) + QStringLiteral("ZZ");
     r.member1905 = m.Est_Membre[0];
     r.member1901 = m.Est_Membre[1];

@@ -11,6 +11,7 @@
 #include "store/CoreRecords.h"
 #include "store/Dates.h"
 #include "store/Like.h"
+#include "store/SortOption.h"
 
 #include <set>
 
@@ -91,7 +92,7 @@ QString texteRecherche(const MemberFields& m) {
     return trimmed.join(QLatin1Char('\t'));
 }
 
-Scan::Scan(AppContext& c) : ctx(c), mask(c) {
+Scan::Scan(AppContext& c) : ctx(c), mask(c), frenchOrder(SortOption::frenchOrder(c)) {
     c.files.OuvrirFichier(Slot::Members);
     const QByteArray all = c.files.readAll(Slot::Members);
     c.files.close(Slot::Members);
@@ -145,7 +146,7 @@ const QString& Scan::listKey(int n) const {
             const MaskedMember& m = member(i);
             if (!m.inUse()) continue;
             const QString code = CodeMembre(m);
-            if (!ctx.frenchOrder) {
+            if (!frenchOrder) {
                 m_listKeys[i - 1] = code;
                 continue;
             }
@@ -165,7 +166,7 @@ ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
     k.rights = ctx.user.rights;
     k.group = ctx.user.restrictedGroup;
     k.today = ctx.todayText;
-    k.frenchOrder = ctx.frenchOrder;
+    k.frenchOrder = SortOption::frenchOrder(ctx);
     if (k.group > 0) k.restrictedGroup = Paths::stamp(Groups::membershipPath(ctx, k.group));
     return k;
 }

@@ -27,6 +27,7 @@ struct Scan {
     explicit Scan(AppContext& ctx);
     AppContext& ctx;
     MemberMask mask;
+    bool frenchOrder; // the lists' order when the scan was made
     std::vector<MaskedMember> members; // index i = member i + 1
     int count() const { return static_cast<int>(members.size()); }
     const MaskedMember& member(int n) const { return members[n - 1]; }

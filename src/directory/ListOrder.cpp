@@ -6,6 +6,7 @@
 #include "directory/MemberRecord.h"
 #include "store/AppContext.h"
 #include "store/RecordLayout.h"
+#include "store/SortOption.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -64,7 +65,7 @@ std::vector<Person> everyone(AppContext& ctx) {
     const QByteArray codes = files.readCodes();
     const auto codeOf = [&](int n) { return Cp1252::decode(codes.constData() + qsizetype(n - 1) * 10, 10); };
     std::vector<Person> people;
-    if (!ctx.frenchOrder) {
+    if (!SortOption::frenchOrder(ctx)) {
         for (const qint16 n : files.readIndex()) {
             if (n < 1 || qsizetype(n) * 10 > codes.size()) continue;
             const QChar letter = letterOfCode(codeOf(n), false);
@@ -86,7 +87,7 @@ std::vector<Person> everyone(AppContext& ctx) {
 }
 
 std::vector<qint16> members(AppContext& ctx) {
-    if (!ctx.frenchOrder) return MemberFiles(ctx).readIndex();
+    if (!SortOption::frenchOrder(ctx)) return MemberFiles(ctx).readIndex();
     std::vector<qint16> out;
     for (const Person& p : everyone(ctx))
         out.push_back(static_cast<qint16>(p.member));

@@ -6,6 +6,7 @@
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "store/AppContext.h"
+#include "store/SortOption.h"
 
 namespace MemberPicker {
 
@@ -16,7 +17,8 @@ std::vector<Row> tabRows(AppContext& ctx, int tab) {
     const unsigned char letter = static_cast<unsigned char>(64 + tab);
 
     std::vector<int> listed;
-    if (ctx.frenchOrder) {
+    const bool french = SortOption::frenchOrder(ctx);
+    if (french) {
         // Accented initials are filed under their letter, wherever the index puts their codes.
         const QChar wanted = tab == StarTab ? ListOrder::NoLetter : QChar(letter);
         for (int n = 1; n <= count && qsizetype(n) * 10 <= codes.size(); ++n) {
@@ -49,7 +51,7 @@ std::vector<Row> tabRows(AppContext& ctx, int tab) {
                         RecordBytes::text(rec, Sexe, 1),
                         AgeEnAnnees(RecordBytes::text(rec, Date_de_naissance, 10), ctx.todayText)});
     }
-    if (!ctx.frenchOrder) return rows;
+    if (!french) return rows;
     std::vector<ListOrder::Person> people;
     people.reserve(rows.size());
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)

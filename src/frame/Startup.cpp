@@ -11,7 +11,6 @@
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
 #include "store/FormatUpgrades.h"
-#include "store/SortOption.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,7 +100,6 @@ void Startup::initialiseData() {
     // 1. Config.OVL: defaults, then the file as it is, rewritten at once.
     m_ctx.config = ConfigOvl{};
     if (m_ctx.config.read(m_ctx.configPath())) m_ctx.config.write(m_ctx.configPath());
-    m_ctx.frenchOrder = SortOption::readFrenchOrder(m_ctx.sortOptionPath());
 
     // 2. The settings record.
     initialiseSettingsRecord();

@@ -2,7 +2,6 @@
 
 #include "platform/Paths.h"
 #include "store/Basic.h"
-#include "store/SortOption.h"
 
 AppContext::AppContext(Dialogs& d, Progress& p, const Clock& c, const QString& programFolder,
                        const QString& root)
@@ -52,8 +51,4 @@ void LoggedUser::become(int userNumber, const UserRecord& record) {
 void LoggedUser::leave(const QString& anonymousName) {
     *this = LoggedUser{};
     name = anonymousName;
-}
-
-QString AppContext::sortOptionPath() const {
-    return dataPath(SortOption::fileName());
 }

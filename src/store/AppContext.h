@@ -62,7 +62,6 @@ public:
     // made on Windows; "\\" in a stored name is read as a separator.
     QString dataPath(const QString& name) const;
     QString configPath() const { return dataPath(QStringLiteral("Config.OVL")); }
-    QString sortOptionPath() const;
 
     // Where windows propose to write the user's files (exports, PDF, backups).
     QString outputFolder;
@@ -71,10 +70,6 @@ public:
     QString optionsText = QStringLiteral("OCO0018OO ");
     QString openEditorFlags = QStringLiteral("NNNNNNNNNN");
     int listRowHeight = 300; // twips
-
-    // Lists of persons in French order (accented initials under their letter, full names in French
-    // collation) rather than in the member codes' order; read with the data folder ("Classement.txt").
-    bool frenchOrder = true;
 
     // The letter the member picker last closed on, for the whole run (code 0 before the first).
     QChar memberPickerLetter;

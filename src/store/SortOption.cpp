@@ -1,6 +1,7 @@
 #include "store/SortOption.h"
 
 #include "common/TextFile.h"
+#include "store/AppContext.h"
 
 #include <QStringList>
 
@@ -10,14 +11,14 @@ QString fileName() {
     return QStringLiteral("Classement.txt");
 }
 
-bool readFrenchOrder(const QString& path) {
+bool frenchOrder(const AppContext& ctx) {
     QStringList lines;
-    if (!TextFile::readLines(path, lines) || lines.isEmpty()) return true;
+    if (!TextFile::readLines(ctx.dataPath(fileName()), lines) || lines.isEmpty()) return true;
     return lines.first().trimmed() != QLatin1String("N");
 }
 
-bool writeFrenchOrder(const QString& path, bool on, QString* error) {
-    return TextFile::writeLines(path, {on ? QStringLiteral("O") : QStringLiteral("N")}, error);
+bool setFrenchOrder(const AppContext& ctx, bool on, QString* error) {
+    return TextFile::writeLines(ctx.dataPath(fileName()), {on ? QStringLiteral("O") : QStringLiteral("N")}, error);
 }
 
 } // namespace SortOption

@@ -1,6 +1,7 @@
 #include "directory/MemberFixture.h"
 #include "directory/print/DirectoryPrint.h"
 #include "groups/Groups.h"
+#include "store/SortOption.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         TestFolder t;
         t.initialise();
-        QVERIFY(t.ctx().frenchOrder); // the default
+        QVERIFY(SortOption::frenchOrder(t.ctx())); // the default
         std::vector<MemberRecord> people;
         for (const char* name : {"LECLERCQ Anne", "ÉVRARD Luc", "LECLERC Zoé", "BŒUF Jean", "BRUNET Paul",
                                  "ŒHLER Marc", "ÉMERY Claire", "EBERT Hans", "ÇELIK Ali", "*ÉTIENNE Jules",
@@ -155,7 +156,7 @@ private Q_SLOTS:
         const QByteArray codes = t.readData(QStringLiteral("Codes Membres.OVL"));
         const QByteArray index = t.readData(QStringLiteral("Index Membres.OVL"));
         logIn(t.ctx(), QStringLiteral("OOOOOOOOOO"));
-        t.ctx().frenchOrder = french;
+        QVERIFY(SortOption::setFrenchOrder(t.ctx(), french));
 
         DirectoryPrint print(t.ctx(), DirectoryPrintOptions());
         DirectoryExtract e;

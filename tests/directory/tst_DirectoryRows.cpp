@@ -3,6 +3,7 @@
 #include "directory/Notes.h"
 #include "groups/Groups.h"
 #include "store/CoreRecords.h"
+#include "store/SortOption.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -98,7 +99,7 @@ private Q_SLOTS:
         t.initialise();
         household(t.ctx());
         t.ctx().user = {1, "MAÎTRE", rights, 0, 0};
-        t.ctx().frenchOrder = column != QLatin1String("code key");
+        QVERIFY(SortOption::setFrenchOrder(t.ctx(), column != QLatin1String("code key")));
         const DirectorySearch::Scan scan(t.ctx());
         const auto row = RowBuilder(scan, {}).row(member);
         QVERIFY(row);

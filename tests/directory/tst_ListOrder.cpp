@@ -1,6 +1,7 @@
 #include "directory/ListOrder.h"
 #include "directory/MemberFixture.h"
 #include "directory/MemberPicker.h"
+#include "store/SortOption.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -87,13 +88,13 @@ private Q_SLOTS:
                             person(QStringLiteral("*ÉTIENNE"), QStringLiteral("Jules")),
                             person(QStringLiteral("FAURE"), QStringLiteral("Léo")),
                             person(QStringLiteral("ŒHLER"), QStringLiteral("Marc"))});
-        QVERIFY(t.ctx().frenchOrder);
+        QVERIFY(SortOption::frenchOrder(t.ctx()));
         QCOMPARE(names(MemberPicker::tabRows(t.ctx(), 5)),
                  (QStringList{"EBERT Hans", QStringLiteral("ÉMERY Claire"), QStringLiteral("ÉVRARD Luc")}));
         QCOMPARE(names(MemberPicker::tabRows(t.ctx(), 15)), QStringList{QStringLiteral("ŒHLER Marc")});
         QCOMPARE(names(MemberPicker::tabRows(t.ctx(), MemberPicker::StarTab)),
                  QStringList{QStringLiteral("*ÉTIENNE Jules")});
-        t.ctx().frenchOrder = false;
+        QVERIFY(SortOption::setFrenchOrder(t.ctx(), false));
         QCOMPARE(names(MemberPicker::tabRows(t.ctx(), 5)), QStringList{"EBERT Hans"});
         QCOMPARE(names(MemberPicker::tabRows(t.ctx(), 15)), QStringList{});
         QCOMPARE(names(MemberPicker::tabRows(t.ctx(), MemberPicker::StarTab)),

@@ -16,6 +16,7 @@
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
 #include "store/Dates.h"
+#include "store/SortOption.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -284,6 +285,7 @@ QStringList categoryCaptions(AppContext& ctx) {
 QString remplir(DirectoryPrint& print, AppContext& ctx, const DirectoryExtract& e) {
     BusyScope busy(ctx.progress);
     print.clear();
+    const bool french = SortOption::frenchOrder(ctx);
     const std::vector<ListOrder::Person> members = ListOrder::everyone(ctx);
     const int total = static_cast<int>(members.size());
     for (int i = 0; i < total; ++i) {
@@ -296,7 +298,7 @@ QString remplir(DirectoryPrint& print, AppContext& ctx, const DirectoryExtract& 
         case DirectoryExtract::Range::Letter:
             if (letter != e.letter) {
                 // In the index's code order, past the letter nothing more can come.
-                if (!ctx.frenchOrder && letter != ListOrder::NoLetter && letter > e.letter) i = total;
+                if (!french && letter != ListOrder::NoLetter && letter > e.letter) i = total;
                 continue;
             }
             break;

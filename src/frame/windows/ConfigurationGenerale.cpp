@@ -48,15 +48,12 @@ ConfigurationGenerale::ConfigurationGenerale(AppContext& ctx, QWidget* parent) :
     orderRow->addStretch(1);
     // Counts at once, for every list opened afterwards, and is kept with the data folder.
     connect(m_frenchOrder, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == m_ctx.frenchOrder) return;
         QString error;
-        if (!SortOption::writeFrenchOrder(m_ctx.sortOptionPath(), on, &error)) {
+        if (!SortOption::setFrenchOrder(m_ctx, on, &error)) {
             m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, error);
             const QSignalBlocker keep(m_frenchOrder);
-            m_frenchOrder->setChecked(m_ctx.frenchOrder);
-            return;
+            m_frenchOrder->setChecked(!on);
         }
-        m_ctx.frenchOrder = on;
     });
 
     auto* printing = new QGroupBox(ctx.TexteCatalogue(416), this);
@@ -93,7 +90,7 @@ void ConfigurationGenerale::activation() {
     (m_ctx.optionsText.mid(1, 1) == QLatin1String("C") ? m_format[1] : m_format[0])->setChecked(true);
     {
         const QSignalBlocker shown(m_frenchOrder);
-        m_frenchOrder->setChecked(m_ctx.frenchOrder);
+        m_frenchOrder->setChecked(SortOption::frenchOrder(m_ctx));
     }
     if (m_fonts->count() > 0) return;
     BarProgress progress;
