@@ -34,6 +34,12 @@ void resetPeak() {
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// A new peak from now on; the memory in use now.
+double startPeak() {
+    resetPeak();
+    return residentMb("VmRSS:");
+}
+
 double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -60,6 +66,13 @@ void FullMemberExport(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
+// The rows of the whole directory, member by member; the document's title.
+QString wholeDirectory(AppContext& ctx, DirectoryPrint& print) {
+    DirectoryExtract extract;
+    extract.categoryCaption = QStringLiteral("Tout le répertoire");
+    return DirectoryExtracts::remplir(print, ctx, extract);
+}
+
 // The whole directory, member by member, with the default print options, as a PDF file.
 void DirectoryPdf(benchmark::State& state) {
     AppContext& ctx = *parish().ctx;
@@ -69,15 +82,10 @@ void DirectoryPdf(benchmark::State& state) {
     int pages = 0;
     double before = 0, peak = 0;
     for (auto _ : state) {
-        resetPeak();
-        before = residentMb("VmRSS:");
+        before = startPeak();
         DirectoryPrint print(ctx, DirectoryPrintOptions());
         QString title;
-        rows = timeOf([&] {
-            DirectoryExtract extract;
-            extract.categoryCaption = QStringLiteral("Tout le répertoire");
-            title = DirectoryExtracts::remplir(print, ctx, extract);
-        });
+        rows = timeOf([&] { title = wholeDirectory(ctx, print); });
         // Pages go to the file as they are laid out: the drawing is timed inside the whole.
         OutputFiles::PdfStream pdf(path, title);
         const double cpu0 = threadSeconds();
@@ -115,15 +123,10 @@ void DirectoryPreview(benchmark::State& state) {
     int pages = 0;
     double before = 0, peak = 0, held = 0;
     for (auto _ : state) {
-        resetPeak();
-        before = residentMb("VmRSS:");
+        before = startPeak();
         DirectoryPrint print(ctx, DirectoryPrintOptions());
         QString title;
-        rows = timeOf([&] {
-            DirectoryExtract extract;
-            extract.categoryCaption = QStringLiteral("Tout le répertoire");
-            title = DirectoryExtracts::remplir(print, ctx, extract);
-        });
+        rows = timeOf([&] { title = wholeDirectory(ctx, print); });
         PrintDocument shown(ctx.config.printFont);
         shown.setPackedPages(true);
         QImage screen(1100, 1556, QImage::Format_ARGB32_Premultiplied);
