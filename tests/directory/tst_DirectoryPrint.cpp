@@ -89,6 +89,8 @@ private Q_SLOTS:
         t.initialise();
         parish(t);
         logIn(t.ctx(), QStringLiteral("OOOOOOOOOO"));
+        // The design's order: the member index (French order has its own table below).
+        QVERIFY(SortOption::setFrenchOrder(t.ctx(), false));
         if (range == 0) {
             // A C placed after the first D in the index is never reached: the letter's scan stops there.
             const QByteArray index = t.readData(QStringLiteral("Index Membres.OVL"));

@@ -298,7 +298,8 @@ QString remplir(DirectoryPrint& print, AppContext& ctx, const DirectoryExtract& 
         case DirectoryExtract::Range::Letter:
             if (letter != e.letter) {
                 // In the index's code order, past the letter nothing more can come.
-                if (!french && letter != ListOrder::NoLetter && letter > e.letter) i = total;
+                if (!french && e.letter != ListOrder::NoLetter && letter != ListOrder::NoLetter && letter > e.letter)
+                    i = total;
                 continue;
             }
             break;
