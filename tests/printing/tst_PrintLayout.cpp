@@ -8,6 +8,7 @@
 #include "printing/LabelFormat.h"
 #include "printing/Labels.h"
 #include "printing/ListPrint.h"
+#include "printing/OutputFiles.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -25,6 +26,9 @@ class TestPrintLayout : public QObject {
 
     void check(const PrintDocument& doc, const QString& name) {
         QVERIFY2(doc.pageCount() > 0, qPrintable(name));
+        // OVILIA_SHOTS: each document as a PDF file, to be read back and looked at.
+        if (const QString shots = qEnvironmentVariable("OVILIA_SHOTS"); !shots.isEmpty())
+            OutputFiles::writePdf(doc, shots + QLatin1Char('/') + OutputFiles::NettoyerNomFichier(name) + ".pdf", name);
         QStringList cut = doc.splitWords();
         cut.removeDuplicates();
         if (!cut.isEmpty()) m_problems << name + QStringLiteral(": ") + cut.mid(0, 12).join(QStringLiteral(" | "));
