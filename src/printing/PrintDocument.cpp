@@ -187,6 +187,7 @@ void PrintDocument::PreparerDocument(const QString& topMargin, bool portrait) {
     m_bottom = Distance::twipsFromCm(portrait ? 1.5 : 1.0);
     m_pages.clear();
     m_packed.clear();
+    m_unpackedIndex = -1;
     m_splitWords.clear();
     m_finishedPages = 0;
     m_complete = false;
@@ -893,17 +894,18 @@ void PrintDocument::addFinishedPage(const PrintPage& page) {
     m_finishedPages = static_cast<int>(m_pages.size());
 }
 
-PrintPage PrintDocument::page(int index) const {
-    if (index < static_cast<int>(m_packed.size()) && !m_packed[index].bytes.isEmpty()) return m_packed[index].unpack();
-    return m_pages.at(index);
+const PrintPage& PrintDocument::page(int index) const {
+    if (index >= static_cast<int>(m_packed.size()) || m_packed[index].bytes.isEmpty()) return m_pages.at(index);
+    if (m_unpackedIndex != index) {
+        m_unpacked = m_packed[index].unpack();
+        m_unpackedIndex = index;
+    }
+    return m_unpacked;
 }
 
 void PrintDocument::paintPage(QPainter& painter, int index) const {
     if (index < 0 || index >= pageCount()) return;
-    if (index < static_cast<int>(m_packed.size()) && !m_packed[index].bytes.isEmpty())
-        paint(painter, m_packed[index].unpack());
-    else
-        paint(painter, m_pages[index]);
+    paint(painter, page(index));
 }
 
 void PrintDocument::paint(QPainter& painter, const PrintPage& page) {

@@ -110,8 +110,8 @@ public:
     bool isComplete() const { return m_complete; }
     bool isPortrait() const { return m_portrait; }
     int pageCount() const { return static_cast<int>(m_pages.size()); }
-    // A copy of a page, unpacked when it was packed.
-    PrintPage page(int index) const;
+    // A page; a packed one is unpacked into a place that the next packed page takes over.
+    const PrintPage& page(int index) const;
     // The orientation of a page, without unpacking it.
     QPageLayout::Orientation orientationOf(int index) const { return m_pages.at(index).orientation; }
 
@@ -200,6 +200,8 @@ private:
     std::vector<PrintPage> m_pages;
     std::vector<PackedPage> m_packed; // by page, for the pages packed as they finished
     bool m_packPages = false;
+    mutable PrintPage m_unpacked;
+    mutable int m_unpackedIndex = -1;
     std::vector<int> m_pageNumber; // number shown on each page
     std::vector<QString> m_pageHeader;
     std::vector<PrintFont> m_pageHeaderFont;
