@@ -54,7 +54,6 @@ void printMembers(AppContext& ctx, Navigator& nav, const std::vector<std::pair<i
         for (const auto& [member, tinted] : members) {
             if (member > 0) print.AjouterLigneMembre(member, true, tinted);
         }
-        if (print.rowCount() == 0) return;
         nav.printRows(print.list(), print.firstColumn(), print.lastColumn(), title);
     });
 }

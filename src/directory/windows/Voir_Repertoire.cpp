@@ -474,6 +474,7 @@ void Voir_Repertoire::lister(const QString& caption,
     });
     m_list->sortAscending(CKey);
     m_list->endUpdate();
+    m_listed = true;
     setWindowTitle(caption);
     m_list->setPrintTitle(caption + QStringLiteral(" [") + m_ctx.todayText + QLatin1Char(']'));
     m_ctx.progress.setBusy(false);
@@ -545,7 +546,7 @@ void Voir_Repertoire::envoyerMail() {
 
 void Voir_Repertoire::selectionChanged() {
     const int selected = static_cast<int>(m_list->selectedRowNumbers().size());
-    m_frame->setTitle(DirectoryRows::legendeSelection(selected));
+    m_frame->setTitle(DirectoryRows::legendeSelection(selected, m_listed && m_list->rowCount() == 0));
     m_send->setText(DirectoryRows::legendeEnvoyer(selected));
     for (QPushButton* b : {m_print, m_export, m_send, m_labels})
         b->setEnabled(selected > 0);

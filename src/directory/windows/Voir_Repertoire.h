@@ -85,6 +85,7 @@ private:
     AppContext& m_ctx;
     Navigator& m_nav;
     DirectorySearch::ScanCache m_scans; // the last scan, kept while the member file is unchanged
+    bool m_listed = false;              // a list operation has run: an empty list is a finding
     IconeSexeAge m_icons;
     ListControl* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
