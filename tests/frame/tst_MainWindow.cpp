@@ -1,6 +1,8 @@
 #include "assembly/ProgramWindows.h"
 #include "common/TextFile.h"
+#include "frame/MainRules.h"
 #include "frame/Startup.h"
+#include "store/ChurchRecord.h"
 #include "frame/Users.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmGestionUtilisateur.h"
@@ -160,6 +162,31 @@ private Q_SLOTS:
         f.item("mnu_gerer_utilisateurs")->trigger();
         QVERIFY(!f.userManager());
         QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+    }
+
+    // The church details are saved in their window; the caption follows at once, not at the next start.
+    void captionFollowsTheChurchName() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        f.window->provide(QStringLiteral("Mnu_coordonnees_eglise"), [&f] {
+            OpenedSlot church(f.ctx().files, Slot::Church);
+            ChurchRecord r = f.ctx().files.read<ChurchRecord>(Slot::Church, 1);
+            r.Nom = QStringLiteral("Paroisse Saint-Rémi");
+            f.ctx().files.write(Slot::Church, 1, r);
+        });
+        f.item("Mnu_coordonnees_eglise")->trigger();
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Paroisse Saint-Rémi - ") + f.ctx().programTitle);
+    }
+
+    // Restoring one's own personal archive needs no right; the window asks right 1 for the common one.
+    void restoreIsOpenToEveryUser() {
+        Fixture f;
+        UserRecord u;
+        u.Pseudo = QStringLiteral("Élise");
+        u.Acces = QStringLiteral("NNNNNNNNNN");
+        QCOMPARE(Users::save(f.ctx(), 0, u), 2);
+        f.logIn(2, QStringLiteral("NNNNNNNNNN"));
+        QCOMPARE(MainRules::check(f.ctx(), QStringLiteral("Mnu_restauration")), MainRules::Verdict::Go);
     }
 
     void sideMenu() {

@@ -1,6 +1,7 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
 #include "common/StoreError.h"
+#include "frame/ChurchDetails.h"
 #include "frame/FolderChoice.h"
 #include "frame/MainRules.h"
 #include "frame/Restore.h"
@@ -263,8 +264,9 @@ void MDIFrmLesMenus::trigger(const QString& itemName) {
     if (def && def->closesChildren) closeEveryChild();
     const auto action = m_actions.value(itemName);
     action();
-    // The church details may change the structure kind and the group designation.
+    // The church details may change the church's name, the structure kind and the group designation.
     if (itemName == QLatin1String("Mnu_coordonnees_eglise")) {
+        guarded(m_ctx, [this] { setWindowTitle(ChurchDetails::mainCaption(m_ctx)); });
         setStructureCaptions();
         ChargementDesMenus();
     }
@@ -430,7 +432,8 @@ void MDIFrmLesMenus::openRestore() {
         m_ctx, [this](bool common) { reopenAfterRestore(common); }, this);
     Placement::centreOver(&window, this);
     window.exec();
-    if (m_ended) return;
+    // After a failed or cancelled restore nothing else opens: the folder is as it was.
+    if (m_ended || !window.restoredAny()) return;
     if (afterRestore) afterRestore();
     if (dayReminders && m_ctx.user.loggedIn()) dayReminders(true);
 }
