@@ -2,6 +2,7 @@
 
 #include "printing/PrintDocument.h"
 #include "store/AppContext.h"
+#include "store/FileChoice.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -187,7 +188,7 @@ void EnregistrerPDF(AppContext& ctx, const PrintDocument& document, const QStrin
     if (!document.isComplete() || document.pageCount() == 0) return;
     QDir().mkpath(ctx.outputFolder);
     const QString proposed = ctx.outputFolder + NettoyerNomFichier(title) + QStringLiteral(".pdf");
-    QString path = ctx.dialogs.saveFile(QStringLiteral("Enregistrer sous..."), proposed,
+    QString path = FileChoice::saveFile(ctx, FileChoice::Kind::Export, QStringLiteral("Enregistrer sous..."), proposed,
                                         QStringLiteral("Fichier au format pdf (*.pdf)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");

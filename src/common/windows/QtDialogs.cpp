@@ -35,6 +35,21 @@ Dialogs::Answer QtDialogs::question(Icon icon, const QString& title, const QStri
     return withCancel ? Answer::Cancel : Answer::No;
 }
 
+Dialogs::Answer QtDialogs::questionInSeries(Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, m_parent);
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* all = box.addButton(QStringLiteral("Oui pour &tous"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == all) return Answer::YesToAll;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
+}
+
 QString QtDialogs::openFile(const QString& title, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
 }

@@ -12,6 +12,7 @@ public:
     void message(Icon icon, const QString& title, const QString& text) override;
     Answer question(Icon icon, const QString& title, const QString& text, bool defaultNo,
                     bool withCancel) override;
+    Answer questionInSeries(Icon icon, const QString& title, const QString& text) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;

@@ -5,6 +5,7 @@
 #include "store/AppContext.h"
 #include "store/Dates.h"
 #include "ui/ListControl.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/Twips.h"
 
 #include <QHBoxLayout>
@@ -55,6 +56,7 @@ FrmListeMembres::FrmListeMembres(AppContext& ctx, Navigator& navigator, QWidget*
     m_date->setObjectName(QStringLiteral("DateListe"));
     m_date->setAlignment(Qt::AlignCenter);
     m_date->setMaximumWidth(Twips::toPixelsX(1400, this));
+    SelectOnFocus::install(m_date);
     connect(m_date, &QLineEdit::textEdited, this, [this] { invalidate(); });
     choiceRow()->addWidget(m_date);
 

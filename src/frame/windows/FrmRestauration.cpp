@@ -3,6 +3,7 @@
 #include "frame/Restore.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/FileChoice.h"
 #include "store/Rights.h"
 
 #include <QCheckBox>
@@ -54,8 +55,8 @@ void FrmRestauration::restore() {
 }
 
 void FrmRestauration::restoreCommon() {
-    const QString archive = m_ctx.dialogs.openFile(
-        QStringLiteral("Restaurer le fichier de sauvegarde"), m_ctx.outputFolder,
+    const QString archive = FileChoice::openFile(
+        m_ctx, FileChoice::Kind::Restore, QStringLiteral("Restaurer le fichier de sauvegarde"), m_ctx.outputFolder,
         QStringLiteral("Sauvegarde commune (Ovilia.OVL*.zip);;Fichier au format zip (*.zip)"));
     bool restored = false;
     if (!archive.isEmpty()) {
@@ -74,8 +75,9 @@ void FrmRestauration::restoreCommon() {
 void FrmRestauration::restorePersonal() {
     if (!m_ctx.user.loggedIn()) return; // the login after the common restore was not made
     const QString number = Basic::format000(m_ctx.user.number);
-    const QString archive = m_ctx.dialogs.openFile(
-        QStringLiteral("Restaurer la sauvegarde du REPERTOIRE PERSONNEL"), m_ctx.outputFolder,
+    const QString archive = FileChoice::openFile(
+        m_ctx, FileChoice::Kind::Restore, QStringLiteral("Restaurer la sauvegarde du REPERTOIRE PERSONNEL"),
+        m_ctx.outputFolder,
         QStringLiteral("Sauvegarde personnelle (Ovilia ") + number +
             QStringLiteral("*.zip);;Fichier au format zip (*.zip)"));
     if (!archive.isEmpty()) {

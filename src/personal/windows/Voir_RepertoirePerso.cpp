@@ -106,6 +106,8 @@ Voir_RepertoirePerso::Voir_RepertoirePerso(AppContext& ctx, Navigator& nav, QWid
     m_list->setPrintRange(5, 9);
     m_list->setPrintTitle(QStringLiteral("Répertoire personnel"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // "+" adds a contact: the list would take it as a letter to search for.
+    m_list->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(frame3);
@@ -238,6 +240,9 @@ void Voir_RepertoirePerso::selectionChanged() {
         m_frame2->setTitle(QString::number(count) + QStringLiteral(" personnes sélectionnées"));
     for (QPushButton* b : {m_print, m_labels, m_send})
         b->setEnabled(count > 0);
+    // Nothing to select in an empty directory.
+    for (QPushButton* b : {m_byCategory, m_selectAll, m_selectNone})
+        b->setEnabled(m_list->rowCount() > 0);
     m_send->setText(count == 1 ? QStringLiteral("Lui envoyer un mail")
                                : QStringLiteral("Leur envoyer un mail"));
     currentRowChanged();
@@ -424,9 +429,18 @@ void Voir_RepertoirePerso::resizeEvent(QResizeEvent* event) {
     sizeColumns();
 }
 
+bool Voir_RepertoirePerso::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String("+")) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Voir_RepertoirePerso::keyPressEvent(QKeyEvent* event) {
-    if (event->text() == QLatin1String("+") && m_add->isEnabled()) {
-        actOn(QStringLiteral("<A>"));
+    if (event->text() == QLatin1String("+")) {
+        if (m_add->isEnabled()) actOn(QStringLiteral("<A>"));
         return;
     }
     if (event->key() == Qt::Key_Escape) {
