@@ -1,6 +1,7 @@
 #include "printing/OutputFiles.h"
 
 #include "printing/PrintDocument.h"
+#include "platform/Programs.h"
 #include "store/AppContext.h"
 #include "store/FileChoice.h"
 
@@ -161,6 +162,10 @@ bool writePdf(const PrintDocument& document, const QString& path, const QString&
 
 void openWithSystem(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void showInFileManager(const QString& path) {
+    if (!Programs::showInFileManager(path)) openWithSystem(QFileInfo(path).absolutePath());
 }
 
 bool askCatalogue(AppContext& ctx, int number, const QString& parameter) {

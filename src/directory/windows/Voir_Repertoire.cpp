@@ -578,7 +578,7 @@ void Voir_Repertoire::exporterSelection() {
         if (!error.isEmpty()) OutputFiles::showNotWritten(m_ctx, path, error);
         return;
     }
-    ExportData::ProposerOuvertureExport(m_ctx, path, m_openFile);
+    ExportData::ProposerOuvertureExport(m_ctx, path, m_openFile, m_showFile);
 }
 
 void Voir_Repertoire::etiquettes() {

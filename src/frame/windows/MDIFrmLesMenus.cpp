@@ -18,6 +18,7 @@
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
+#include "ui/ReturnToOpener.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
@@ -345,8 +346,11 @@ QMdiSubWindow* MDIFrmLesMenus::findChildWindow(const QString& name) const {
 }
 
 QMdiSubWindow* MDIFrmLesMenus::openChild(const QString& name, const std::function<QWidget*()>& make) {
+    // Closed again, the window brings back the one it was asked from.
+    QMdiSubWindow* from = m_mdi->currentSubWindow();
     if (QMdiSubWindow* open = findChildWindow(name)) {
         if (open->isMinimized()) open->showNormal();
+        ReturnToOpener::track(open, from);
         m_mdi->setActiveSubWindow(open);
         return open;
     }
@@ -356,6 +360,7 @@ QMdiSubWindow* MDIFrmLesMenus::openChild(const QString& name, const std::functio
     const QSize given = widget->testAttribute(Qt::WA_Resized) ? widget->size() : QSize();
     QMdiSubWindow* sub = m_mdi->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    ReturnToOpener::track(sub, from);
     sub->adjustSize();
     if (given.isValid()) {
         const QSize frame = sub->size() - widget->size();
