@@ -7,7 +7,7 @@
 class Dialogs {
 public:
     enum class Icon { Information, Warning, Error, Question };
-    enum class Answer { Yes, No, Cancel, YesToAll };
+    enum class Answer { Yes, No, Cancel };
 
     virtual ~Dialogs() = default;
 
@@ -17,12 +17,6 @@ public:
     // Yes / No (and Cancel when asked); `defaultNo` makes No the default button.
     virtual Answer question(Icon icon, const QString& title, const QString& text, bool defaultNo,
                             bool withCancel = false) = 0;
-
-    // One question of a series asked item by item: Oui, "Oui pour tous" (yes to this one and every
-    // one after it), Non, Annuler (no to this one and every one after it); Oui is the default.
-    virtual Answer questionInSeries(Icon icon, const QString& title, const QString& text) {
-        return question(icon, title, text, false, true);
-    }
 
     // File and folder pickers; an empty result means the user cancelled.
     virtual QString openFile(const QString& title, const QString& folder, const QString& filter) = 0;

@@ -58,16 +58,16 @@ Report transfer(AppContext& ctx, const std::vector<int>& members, const Ask& ask
             continue;
         }
         if (askEach) {
-            const Dialogs::Answer answer = ask(ctx.TexteCatalogue(89, name));
-            if (answer == Dialogs::Answer::Cancel) {
+            const SeriesQuestions::Answer answer = ask(ctx.TexteCatalogue(89, name));
+            if (answer == SeriesQuestions::Answer::Cancel) {
                 report.cancelled = true;
                 break;
             }
-            if (answer == Dialogs::Answer::No) {
+            if (answer == SeriesQuestions::Answer::No) {
                 report.declined << name;
                 continue;
             }
-            if (answer == Dialogs::Answer::YesToAll) askEach = false;
+            if (answer == SeriesQuestions::Answer::YesToAll) askEach = false;
         }
         c.Date_de_naissance = copy.Date_de_naissance;
         c.Profession = copy.Profession;

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/Dialogs.h"
+#include "common/SeriesQuestions.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +23,7 @@ struct Report {
 
 // Asked for each member about to be copied, with text 89 and the member's name: Yes copies him,
 // YesToAll him and every one after without asking, No passes him over, Cancel stops.
-using Ask = std::function<Dialogs::Answer(const QString& question)>;
+using Ask = std::function<SeriesQuestions::Answer(const QString& question)>;
 
 // Copies the members (numbers outside the member file, free records and persons the mask
 // leaves nameless are passed over). Every contact already there and every copy made is known

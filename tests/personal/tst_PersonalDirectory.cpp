@@ -263,8 +263,8 @@ private Q_SLOTS:
 
     // One question per person, in selection order; a duplicate is reported without a question.
     void transferAsksEachPerson_data() {
-        using A = Dialogs::Answer;
-        QTest::addColumn<QList<int>>("answers"); // Dialogs::Answer, in the order asked
+        using A = SeriesQuestions::Answer;
+        QTest::addColumn<QList<int>>("answers"); // SeriesQuestions::Answer, in the order asked
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<bool>("cancelled");
@@ -291,7 +291,7 @@ private Q_SLOTS:
             f.ctx, {1, 2, 3, 4}, [&](const QString& question) {
                 const int n = static_cast<int>(asked.size());
                 asked << question.section(QStringLiteral("copier "), 1).section(QStringLiteral(" dans"), 0, 0);
-                return n < answers.size() ? Dialogs::Answer(answers[n]) : Dialogs::Answer::No;
+                return n < answers.size() ? SeriesQuestions::Answer(answers[n]) : SeriesQuestions::Answer::No;
             });
         QTEST(asked, "asked");
         QTEST(r.added, "added");

@@ -21,7 +21,7 @@ public:
         Kind kind;
         Icon icon;
         QString title;
-        QString text; // for a picker, the folder it opens in (or the path it proposes)
+        QString text;
         bool defaultNo;
     };
 

@@ -89,12 +89,13 @@ Dialogs::Answer QtDialogs::question(Icon icon, const QString& title, const QStri
     box.setDefaultButton(defaultNo ? no : yes);
     box.setEscapeButton(cancel ? cancel : no);
     box.exec();
-    if (box.clickedButton() == yes) return Answer::Yes;
-    if (box.clickedButton() == no) return Answer::No;
-    return withCancel ? Answer::Cancel : Answer::No;
+    if (box.clickedButton() == yes) return Dialogs::Answer::Yes;
+    if (box.clickedButton() == no) return Dialogs::Answer::No;
+    return withCancel ? Dialogs::Answer::Cancel : Dialogs::Answer::No;
 }
 
-Dialogs::Answer QtDialogs::questionInSeries(Icon icon, const QString& title, const QString& text) {
+SeriesQuestions::Answer QtDialogs::questionInSeries(Icon icon, const QString& title, const QString& text) {
+    using Answer = SeriesQuestions::Answer;
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, m_parent);
     QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* all = box.addButton(QStringLiteral("Oui pour &tous"), QMessageBox::YesRole);

@@ -138,8 +138,11 @@ void transferMembers(AppContext& ctx, WindowHost& host, const std::vector<int>& 
     // One question per person; "Oui pour tous" keeps a long selection quick.
     const ContactTransfer::Ask ask = [&ctx, single = chosen.size() == 1](const QString& question) {
         if (single)
-            return ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, question, false);
-        return ctx.dialogs.questionInSeries(Dialogs::Icon::Question, ctx.programTitle, question);
+            return ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, question, false) ==
+                           Dialogs::Answer::Yes
+                       ? SeriesQuestions::Answer::Yes
+                       : SeriesQuestions::Answer::No;
+        return SeriesQuestions::ask(ctx.dialogs, Dialogs::Icon::Question, ctx.programTitle, question);
     };
     ContactTransfer::Report report;
     guarded(ctx, [&] { report = ContactTransfer::transfer(ctx, chosen, ask); });
