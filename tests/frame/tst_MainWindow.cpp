@@ -189,6 +189,36 @@ private Q_SLOTS:
         QCOMPARE(MainRules::check(f.ctx(), QStringLiteral("Mnu_restauration")), MainRules::Verdict::Go);
     }
 
+    // Closed, a window brings back the one it was opened from, not an older one; brought
+    // forward from another window, it goes back to that one.
+    void closingAWindowBringsBackItsOpener() {
+        Fixture f;
+        auto window = [](const char* name) {
+            return [name] {
+                auto* w = new QWidget;
+                w->setObjectName(QLatin1String(name));
+                w->resize(300, 200);
+                return w;
+            };
+        };
+        QMdiArea* area = f.window->mdiArea();
+        QMdiSubWindow* older = f.window->openChild(QStringLiteral("Older"), window("Older"));
+        QMdiSubWindow* list = f.window->openChild(QStringLiteral("List"), window("List"));
+        QMdiSubWindow* other = f.window->openChild(QStringLiteral("Other"), window("Other"));
+        area->setActiveSubWindow(list);
+        QMdiSubWindow* card = f.window->openChild(QStringLiteral("Card"), window("Card"));
+        QCOMPARE(area->currentSubWindow(), card);
+        card->close();
+        QTRY_COMPARE(area->currentSubWindow(), list);
+
+        area->setActiveSubWindow(older);
+        card = f.window->openChild(QStringLiteral("Card"), window("Card"));
+        area->setActiveSubWindow(other);
+        QCOMPARE(f.window->openChild(QStringLiteral("Card"), window("Card")), card); // brought forward
+        card->close();
+        QTRY_COMPARE(area->currentSubWindow(), other);
+    }
+
     void sideMenu() {
         Fixture f;
         f.logIn(1, QStringLiteral("OOOOOOOOOO"));

@@ -96,6 +96,7 @@ bool FrmListeMembres::rebuild() {
         m_icons(m_list, r.sex, Icon, r.age, row);
         m_list->setLink(row, Surname);
     }
+    sizeColumns();
     return true;
 }
 
@@ -112,6 +113,8 @@ void FrmListeMembres::sizeColumns() {
         m_list->setColumnWidth(col, Twips::toPixelsX(static_cast<int>(1200 * c), this));
     m_list->setColumnWidth(
         Address, Twips::toPixelsX(std::max(1500, listTwips - 3600 - static_cast<int>(5200 * c)), this));
+    // The room shared again by what the rows hold, so names and places are not cut for nothing.
+    m_list->shareWidthByContent({Surname, FirstName, BirthPlace, Nationality, Address, Profession});
 }
 
 void FrmListeMembres::resizeEvent(QResizeEvent* event) {

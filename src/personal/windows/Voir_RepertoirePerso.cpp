@@ -194,6 +194,7 @@ void Voir_RepertoirePerso::refill() {
     });
     m_list->sortAscending(CKey);
     m_list->endUpdate();
+    sizeColumns();
     m_list->selectionModel()->clearSelection();
     for (int row = 0; row < m_list->rowCount(); ++row) {
         const int n = m_list->recordNumber(row);
@@ -263,7 +264,10 @@ void Voir_RepertoirePerso::currentRowChanged() {
         const std::vector<ContactRecord> all = files.readAll();
         auto headOf = [&](int h) { return h >= 1 && h <= int(all.size()) ? all[h - 1] : ContactRecord{}; };
         fillRow(row, ContactRows::viewRow(n, c, Contacts::CodeContact(c), headOf), files.categories());
-        m_modify->setText(QStringLiteral("&Modifier « ") + Contacts::NomListe(c) + QStringLiteral(" »"));
+        // A long organisation name is shortened: the button keeps the selection buttons beside it whole.
+        QString name = Contacts::NomListe(c);
+        if (name.size() > 28) name = name.left(27).trimmed() + QChar(0x2026);
+        m_modify->setText(QStringLiteral("&Modifier « ") + name + QStringLiteral(" »"));
         m_modify->setEnabled(true);
     });
 }
@@ -422,6 +426,9 @@ void Voir_RepertoirePerso::sizeColumns() {
     m_list->setColumnWidth(CAddress, px(2000 * f));
     m_list->setColumnWidth(CHome, px(2000 * f));
     m_list->setColumnWidth(CPersonal, px(w - 5500 * f - 950));
+    // The room shared again by what the rows hold: a long organisation name is not cut beside
+    // empty columns.
+    m_list->shareWidthByContent({CName, CAddress, CHome, CPersonal});
 }
 
 void Voir_RepertoirePerso::resizeEvent(QResizeEvent* event) {
