@@ -512,8 +512,8 @@ QString reportText(AppContext& ctx, const Report& report, bool whole) {
             lines << d.reason;
             length += static_cast<int>(d.reason.size()) + 2;
         }
-        if (const auto advice = ctx.catalogue.readMessage(35)) lines << advice->text;
         parts << lines.join(QLatin1Char('\n'));
+        if (const auto advice = ctx.catalogue.readMessage(35)) parts << advice->text;
     }
     const auto detail = [&parts](const QString& heading, const std::vector<Report::Line>& list) {
         if (list.empty()) return;

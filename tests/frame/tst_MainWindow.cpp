@@ -162,6 +162,9 @@ private Q_SLOTS:
         f.item("mnu_gerer_utilisateurs")->trigger();
         QVERIFY(!f.userManager());
         QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+        // Restoring one's own personal archive needs no right: the window asks right 1 for the
+        // common archive only.
+        QCOMPARE(MainRules::check(f.ctx(), QStringLiteral("Mnu_restauration")), MainRules::Verdict::Go);
     }
 
     // The church details are saved in their window; the caption follows at once, not at the next start.
@@ -176,17 +179,6 @@ private Q_SLOTS:
         });
         f.item("Mnu_coordonnees_eglise")->trigger();
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Paroisse Saint-Rémi - ") + f.ctx().programTitle);
-    }
-
-    // Restoring one's own personal archive needs no right; the window asks right 1 for the common one.
-    void restoreIsOpenToEveryUser() {
-        Fixture f;
-        UserRecord u;
-        u.Pseudo = QStringLiteral("Élise");
-        u.Acces = QStringLiteral("NNNNNNNNNN");
-        QCOMPARE(Users::save(f.ctx(), 0, u), 2);
-        f.logIn(2, QStringLiteral("NNNNNNNNNN"));
-        QCOMPARE(MainRules::check(f.ctx(), QStringLiteral("Mnu_restauration")), MainRules::Verdict::Go);
     }
 
     // Closed, a window brings back the one it was opened from, not an older one; brought
