@@ -232,7 +232,7 @@ void ListControl::shareWidthByContent(const QList<int>& columns) {
                 widest = std::max(widest, fm.horizontalAdvance(line.trimmed()) + padding + picture);
         }
         shown << c;
-        need << widest;
+        need << std::max(widest, horizontalHeader()->minimumSectionSize()); // narrower is not kept
         room += columnWidth(c);
     }
     if (shown.isEmpty()) return;

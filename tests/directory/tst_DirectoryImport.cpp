@@ -109,7 +109,7 @@ private Q_SLOTS:
         QTest::newRow("DURAND Marie")
             << QByteArray("Nom\nDurand Marie\n") << QStringList{"", "", "DURAND", "Marie", "", "", ""};
         QTest::newRow("Nom et prénom")
-            << QByteArray("Nom et prénom\nROY Olivier\n") << QStringList{"", "", "ROY", "Olivier", "", "", ""};
+            << QByteArray("Nom et prénom\nMARTIN Hélène\n") << QStringList{"", "", "MARTIN", "Hélène", "", "", ""};
         QTest::newRow("LI Wei") << QByteArray("Nom\nLi Wei\n")
                                 << QStringList{"", "", "LI WEI", "", "", "", ""};
         QTest::newRow("DUC Jean") << QByteArray("Nom\nDUC Jean\n")

@@ -216,7 +216,7 @@ private Q_SLOTS:
     // room is short nobody is squeezed below an equal share; the total never changes.
     void widthSharedByContent() {
         ListControl list;
-        list.setUp(4, QStringLiteral("A|B|C|N"), QStringLiteral("LLLI"), QStringLiteral("1500|1500|1500|0"),
+        list.setUp(4, QStringLiteral("A|B|C|N"), QStringLiteral("LLLI"), QStringLiteral("3000|3000|3000|0"),
                    QStringLiteral("WWWW"));
         const QString longText = QStringLiteral("marie-helene.de-la-fontaine@example.org");
         list.addRow({QStringLiteral("ROY Olivier"), QString(), QStringLiteral("Port. : 06\r\n") + longText,
