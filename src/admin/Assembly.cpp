@@ -84,6 +84,8 @@ void registerAllLayouts(LayoutRegistry& registry) {
     registry.add(QStringLiteral("Plannings visites \\d{3,}\\.OVL"), layoutOf<VisitPlanRecord>());
     registry.add(QStringLiteral("Rapports groupes \\d{3,}\\.OVL"), layoutOf<GroupReportRecord>());
     registry.add(QStringLiteral("Repertoire perso 5 \\d{3,}\\.OVL"), layoutOf<ContactRecord>());
+    registry.add(QStringLiteral("Repertoire perso codes \\d{3,}\\.OVL"), layoutOf<ContactCodeRecord>());
+    registry.add(QStringLiteral("Repertoire perso index \\d{3,}\\.OVL"), layoutOf<ContactIndexRecord>());
     registry.add(QStringLiteral("Categories perso \\d{3,}\\.OVL"), layoutOf<ContactCategoryRecord>());
     registry.add(QStringLiteral("F_ETIQUT\\.OVL"), layoutOf<LabelFormatRecord>());
 }

@@ -2,6 +2,7 @@
 
 #include "common/FileOps.h"
 #include "common/StoreError.h"
+#include "frame/ChurchDetails.h"
 #include "frame/Session.h"
 #include "frame/StagedReplace.h"
 #include "platform/Paths.h"
@@ -114,10 +115,7 @@ void Startup::initialiseData() {
 
     // 5. The church records and the main caption.
     CoreRecords::createDefaultChurches(m_ctx);
-    files.OuvrirFichier(Slot::Church);
-    const auto church = files.read<ChurchRecord>(Slot::Church, 1);
-    files.close(Slot::Church);
-    m_caption = church.Nom.trimmed() + QStringLiteral(" - ") + m_ctx.programTitle;
+    m_caption = ChurchDetails::mainCaption(m_ctx);
 
     // 6. The member count.
     files.OuvrirFichier(Slot::Members);

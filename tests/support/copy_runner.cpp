@@ -161,12 +161,12 @@ QString backup(AppContext& ctx, ScriptedDialogs& dialogs, int peers, const QStri
         if (MainRules::check(ctx, QStringLiteral("Mnu_sauvegarde")) != MainRules::Verdict::Crowded)
             return QStringLiteral("FAILED at work %1").arg(AccessMarkers::usersAtWork(ctx.dataFolder()));
         ctx.AfficherMessage(133);
-        if (Backup::refusal(ctx, false) != Backup::Refusal::Crowded) return QStringLiteral("FAILED");
+        if (Backup::refusal(ctx, Backup::Operation::Backup) != Backup::Refusal::Crowded) return QStringLiteral("FAILED");
         return dialogs.problems().isEmpty()
                    ? QStringLiteral("refused")
                    : QStringLiteral("FAILED ") + dialogs.problems().join(QLatin1String("; "));
     }
-    if (Backup::refusal(ctx, false) != Backup::Refusal::None) return QStringLiteral("FAILED");
+    if (Backup::refusal(ctx, Backup::Operation::Backup) != Backup::Refusal::None) return QStringLiteral("FAILED");
     const bool written = Backup::write(ctx, Backup::Kind::Common, archive, true) && ZipArchive::test(archive);
     return written ? QStringLiteral("written") : QStringLiteral("FAILED");
 }

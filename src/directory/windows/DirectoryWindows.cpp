@@ -157,6 +157,7 @@ void RappelAnniversaires(AppContext& ctx, WindowHost& main, Navigator& nav) {
 void openImport(AppContext& ctx, WindowHost& main) {
     const QString name = QStringLiteral("Frm_Import_Tiers");
     const bool wasOpen = main.findChildWindow(name) != nullptr;
+    if (!wasOpen) ctx.AfficherMessage(21); // a backup first
     QMdiSubWindow* sub = main.openChild(name, [&ctx] { return new Frm_Import_Tiers(ctx); });
     if (wasOpen || !sub) return;
     auto* window = qobject_cast<Frm_Import_Tiers*>(sub->widget());

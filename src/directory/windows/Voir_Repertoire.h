@@ -55,6 +55,8 @@ public:
     void etiquettes();
     // The system's "open" on an exported file (tests open nothing).
     void setOpenFile(OutputFiles::OpenDocument open) { m_openFile = std::move(open); }
+    // A text export is shown selected in its folder.
+    void setShowFile(OutputFiles::OpenDocument show) { m_showFile = std::move(show); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,4 +118,5 @@ private:
     QPushButton* m_send = nullptr;
     QPushButton* m_labels = nullptr;
     OutputFiles::OpenDocument m_openFile = OutputFiles::openWithSystem;
+    OutputFiles::OpenDocument m_showFile = OutputFiles::showInFileManager;
 };

@@ -12,6 +12,7 @@
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -48,6 +49,7 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(width);
+        SelectOnFocus::install(e);
         return e;
     };
     m_responsible = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "mail/sender/windows/Envoi_mail.h"
 
 #include "common/FileOps.h"
+#include "common/RecentFolders.h"
 #include "common/TextFile.h"
 #include "mail/sender/AddressRules.h"
 #include "mail/sender/Mailer.h"
@@ -287,9 +288,13 @@ QWidget* Envoi_mail::buildMessageFrame() {
         named(new QPushButton(QStringLiteral("Destinataires dans un fichier")), "Cmd_AjoutDestinataire");
     connect(m_mailing, &QPushButton::clicked, this, &Envoi_mail::AjoutDestinataire);
     connect(m_addAttachment, &QPushButton::clicked, this, [this] {
-        const QString path =
-            m_mailer.dialogs.openFile(QStringLiteral("Choisir une autre pièce jointe"),
-                                      m_mailer.documentsFolder, QStringLiteral("Tout type de fichier (*)"));
+        // The attachments' folder of the last choice, kept beside the sender configurations.
+        const QString remembered = m_mailer.folders.configFolder + QLatin1String(RecentFolders::fileName());
+        const QString path = m_mailer.dialogs.openFile(
+            QStringLiteral("Choisir une autre pièce jointe"),
+            RecentFolders::folder(remembered, RecentFolders::Kind::Attachment, m_mailer.documentsFolder),
+            QStringLiteral("Tout type de fichier (*)"));
+        RecentFolders::remember(remembered, RecentFolders::Kind::Attachment, path);
         if (!path.isEmpty()) addUserAttachment(path);
     });
     connect(removeAttachment, &QPushButton::clicked, this,
