@@ -7,7 +7,10 @@
 #include "printing/ListPrint.h"
 #include "printing/OutputFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <ctime>
 
 namespace Bench {
@@ -29,6 +32,12 @@ double residentMb(const char* field) {
 void resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// A new peak from now on; the memory in use now.
+double startPeak() {
+    resetPeak();
+    return residentMb("VmRSS:");
 }
 
 double threadSeconds() {
@@ -57,6 +66,13 @@ void FullMemberExport(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
+// The rows of the whole directory, member by member; the document's title.
+QString wholeDirectory(AppContext& ctx, DirectoryPrint& print) {
+    DirectoryExtract extract;
+    extract.categoryCaption = QStringLiteral("Tout le répertoire");
+    return DirectoryExtracts::remplir(print, ctx, extract);
+}
+
 // The whole directory, member by member, with the default print options, as a PDF file.
 void DirectoryPdf(benchmark::State& state) {
     AppContext& ctx = *parish().ctx;
@@ -66,15 +82,10 @@ void DirectoryPdf(benchmark::State& state) {
     int pages = 0;
     double before = 0, peak = 0;
     for (auto _ : state) {
-        resetPeak();
-        before = residentMb("VmRSS:");
+        before = startPeak();
         DirectoryPrint print(ctx, DirectoryPrintOptions());
         QString title;
-        rows = timeOf([&] {
-            DirectoryExtract extract;
-            extract.categoryCaption = QStringLiteral("Tout le répertoire");
-            title = DirectoryExtracts::remplir(print, ctx, extract);
-        });
+        rows = timeOf([&] { title = wholeDirectory(ctx, print); });
         // Pages go to the file as they are laid out: the drawing is timed inside the whole.
         OutputFiles::PdfStream pdf(path, title);
         const double cpu0 = threadSeconds();
@@ -101,6 +112,56 @@ void DirectoryPdf(benchmark::State& state) {
     state.counters["peak_growth_mb"] = peak - before;
 }
 
+// The whole directory into the preview as the program shows it: pages packed as they are laid
+// out, the first drawn at once. Counts the time until the first page is drawn, the pages and the
+// peak memory of the run with the whole document held.
+void DirectoryPreview(benchmark::State& state) {
+    AppContext& ctx = *parish().ctx;
+    logInMaster(ctx);
+    Seconds rows = 0, total = 0;
+    double firstPageCpu = 0, firstPageWall = 0;
+    int pages = 0;
+    double before = 0, peak = 0, held = 0;
+    for (auto _ : state) {
+        before = startPeak();
+        DirectoryPrint print(ctx, DirectoryPrintOptions());
+        QString title;
+        rows = timeOf([&] { title = wholeDirectory(ctx, print); });
+        PrintDocument shown(ctx.config.printFont);
+        shown.setPackedPages(true);
+        QImage screen(1100, 1556, QImage::Format_ARGB32_Premultiplied);
+        const double cpu0 = threadSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        total = timeOf([&] {
+            const ListPrintPlan plan = ListPrint::plan(print.list(), print.firstColumn(), print.lastColumn());
+            ListPrint::document(print.list(), print.firstColumn(), print.lastColumn(), title,
+                                ctx.config.printFont, plan, [&](const PrintPage& page) {
+                                    shown.addFinishedPage(page);
+                                    if (shown.pageCount() != 1) return;
+                                    QPainter painter(&screen);
+                                    painter.fillRect(screen.rect(), Qt::white);
+                                    shown.paintPage(painter, 0);
+                                    firstPageCpu = threadSeconds() - cpu0;
+                                    firstPageWall = clock.nsecsElapsed() * 1e-9;
+                                });
+            shown.FinDocument();
+        });
+        pages = shown.pageCount();
+        held = residentMb("VmRSS:");
+        peak = residentMb("VmHWM:");
+        state.SetIterationTime(rows + total);
+    }
+    state.counters["pages"] = pages;
+    state.counters["rows_ms"] = rows * 1e3;
+    state.counters["first_page_cpu_ms"] = firstPageCpu * 1e3;
+    state.counters["first_page_ms"] = firstPageWall * 1e3;
+    state.counters["all_pages_ms"] = total * 1e3;
+    state.counters["held_mb"] = held;
+    state.counters["peak_mb"] = peak;
+    state.counters["peak_growth_mb"] = peak - before;
+}
+
 } // namespace
 
 void registerPrintAndExport() {
@@ -108,6 +169,10 @@ void registerPrintAndExport() {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DirectoryPdf", DirectoryPdf)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("DirectoryPreview", DirectoryPreview)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

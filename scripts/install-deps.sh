@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git mold ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-gtk-platformtheme qt6-translations-l10n qtkeychain-qt6-dev xdg-utils
   libzip-dev libcurl4-openssl-dev libbenchmark-dev
   xvfb xauth x11-utils

@@ -2,6 +2,7 @@
 
 #include "common/StoreError.h"
 #include "directory/MemberFiles.h"
+#include "directory/MemberLinks.h"
 #include "directory/MemberRecord.h"
 #include "directory/MemberUpgrade.h"
 #include "directory/Notes.h"
@@ -44,7 +45,11 @@ template <class F> void personalStep(AppContext& ctx, F work) {
 void installSubsystems(AppContext& ctx) {
     // Directory: the member file's older name, its companion files, photos and notes.
     ctx.hooks.emplace(Hook::UpgradeFiles, [](AppContext& c) { MemberUpgrade::renommerFichierMembres(c); });
-    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) { MemberFiles(c).checkAtStartup(); });
+    // The links between persons are mended where the codes and index are: before anything reads them.
+    ctx.hooks.emplace(Hook::CheckMemberFiles, [](AppContext& c) {
+        MemberFiles(c).checkAtStartup();
+        MemberLinks::repairAtStartup(c);
+    });
     ctx.hooks.emplace(Hook::NormaliseGroups, &Groups::NormaliserGroupes);
     ctx.hooks.emplace(Hook::UpgradeEvents, &Events::upgradeOldEventFile);
     ctx.hooks.emplace(Hook::MovePhotos, [](AppContext& c) { Photos::deplacerPhotosRacine(c); });
@@ -79,6 +84,8 @@ void registerAllLayouts(LayoutRegistry& registry) {
     registry.add(QStringLiteral("Plannings visites \\d{3,}\\.OVL"), layoutOf<VisitPlanRecord>());
     registry.add(QStringLiteral("Rapports groupes \\d{3,}\\.OVL"), layoutOf<GroupReportRecord>());
     registry.add(QStringLiteral("Repertoire perso 5 \\d{3,}\\.OVL"), layoutOf<ContactRecord>());
+    registry.add(QStringLiteral("Repertoire perso codes \\d{3,}\\.OVL"), layoutOf<ContactCodeRecord>());
+    registry.add(QStringLiteral("Repertoire perso index \\d{3,}\\.OVL"), layoutOf<ContactIndexRecord>());
     registry.add(QStringLiteral("Categories perso \\d{3,}\\.OVL"), layoutOf<ContactCategoryRecord>());
     registry.add(QStringLiteral("F_ETIQUT\\.OVL"), layoutOf<LabelFormatRecord>());
 }

@@ -35,7 +35,7 @@ CliCommand backupCommand() {
     };
     c.run = [](CliRun& cli) {
         AppContext& ctx = cli.ctx;
-        if (const Backup::Refusal r = Backup::refusal(ctx, false); r != Backup::Refusal::None)
+        if (const Backup::Refusal r = Backup::refusal(ctx, Backup::Operation::Backup); r != Backup::Refusal::None)
             return cli.usage(QStringLiteral("backup : ") + Backup::refusalText(ctx, r));
         const QString path = cli.absolutePath(cli.parser.value(kOut));
         if (!QFileInfo(QFileInfo(path).path()).isDir())

@@ -1,5 +1,6 @@
 #include "admin/Assembly.h"
 #include "admin/CliCommand.h"
+#include "directory/MemberLinks.h"
 #include "store/AppContext.h"
 #include "store/LayoutRegistry.h"
 
@@ -8,11 +9,13 @@
 
 // `ovilia-cli check`: the record count of every record file and a partial last record if any,
 // then the companion files (member codes and index, memberships, contact codes and index) against
-// their counts. Status 0 when everything agrees, 1 otherwise. Writes nothing.
+// their counts, then the links between persons (both ends of each household link, no link, event
+// or membership naming a freed record). Status 0 when everything agrees, 1 otherwise. Writes
+// nothing.
 CliCommand checkCommand() {
     CliCommand c;
     c.name = QStringLiteral("check");
-    c.description = QStringLiteral("Compte les fiches et vérifie les fichiers compagnons ; n'écrit rien.");
+    c.description = QStringLiteral("Compte les fiches, vérifie les fichiers compagnons et les liens entre personnes ; n'écrit rien.");
     c.folder = CliCommand::Folder::ReadOnly;
     c.run = [](CliRun& cli) {
         LayoutRegistry registry;
@@ -77,6 +80,10 @@ CliCommand checkCommand() {
             const QString index = QStringLiteral("Repertoire perso index ") + nnn + QStringLiteral(".OVL");
             expect(codes, recordsOf(codes, 10), contacts, "contacts");
             expect(index, recordsOf(index, 2), contacts, "contacts");
+        }
+        for (const QString& line : MemberLinks::check(cli.ctx)) {
+            cli.out << QStringLiteral("Lien incohérent : ") << line << Qt::endl;
+            consistent = false;
         }
         cli.out << (consistent ? "cohérent" : "incohérent") << Qt::endl;
         return consistent ? 0 : 1;

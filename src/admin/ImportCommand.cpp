@@ -46,7 +46,7 @@ CliCommand importCommand() {
         const QString path = cli.absolutePath(cli.arguments.first());
         const bool trial = cli.parser.isSet(kDryRun);
         if (const QString refusal = DirectoryImport::refusal(ctx); !refusal.isEmpty())
-            return cli.failure(QStringLiteral("import : ") + refusal);
+            return cli.usage(QStringLiteral("import : ") + refusal); // refused as every command is: status 2
         DirectoryImport::Table table;
         QString error;
         if (!QFileInfo(path).isFile() || !DirectoryImport::readFile(path, table, &error))

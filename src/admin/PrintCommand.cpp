@@ -1,4 +1,5 @@
 #include "admin/CliCommand.h"
+#include "directory/ListOrder.h"
 #include "directory/print/DirectoryPrint.h"
 #include "printing/Labels.h"
 #include "printing/ListPrint.h"
@@ -49,7 +50,7 @@ int printLabels(CliRun& cli) {
     AppContext& ctx = cli.ctx;
     const DirectoryPrint print(ctx, DirectoryPrintOptions(ctx.config.printOptions));
     QStringList texts;
-    for (const DirectoryPrint::Coded& c : print.inIndexOrder()) {
+    for (const ListOrder::Person& c : ListOrder::everyone(ctx)) {
         const auto m = print.prepared(c.member);
         if (m && DirectoryPrint::hasAddress(*m)) texts << print.texteEtiquette(c.member);
     }

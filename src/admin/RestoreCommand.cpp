@@ -37,10 +37,7 @@ CliCommand restoreCommand() {
         Startup startup(ctx);
         Restore::reopen(ctx, startup, r.done() && !personal);
         if (!r.done()) {
-            const QString why = r.status == Restore::Result::Status::NotABackup
-                                    ? QStringLiteral("ce n'est pas une sauvegarde à restaurer (") + r.error +
-                                          QStringLiteral(") ; rien n'a été modifié")
-                                    : r.error + QStringLiteral(" ; rien n'a été modifié");
+            const QString why = r.reason() + QStringLiteral(" ; rien n'a été modifié");
             return cli.usage(QStringLiteral("restore : ") + path + QStringLiteral(" : ") + why);
         }
         for (const QString& name : r.replaced)

@@ -94,19 +94,49 @@ QString upper(const QString& text) {
     return out;
 }
 
-QString capitalsWithoutAccents(const QString& text) {
-    QString k = upper(text);
-    for (QChar& c : k) {
-        switch (c.unicode()) {
-        case u'É':
-        case u'È':
-        case u'Ê': c = QLatin1Char('E'); break;
-        case u'À': c = QLatin1Char('A'); break;
-        case u'Ô': c = QLatin1Char('O'); break;
-        default: break;
-        }
+namespace {
+
+// The plain capitals each accented letter or ligature of the code page is read as; null for
+// the characters that stay as they are.
+const char* plainCapitals(char16_t c) {
+    switch (c) {
+    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': case u'Å': return "A";
+    case u'Æ': return "AE";
+    case u'Ç': return "C";
+    case u'È': case u'É': case u'Ê': case u'Ë': return "E";
+    case u'Ì': case u'Í': case u'Î': case u'Ï': return "I";
+    case u'Ð': return "D";
+    case u'Ñ': return "N";
+    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': case u'Ø': return "O";
+    case u'Œ': return "OE";
+    case u'Š': return "S";
+    case u'Ù': case u'Ú': case u'Û': case u'Ü': return "U";
+    case u'Ý': case u'Ÿ': return "Y";
+    case u'Ž': return "Z";
+    case u'Þ': return "TH";
+    case u'ß': return "SS";
+    default: return nullptr;
     }
-    return k;
+}
+
+} // namespace
+
+QString capitalsWithoutAccents(const QString& text) {
+    const QString k = upper(text);
+    // Most texts are plain capitals: shared as they are.
+    qsizetype i = 0;
+    while (i < k.size() && (k.at(i).unicode() < 0x80 || !plainCapitals(k.at(i).unicode())))
+        ++i;
+    if (i == k.size()) return k;
+    QString out = k.left(i);
+    out.reserve(k.size() + 4);
+    for (; i < k.size(); ++i) {
+        if (const char* plain = plainCapitals(k.at(i).unicode()))
+            out += QLatin1String(plain);
+        else
+            out += k.at(i);
+    }
+    return out;
 }
 
 int compare(const QString& a, const QString& b) {

@@ -22,8 +22,8 @@ bool representable(QChar c);
 // code page (or is not a single character) stays as it is.
 QString upper(const QString& text);
 
-// Capitals with É, È, Ê read as E, À as A and Ô as O: the rule by which searches and lists of
-// types compare words typed with or without their accents.
+// Capitals with each accented letter as its plain letter, ligatures spelt out (Œ as OE): the rule by
+// which searches and lists of types compare words typed with or without their accents.
 QString capitalsWithoutAccents(const QString& text);
 
 // Indexed by a byte, the place of its character among the 256 in the order of their Unicode

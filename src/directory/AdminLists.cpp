@@ -60,7 +60,7 @@ std::vector<ListRow> membersList(const DirectorySearch::Scan& scan, int associat
         r.address = addressLine(m.Adresse1, m.Adresse2, m.CodePostal, m.Adresse3);
         r.profession = trimmed(m.Profession);
         r.entryDate = m.dateEntree(a);
-        r.code = CodeMembre(m);
+        r.code = scan.listKey(n);
         rows.push_back(std::move(r));
     }
     std::stable_sort(rows.begin(), rows.end(),

@@ -18,7 +18,7 @@ struct ListRow {
     QString sex;
     int age = 0;
     QString surname, firstName, birthDate, birthPlace, nationality, address, profession, entryDate;
-    QString code; // the 10-character member code, the rows' order
+    QString code; // the rows' order: the member code, or the French order's key (`Scan::listKey`)
 };
 
 // `listDate` stored ("dd/mm/yyyy"). Members: those of association `association` at that date

@@ -125,8 +125,11 @@ struct FieldRule {
 
 // The fields in the order a header is offered to them: the most particular first, so that
 // "Prénom" is a first name before it is a "nom" and "E-mail address" a mail before an address.
+// A header naming both surname and first name ("Nom et prénom") is the combined surname field,
+// split at reading, never the first name.
 const std::vector<FieldRule>& rules() {
     static const std::vector<FieldRule> table = {
+        {Nom, {"nom*prenom", "=full name", "=name"}, {}},
         {NomDeNaissance, {"nom*naiss", "jeune fille", "maiden", "birth name"}, {}},
         {Prenom, {"prenom", "first name", "firstname", "given name", "forename"}, {}},
         {LieuDeNaissance, {"lieu*naiss", "birthplace", "place of birth", "birth place"}, {}},
@@ -145,7 +148,7 @@ const std::vector<FieldRule>& rules() {
         {Profession, {"profession", "metier", "occupation", "job"}, {}},
         {Sexe, {"sexe", "sex", "gender"}, {}},
         {Civilite, {"civil", "=title", "=titre"}, {}},
-        {Nom, {"nom", "last name", "lastname", "surname", "family name", "=name", "=full name"}, {}},
+        {Nom, {"nom", "last name", "lastname", "surname", "family name"}, {}},
         {Adresse1, {"adresse", "address", "street", "=rue"}, {}},
         {TelephoneDomicile, {"t?l*", "phone"}, QStringLiteral("code post")},
         {Baptiseur, {"baptiseur"}, {}},
@@ -493,6 +496,42 @@ std::vector<Row> buildRows(const Table& table, const Mapping& mapping) {
         rows[j] = std::move(first);
     }
     return rows;
+}
+
+QString reportText(AppContext& ctx, const Report& report, bool whole) {
+    QStringList parts{ctx.TexteCatalogue(77, QString::number(report.imported))};
+    if (!report.duplicates.empty()) {
+        // The names on lines of their own: the text's parameter would lose a leading line break.
+        QStringList lines{ctx.TexteCatalogue(76, QString())};
+        int length = 0;
+        for (const auto& d : report.duplicates) {
+            if (!whole && length > 255) {
+                lines << QStringLiteral("...");
+                break;
+            }
+            lines << d.reason;
+            length += static_cast<int>(d.reason.size()) + 2;
+        }
+        parts << lines.join(QLatin1Char('\n'));
+        if (const auto advice = ctx.catalogue.readMessage(35)) parts << advice->text;
+    }
+    const auto detail = [&parts](const QString& heading, const std::vector<Report::Line>& list) {
+        if (list.empty()) return;
+        QStringList lines{heading.arg(list.size())};
+        for (const auto& l : list)
+            lines << QStringLiteral("Ligne %1 : %2").arg(l.line).arg(l.reason);
+        parts << lines.join(QLatin1Char('\n'));
+    };
+    if (whole) {
+        detail(QStringLiteral("%1 ligne(s) refusée(s) :"), report.refused);
+        detail(QStringLiteral("%1 ligne(s) importée(s) en partie :"), report.partial);
+    } else if (!report.refused.empty() || !report.partial.empty()) {
+        parts << QStringLiteral("%1 ligne(s) refusée(s) et %2 importée(s) en partie : le détail, ligne par "
+                                "ligne, est affiché sous les correspondances, d'où vous pouvez l'enregistrer.")
+                     .arg(report.refused.size())
+                     .arg(report.partial.size());
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString refusal(AppContext& ctx) {

@@ -103,6 +103,13 @@ struct Report {
     std::vector<int> importedRows; // positions in the rows given
 };
 
+// What the user is told after an import, as one text with a line per item: the count imported
+// (text 77); the persons already in the directory (text 76, one name a line, then message 35's
+// advice); the lines refused and those imported in part. `whole` gives every name and line, for
+// the report kept in the window and saved; otherwise the names stop at a single "..." once past
+// 255 characters and the lines are only counted, for a box.
+QString reportText(AppContext& ctx, const Report& report, bool whole);
+
 // Why an import cannot start (empty when it can): no login, no right to manage members, an edit
 // open in another window, or other users at work.
 QString refusal(AppContext& ctx);

@@ -63,9 +63,9 @@ std::optional<Row> RowBuilder::row(int n) const {
     AppContext& ctx = m_scan.ctx;
     Row r;
     r.member = n;
-    r.sortKey = CodeMembre(m);
+    r.sortKey = m_scan.listKey(n);
     const QChar first = r.sortKey.isEmpty() ? QChar() : r.sortKey.at(0);
-    if (!(first >= QLatin1Char('A') && first <= QLatin1Char('Z')))
+    if (!m_scan.frenchOrder && !(first >= QLatin1Char('A') && first <= QLatin1Char('Z')))
         r.sortKey = r.sortKey.left(8) + QStringLiteral("ZZ");
     r.member1905 = m.Est_Membre[0];
     r.member1901 = m.Est_Membre[1];
@@ -139,7 +139,8 @@ QString titreColonne10(AppContext& ctx, Options options) {
     return {};
 }
 
-QString legendeSelection(int selected) {
+QString legendeSelection(int selected, bool foundNobody) {
+    if (foundNobody) return QStringLiteral("Aucune personne trouvée");
     if (selected <= 0) return QStringLiteral("Commencez par sélectionner");
     if (selected == 1) return QStringLiteral("1 personne sélectionnée");
     return QString::number(selected) + QStringLiteral(" personnes sélectionnées");

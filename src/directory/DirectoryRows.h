@@ -25,7 +25,8 @@ struct Options {
 // One row of the list: columns 1 to 10 (multi-line cells hold CR LF between their lines).
 struct Row {
     int member = 0;                     // 1: member number
-    QString sortKey;                    // 2: the code, with "ZZ" at its end when it starts with no letter A-Z
+    QString sortKey;                    // 2: the scan's list key; a code that starts with no letter A-Z
+                                        // ends with "ZZ"
     bool member1905 = false;            // 3
     bool member1901 = false;            // 4
     SexAgeIcon icon = SexAgeIcon::None; // 5
@@ -61,8 +62,9 @@ private:
 // The title of column 10, empty when the column is hidden.
 QString titreColonne10(AppContext& ctx, Options options);
 
-// The selection frame: its caption and the mail button's for n selected rows.
-QString legendeSelection(int selected);
+// The selection frame: its caption and the mail button's for n selected rows; a list operation
+// that found nobody says so there.
+QString legendeSelection(int selected, bool foundNobody = false);
 QString legendeEnvoyer(int selected);
 
 // The directory's preferences in the options text: characters 1 (notes), 3 (groups), 4-5 and

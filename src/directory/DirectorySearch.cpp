@@ -1,6 +1,7 @@
 #include "directory/DirectorySearch.h"
 
 #include "common/Cp1252.h"
+#include "directory/ListOrder.h"
 #include "directory/MemberOps.h"
 #include "directory/Notes.h"
 #include "events/Events.h"
@@ -10,6 +11,7 @@
 #include "store/CoreRecords.h"
 #include "store/Dates.h"
 #include "store/Like.h"
+#include "store/SortOption.h"
 
 #include <set>
 
@@ -90,7 +92,7 @@ QString texteRecherche(const MemberFields& m) {
     return trimmed.join(QLatin1Char('\t'));
 }
 
-Scan::Scan(AppContext& c) : ctx(c), mask(c) {
+Scan::Scan(AppContext& c) : ctx(c), mask(c), frenchOrder(SortOption::frenchOrder(c)) {
     c.files.OuvrirFichier(Slot::Members);
     const QByteArray all = c.files.readAll(Slot::Members);
     c.files.close(Slot::Members);
@@ -136,6 +138,27 @@ bool Scan::former(int n) const {
     return m_formers[n - 1];
 }
 
+const QString& Scan::listKey(int n) const {
+    if (m_listKeys.empty() && !members.empty()) {
+        m_listKeys.resize(members.size());
+        std::vector<ListOrder::Person> people;
+        for (int i = 1; i <= count(); ++i) {
+            const MaskedMember& m = member(i);
+            if (!m.inUse()) continue;
+            const QString code = CodeMembre(m);
+            if (!frenchOrder) {
+                m_listKeys[i - 1] = code;
+                continue;
+            }
+            people.push_back({i, ListOrder::letterOfCode(code, true), m.Nom, m.Prenom});
+        }
+        ListOrder::sortFrench(people);
+        for (int rank = 0; rank < static_cast<int>(people.size()); ++rank)
+            m_listKeys[people[rank].member - 1] = ListOrder::rankKey(people[rank].letter, rank);
+    }
+    return m_listKeys[n - 1];
+}
+
 ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
     Key k;
     k.members = Paths::stamp(ctx.dataPath(ctx.files.fileName(Slot::Members)));
@@ -143,6 +166,7 @@ ScanCache::Key ScanCache::keyOf(AppContext& ctx) {
     k.rights = ctx.user.rights;
     k.group = ctx.user.restrictedGroup;
     k.today = ctx.todayText;
+    k.frenchOrder = SortOption::frenchOrder(ctx);
     if (k.group > 0) k.restrictedGroup = Paths::stamp(Groups::membershipPath(ctx, k.group));
     return k;
 }

@@ -13,7 +13,7 @@ class AppContext;
 // the masked copy of a person, so that nobody is found by something the user may not see.
 namespace DirectorySearch {
 
-// The flexible search: both texts in capitals, trimmed, É È Ê read as E, À as A, Ô as O; the
+// The flexible search: both texts in capitals, trimmed, without accents (Œ as OE, Ç as C); the
 // search's words may stand anywhere in that order ("*" between words and around). A search
 // that is not a valid pattern (an unclosed "[") is looked for as plain text. Empty finds all.
 bool RechercheSouple(const QString& text, const QString& search);
@@ -27,6 +27,7 @@ struct Scan {
     explicit Scan(AppContext& ctx);
     AppContext& ctx;
     MemberMask mask;
+    bool frenchOrder; // the lists' order when the scan was made
     std::vector<MaskedMember> members; // index i = member i + 1
     int count() const { return static_cast<int>(members.size()); }
     const MaskedMember& member(int n) const { return members[n - 1]; }
@@ -38,9 +39,13 @@ struct Scan {
     const QString& foldedSearchText(int n) const;
     int age(int n) const;
     bool former(int n) const;
+    // The key that puts the persons of a list in list order: with French order the person's
+    // letter and rank among everyone scanned, otherwise his member code (`ListOrder`).
+    const QString& listKey(int n) const;
 
 private:
     void derive() const;
+    mutable std::vector<QString> m_listKeys;
     mutable std::vector<QString> m_folded;
     mutable std::vector<qint16> m_ages;
     mutable std::vector<bool> m_formers;
@@ -62,6 +67,7 @@ private:
         QString rights;
         int group = 0;
         QString today; // ages change with the day
+        bool frenchOrder = true;
         bool operator==(const Key&) const = default;
     };
     static Key keyOf(AppContext& ctx);

@@ -100,8 +100,13 @@ QString MemberCard::caption() const {
 QString MemberCard::heading() const {
     if (!m_person) return {};
     QString text = caption();
-    if (m_person->Sexe == QLatin1String("F") && !blank(m_person->Nom_de_naissance))
-        text += QStringLiteral(" (née ") + rt(m_person->Nom_de_naissance) + QLatin1Char(')');
+    // "née" only tells a birth name that is not the surname (an import fills it with the surname).
+    QString surname = rt(m_person->Nom);
+    if (surname.startsWith(QLatin1Char('*'))) surname.remove(0, 1); // the former-member mark
+    const QString birthName = rt(m_person->Nom_de_naissance);
+    if (m_person->Sexe == QLatin1String("F") && !blank(birthName) &&
+        Cp1252::upper(birthName) != Cp1252::upper(surname.trimmed()))
+        text += QStringLiteral(" (née ") + birthName + QLatin1Char(')');
     return text;
 }
 

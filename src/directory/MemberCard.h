@@ -83,7 +83,8 @@ public:
     int member() const { return m_member; }
     const MaskedMember& person() const { return *m_person; }
 
-    // The heading: long civility, name surname first, " (née …)" for a woman with a birth name.
+    // The heading: long civility, name surname first, " (née …)" for a woman whose birth name is
+    // not her surname.
     QString heading() const;
     // The window caption: the heading without the birth name.
     QString caption() const;

@@ -143,6 +143,8 @@ void MemberEditor::goIdle() {
     form = Form{};
     groupRows.clear();
     eventRows.clear();
+    m_loadedGroups.clear();
+    m_loadedEvents.clear();
     m_hold.reset();
 }
 
@@ -233,6 +235,7 @@ bool MemberEditor::activated() {
 void MemberEditor::load(int member) {
     const MemberRecord r = readMember(member);
     m_loaded = r;
+    m_session.remember(r.raw);
     m_number = member;
     m_head = m_loadedHead = r.ChefDuFoyer;
     m_pastor = r.ResponsablePastoral;
@@ -288,6 +291,8 @@ void MemberEditor::load(int member) {
     form = f;
     loadGroups(member);
     loadEvents(member);
+    m_loadedGroups = groupRows;
+    m_loadedEvents = eventRows;
 }
 
 void MemberEditor::loadGroups(int member) {
@@ -648,6 +653,32 @@ MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
 
     MemberRecord rec = recordFromForm();
     MemberFiles files(m_ctx);
+    int headOnDisk = 0;
+    if (m_creating) {
+        if (!linksStillHold(MemberRecord::blank())) return {true, 0, QStringLiteral("InterroMembre")};
+    } else {
+        const MemberRecord now = files.read(m_number);
+        headOnDisk = now.ChefDuFoyer;
+        if (!now.inUse()) {
+            m_session.beforeWriting(recordSentence(), true, {});
+            return {true, 0, QStringLiteral("Nom")};
+        }
+        if (!linksStillHold(now)) return {true, 0, QStringLiteral("InterroMembre")};
+        // The household list is written by whoever attaches or detaches a person: it is taken as
+        // it is now, never as it was loaded.
+        rec.MembresDuFoyer = now.MembresDuFoyer;
+        switch (checkOtherCopies(now, rec)) {
+        case EditSession::Stale::Write: break;
+        case EditSession::Stale::TakeTheirs: {
+            const bool close = m_closeAfterSave || m_session.requestedNumber() != 0;
+            abandon();
+            if (closeWindow) *closeWindow = close;
+            return {};
+        }
+        case EditSession::Stale::BackToEditing:
+        case EditSession::Stale::Deleted: return {true, 0, QStringLiteral("Nom")};
+        }
+    }
     int number = m_number;
     if (m_creating) {
         number = files.AjouterMembre(rec, m_indexModifie);
@@ -658,7 +689,7 @@ MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
     } else {
         files.EnregistrerMembre(number, rec, m_indexModifie);
     }
-    saveHousehold(number, rec);
+    saveHousehold(number, rec, headOnDisk);
     saveGroups(number);
     savePhoto(number);
     saveEvents(number);
@@ -671,7 +702,92 @@ MemberEditor::Refusal MemberEditor::validate(bool* closeWindow) {
     return {};
 }
 
-void MemberEditor::saveHousehold(int number, const MemberRecord& rec) {
+bool MemberEditor::linksStillHold(const MemberRecord& now) {
+    auto refuse = [&](const QString& text) {
+        refuseTo(text + QStringLiteral("\nVérifiez la fiche, puis validez de nouveau."), true);
+        return false;
+    };
+    if (m_head > 0) {
+        const MemberRecord h = readMember(m_head);
+        const QString name = NomAffiche(h, NameOrder::FirstNameFirst).trimmed();
+        if (!h.inUse()) {
+            removeHead();
+            return refuse(QStringLiteral("Le chef du foyer choisi a été supprimé sur un autre poste : la fiche "
+                                         "n'a plus de chef du foyer."));
+        }
+        if (h.ChefDuFoyer > 0) {
+            removeHead();
+            return refuse(QStringLiteral("%1 a été rattaché(e) à un autre foyer sur un autre poste : choisissez "
+                                         "de nouveau le chef du foyer.")
+                              .arg(name));
+        }
+        if (std::any_of(now.MembresDuFoyer.begin(), now.MembresDuFoyer.end(), [](qint16 m) { return m != 0; }))
+            return refuse(QStringLiteral("Des personnes ont été rattachées au foyer de %1 sur un autre poste : "
+                                         "la fiche ne peut plus être rattachée au foyer de %2.")
+                              .arg(NomAffiche(now, NameOrder::FirstNameFirst).trimmed(), name));
+    }
+    if (m_pastor > 0 && !readMember(m_pastor).inUse()) {
+        removePastor();
+        return refuse(QStringLiteral("Le responsable du suivi pastoral choisi a été supprimé sur un autre "
+                                     "poste : la fiche n'a plus de responsable."));
+    }
+    return true;
+}
+
+EditSession::Stale MemberEditor::checkOtherCopies(const MemberRecord& now, const MemberRecord& rec) {
+    // Persons by their names, lists by their items: what the user sees in the form.
+    const EditSession::FieldView view = [this](const FieldDef& f, const QByteArray& bytes) -> QString {
+        if (f.name == QLatin1String("ChefDuFoyer") || f.name == QLatin1String("ResponsablePastoral")) {
+            const int n = RecordBytes::int16(bytes, f.offset);
+            return n > 0 ? NomAffiche(readMember(n), NameOrder::SurnameFirst).trimmed() : QString();
+        }
+        if (f.type == FieldType::Bool)
+            return RecordBytes::int16(bytes, f.offset) != 0 ? QStringLiteral("oui") : QStringLiteral("non");
+        return RecordLayout::fieldText(bytes, f);
+    };
+    std::vector<EditSession::Overwrite> changes =
+        m_session.overwrites(layoutOf<MemberRecord>(), now.raw, encodeRecord(rec),
+                             {QStringLiteral("DateMaj"), QStringLiteral("MembresDuFoyer")}, view);
+    // Memberships the user changed which the other copy changed otherwise.
+    for (const Membership& m : memberships(m_number)) {
+        if (m.mine == m.before || m.now == m.before || m.now == m.mine) continue;
+        const QString label = Groups::read(m_ctx, m.group).Libelle.trimmed();
+        auto shown = [&](QChar code) {
+            if (code == QLatin1Char(' ')) return QStringLiteral("absent");
+            const Category c = category(code);
+            return c.known ? c.label : QString(code);
+        };
+        changes.push_back({QStringLiteral("Groupe %1").arg(label), shown(m.now), shown(m.mine)});
+    }
+    return m_session.beforeWriting(recordSentence(), false, changes);
+}
+
+QString MemberEditor::recordSentence() const {
+    return QStringLiteral("La fiche de %1").arg(NomAffiche(m_loaded, NameOrder::FirstNameFirst).trimmed());
+}
+
+std::vector<MemberEditor::Membership> MemberEditor::memberships(int number) const {
+    auto codeIn = [](const std::vector<GroupRow>& rows, int group) {
+        for (const GroupRow& r : rows) {
+            if (r.group == group) return r.code;
+        }
+        return QChar(QLatin1Char(' '));
+    };
+    std::vector<Membership> out;
+    const int groups = Groups::count(m_ctx);
+    for (int g = 1; g <= groups; ++g) {
+        QChar now = QLatin1Char(' ');
+        if (number > 0 && Groups::hasMembershipFile(m_ctx, g)) {
+            const QByteArray bytes = Groups::membership(m_ctx, g);
+            if (number <= bytes.size())
+                now = Cp1252::decodeChar(static_cast<unsigned char>(bytes.at(number - 1)));
+        }
+        out.push_back({g, codeIn(m_loadedGroups, g), now, codeIn(groupRows, g)});
+    }
+    return out;
+}
+
+void MemberEditor::saveHousehold(int number, const MemberRecord& rec, int headOnDisk) {
     MemberFiles files(m_ctx);
     const int count = files.count();
     auto write = [&](int n, const MemberRecord& r) { files.EnregistrerMembre(n, r, m_indexModifie); };
@@ -710,26 +826,26 @@ void MemberEditor::saveHousehold(int number, const MemberRecord& rec) {
         shareWith(m_head, head, rec);
         write(m_head, head);
     }
-    if (m_loadedHead != 0 && m_loadedHead != m_head && m_loadedHead <= count) {
-        MemberRecord old = files.read(m_loadedHead);
-        for (qint16& slot : old.MembresDuFoyer) {
+    // The person leaves the household he had when loaded, and the one another copy may have
+    // attached him to meanwhile.
+    for (const int old : {m_loadedHead, headOnDisk == m_loadedHead ? 0 : headOnDisk}) {
+        if (old <= 0 || old == m_head || old > count) continue;
+        MemberRecord former = files.read(old);
+        if (!listed(former, number)) continue;
+        for (qint16& slot : former.MembresDuFoyer) {
             if (slot == number) slot = 0;
         }
-        write(m_loadedHead, old);
+        write(old, former);
     }
 }
 
 void MemberEditor::saveGroups(int number) {
-    const int groups = Groups::count(m_ctx);
-    for (int g = 1; g <= groups; ++g) {
-        QChar wanted = QLatin1Char(' ');
-        for (const GroupRow& r : groupRows) {
-            if (r.group == g) wanted = r.code;
-        }
-        const bool exists = Groups::hasMembershipFile(m_ctx, g);
-        if (!exists && wanted == QLatin1Char(' ')) continue;
+    for (const Membership& m : memberships(m_creating ? 0 : number)) {
+        // A group the user left as loaded keeps what another copy may have written there since.
+        if (!m_creating && m.mine == m.before) continue;
+        if (m.mine == QLatin1Char(' ') && !Groups::hasMembershipFile(m_ctx, m.group)) continue;
         int changed = 0;
-        Groups::ModifierAppartenance(m_ctx, number, g, wanted, changed);
+        Groups::ModifierAppartenance(m_ctx, number, m.group, m.mine, changed);
     }
 }
 
@@ -749,10 +865,33 @@ void MemberEditor::savePhoto(int number) {
 }
 
 void MemberEditor::saveEvents(int number) {
-    if (!m_creating && m_eventsChanged) Events::detachMember(m_ctx, number, Events::Detach::ClearInfo);
+    auto same = [](const EventRow& a, const EventRow& b) {
+        return a.number == b.number && a.date == b.date && a.type == b.type && a.place == b.place &&
+               a.info == b.info;
+    };
+    auto loadedRow = [&](int event) -> const EventRow* {
+        for (const EventRow& r : m_loadedEvents) {
+            if (r.number == event) return &r;
+        }
+        return nullptr;
+    };
     FileTable& files = m_ctx.files;
     OpenedSlot opened(files, Slot::Events);
+    // Only the events the user removed leave the person: one another copy gave him meanwhile stays.
+    for (const EventRow& was : m_loadedEvents) {
+        const bool kept = std::any_of(eventRows.begin(), eventRows.end(),
+                                      [&](const EventRow& r) { return r.number == was.number; });
+        if (kept || was.number > files.count(Slot::Events)) continue;
+        EventRecord e = files.read<EventRecord>(Slot::Events, was.number);
+        if (e.Membre != number) continue;
+        e.Membre = 0;
+        e.Info.clear();
+        files.write(Slot::Events, was.number, e);
+    }
     for (const EventRow& row : eventRows) {
+        // An event as loaded is not written back over what another copy made of it.
+        if (const EventRow* was = row.number > 0 ? loadedRow(row.number) : nullptr; was && same(*was, row))
+            continue;
         EventRecord e;
         e.TypeEvenement = row.type;
         e.Membre = static_cast<qint16>(number);

@@ -173,7 +173,21 @@ private:
     bool householdHasRoom(int head) const;
     void refuseFullHousehold(const MemberRecord& head);
     MemberRecord recordFromForm() const;
-    void saveHousehold(int number, const MemberRecord& rec);
+    // What another copy did to the person since the load: refused when it deleted him, asked
+    // when this save would overwrite its changes. `rec` takes the household list as it is now.
+    EditSession::Stale checkOtherCopies(const MemberRecord& now, const MemberRecord& rec);
+    // "La fiche de Paul MARTIN", as the questions about other copies name the person.
+    QString recordSentence() const;
+    // The person's category in each group: as loaded, as on disk now, as the form has it.
+    struct Membership {
+        int group = 0;
+        QChar before, now, mine;
+    };
+    std::vector<Membership> memberships(int number) const;
+    // The head and the pastoral manager as they are now: a deleted one, or a head attached
+    // meanwhile to another household, refuses the save and is taken out of the form.
+    bool linksStillHold(const MemberRecord& now);
+    void saveHousehold(int number, const MemberRecord& rec, int headOnDisk);
     void saveGroups(int number);
     void savePhoto(int number);
     void saveEvents(int number);
@@ -193,6 +207,8 @@ private:
     int m_loadedHead = 0;
     int m_pastor = 0;
     MemberRecord m_loaded;
+    std::vector<GroupRow> m_loadedGroups;
+    std::vector<EventRow> m_loadedEvents;
     QString m_chosenPhoto;
     std::unique_ptr<Events::NumberHold> m_hold;
     QList<QPair<QChar, QString>> m_categories;

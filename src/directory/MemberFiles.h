@@ -56,8 +56,11 @@ public:
     using Code = std::array<char, 10>;
     static void trier(std::vector<Code>& codes, std::vector<qint16>& numbers);
 
+    // The member file, whose lock copies take in turn to add a person, write the index or
+    // mend the links between persons.
+    QString turnPath() const { return membersPath(); }
+
 private:
-    // The member file, whose lock copies take in turn to add a person or write the index.
     QString membersPath() const;
     void writeWhole(int slot, const QByteArray& bytes);
     // The work of the three above, while the turn is held (the lock is not reentrant).

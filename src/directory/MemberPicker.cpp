@@ -1,29 +1,41 @@
 #include "directory/MemberPicker.h"
 
+#include "common/Cp1252.h"
+#include "directory/ListOrder.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
 #include "store/AppContext.h"
+#include "store/SortOption.h"
 
 namespace MemberPicker {
 
 std::vector<Row> tabRows(AppContext& ctx, int tab) {
     MemberFiles members(ctx);
     const int count = members.count();
-    const std::vector<qint16> index = members.readIndex();
     const QByteArray codes = members.readCodes();
     const unsigned char letter = static_cast<unsigned char>(64 + tab);
 
     std::vector<int> listed;
-    for (const qint16 n : index) {
-        if (n < 1 || n > count || qsizetype(n) * 10 > codes.size()) continue;
-        const char* code = codes.constData() + (n - 1) * 10;
-        const unsigned char c = static_cast<unsigned char>(code[0]);
-        if (tab != StarTab) {
-            if (c > letter) break; // the index is in code order: the letter is over
-            if (c == letter) listed.push_back(n);
-        } else if (QByteArray(code, 10) != QByteArray(10, ' ') && (c < 'A' || c > 'Z')) {
-            listed.push_back(n);
+    const bool french = SortOption::frenchOrder(ctx);
+    if (french) {
+        // Accented initials are filed under their letter, wherever the index puts their codes.
+        const QChar wanted = tab == StarTab ? ListOrder::NoLetter : QChar(letter);
+        for (int n = 1; n <= count && qsizetype(n) * 10 <= codes.size(); ++n) {
+            if (ListOrder::letterOfCode(Cp1252::decode(codes.constData() + (n - 1) * 10, 10), true) == wanted)
+                listed.push_back(n);
+        }
+    } else {
+        for (const qint16 n : members.readIndex()) {
+            if (n < 1 || n > count || qsizetype(n) * 10 > codes.size()) continue;
+            const char* code = codes.constData() + (n - 1) * 10;
+            const unsigned char c = static_cast<unsigned char>(code[0]);
+            if (tab != StarTab) {
+                if (c > letter) break; // the index is in code order: the letter is over
+                if (c == letter) listed.push_back(n);
+            } else if (QByteArray(code, 10) != QByteArray(10, ' ') && (c < 'A' || c > 'Z')) {
+                listed.push_back(n);
+            }
         }
     }
 
@@ -39,7 +51,17 @@ std::vector<Row> tabRows(AppContext& ctx, int tab) {
                         RecordBytes::text(rec, Sexe, 1),
                         AgeEnAnnees(RecordBytes::text(rec, Date_de_naissance, 10), ctx.todayText)});
     }
-    return rows;
+    if (!french) return rows;
+    std::vector<ListOrder::Person> people;
+    people.reserve(rows.size());
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        people.push_back({i, ListOrder::NoLetter, rows[i].nom, rows[i].prenom}); // `member`: the row here
+    ListOrder::sortFrench(people);
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const ListOrder::Person& p : people)
+        sorted.push_back(std::move(rows[p.member]));
+    return sorted;
 }
 
 int tabOfCharacter(QChar c) {

@@ -1,5 +1,6 @@
 #include "directory/SheetPeople.h"
 
+#include "directory/ListOrder.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberMask.h"
 #include "directory/MemberOps.h"
@@ -62,7 +63,7 @@ LatestByMember::Lines latestVisitLines(AppContext& ctx, int manager) {
     // The sheets are read while the persons are scanned.
     FilesReadMeanwhile sheets(ctx, Slot::FollowUpOf, Pastoral::readableUsers(ctx));
     auto scan = std::make_shared<const PeopleScan>(ctx);
-    const std::vector<int> members = currentMembers(*scan, MemberFiles(ctx).readIndex(), manager);
+    const std::vector<int> members = currentMembers(*scan, ListOrder::members(ctx), manager);
     const auto visible = [&scan = *scan](int member) {
         return member >= 1 && member <= scan.count() && scan.mask.maySee(member);
     };

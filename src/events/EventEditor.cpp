@@ -4,6 +4,7 @@
 #include "events/Events.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/RecordLayout.h"
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ void EventEditor::load(int number) {
     const std::vector<EventRecord> events = Events::readAll(m_ctx);
     if (number < 1 || number > static_cast<int>(events.size())) return;
     const EventRecord& e = events[number - 1];
+    m_session.remember(e.raw);
     m_number = number;
     type = e.TypeEvenement.trimmed();
     date = e.DateEvenement.trimmed();
@@ -132,6 +134,27 @@ EventEditor::Refusal EventEditor::validate(bool* closeAfter) {
     e.DateEvenement = Dates::stored(date);
     e.Info = Events::typedInfo(info);
     e.Lieu = Events::typedPlace(place);
+    if (!adding()) {
+        const std::vector<EventRecord> events = Events::readAll(m_ctx);
+        const EventRecord now = m_number <= static_cast<int>(events.size()) ? events[m_number - 1] : EventRecord{};
+        const QString what = QStringLiteral("La fiche de l'événement du %1").arg(Dates::stored(date));
+        switch (m_session.beforeWriting(what, layoutOf<EventRecord>(), now.raw, !now.isLive(), encodeRecord(e))) {
+        case EditSession::Stale::Write: break;
+        case EditSession::Stale::TakeTheirs: {
+            const bool fromList = m_session.requestedNumber() != 0;
+            abandon();
+            if (closeAfter) *closeAfter = fromList;
+            return Refusal::None;
+        }
+        case EditSession::Stale::BackToEditing:
+        case EditSession::Stale::Deleted: return Refusal::OtherCopy;
+        }
+    }
+    // The person may have been deleted on another computer since he was chosen.
+    if (m_person && !m_person(member).exists) {
+        tellPersonDeleted(m_ctx, QStringLiteral("La personne de l'événement"));
+        return Refusal::NoPerson;
+    }
     m_number = Events::save(m_ctx, adding() ? 0 : m_number, e);
     Events::addType(types, e.TypeEvenement.trimmed());
     std::sort(types.begin(), types.end(),

@@ -55,7 +55,9 @@ public:
     // `Cmd_DansEglise`: the church's name as the place (nothing when the church file is empty).
     void placeInChurch();
 
-    enum class Refusal { None, NoPerson, BadDate, NoType };
+    // OtherCopy: another computer changed the event meanwhile and the user goes back to editing,
+    // or deleted it.
+    enum class Refusal { None, NoPerson, BadDate, NoType, OtherCopy };
     // Checks, writes and goes idle; on a refusal the message was shown and the edit goes on.
     // `closeAfter` tells whether the window closes now (a modification asked by the event list).
     Refusal validate(bool* closeAfter = nullptr);

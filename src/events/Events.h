@@ -15,7 +15,7 @@ namespace Events {
 // Every record of the event file, in record order (deleted ones included), read in one go.
 std::vector<EventRecord> readAll(AppContext& ctx);
 
-// Two type texts are the same type when, in capitals, with É È Ê read as E, À as A and Ô as O,
+// Two type texts are the same type when, in capitals without accents (Œ as OE, Ç as C...),
 // and trimmed, they are equal.
 QString typeKey(const QString& type);
 

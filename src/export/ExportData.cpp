@@ -320,14 +320,18 @@ bool writeMembers(AppContext& ctx, const ExportOptions& options, const std::vect
     });
 }
 
-void ProposerOuvertureExport(AppContext& ctx, const QString& path, const OutputFiles::OpenDocument& open) {
+void ProposerOuvertureExport(AppContext& ctx, const QString& path, const OutputFiles::OpenDocument& open,
+                             const OutputFiles::OpenDocument& show) {
     const bool csv = csvFormat(ctx);
     const QString question =
         ctx.TexteCatalogue(csv ? AskOpenCsv : AskShowText, QDir::toNativeSeparators(path));
     if (ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, question, false) !=
         Dialogs::Answer::Yes)
         return;
-    open(csv ? path : QFileInfo(path).absolutePath());
+    if (csv)
+        open(path);
+    else
+        show(path);
 }
 
 } // namespace ExportData

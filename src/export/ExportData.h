@@ -47,9 +47,10 @@ bool writeMembers(AppContext& ctx, const ExportOptions& options, const std::vect
                   const QString& path, bool csv, bool replace, QString* error = nullptr,
                   int* lines = nullptr);
 
-// ProposerOuvertureExport: in csv, catalogue text 420 asks whether to open the file; in text,
-// catalogue text 433 whether to show it in its folder.
+// ProposerOuvertureExport: in csv, catalogue text 420 asks whether to open the file (`open`); in
+// text, catalogue text 433 whether to show it selected in its folder (`show`).
 void ProposerOuvertureExport(AppContext& ctx, const QString& path,
-                             const OutputFiles::OpenDocument& open = OutputFiles::openWithSystem);
+                             const OutputFiles::OpenDocument& open = OutputFiles::openWithSystem,
+                             const OutputFiles::OpenDocument& show = OutputFiles::showInFileManager);
 
 } // namespace ExportData

@@ -60,9 +60,9 @@ QString postcode(AppContext& ctx) {
 
 } // namespace
 
-Refusal refusal(AppContext& ctx, bool restoring) {
+Refusal refusal(AppContext& ctx, Operation operation) {
     if (!ctx.user.loggedIn()) return Refusal::NotLoggedIn;
-    if (restoring && !ctx.user.has(Right::ManageUsers)) return Refusal::MissingRight;
+    if (operation == Operation::RestoreCommon && !ctx.user.has(Right::ManageUsers)) return Refusal::MissingRight;
     if (AccessMarkers::usersAtWork(ctx.dataFolder()) >= 2) return Refusal::Crowded;
     return Refusal::None;
 }
@@ -73,7 +73,8 @@ QString refusalText(AppContext& ctx, Refusal r) {
         return QStringLiteral("aucun utilisateur n'est connecté");
     case Refusal::MissingRight:
         return QStringLiteral(
-            "la restauration est réservée à l'utilisateur qui a le droit de gérer les utilisateurs");
+            "la restauration des données communes est réservée à l'utilisateur qui a le droit de gérer les "
+            "utilisateurs");
     case Refusal::Crowded:
         return QStringLiteral("d'autres utilisateurs travaillent dans le dossier « %1 »")
             .arg(ctx.dataFolder());

@@ -13,10 +13,12 @@ namespace Backup {
 
 enum class Kind { Common, Personal };
 
-// Whether the logged-in user may back up or restore now: someone must be logged in, a restore
-// needs right 1, and nobody else may be at work in the folder (catalogue message 133).
+// Whether the logged-in user may back up or restore now: someone must be logged in, restoring the
+// common archive needs right 1 (it replaces everybody's files; a personal archive only brings back
+// the user's own), and nobody else may be at work in the folder (catalogue message 133).
+enum class Operation { Backup, RestoreCommon, RestorePersonal };
 enum class Refusal { None, NotLoggedIn, MissingRight, Crowded };
-Refusal refusal(AppContext& ctx, bool restoring);
+Refusal refusal(AppContext& ctx, Operation operation);
 // The refusal as one line, for the command line.
 QString refusalText(AppContext& ctx, Refusal refusal);
 

@@ -84,6 +84,11 @@ void groupTypesOfKind(AppContext& ctx, int kind, QString& designation, QStringLi
         types << records[i].LibelleTypeGroupe.trimmed();
 }
 
+QString mainCaption(AppContext& ctx) {
+    OpenedSlot o(ctx.files, Slot::Church);
+    return ctx.files.read<ChurchRecord>(Slot::Church, 1).Nom.trimmed() + QStringLiteral(" - ") + ctx.programTitle;
+}
+
 Details load(AppContext& ctx) {
     Details d;
     {

@@ -39,6 +39,8 @@ struct Details {
 
 // The data as stored (texts right-trimmed).
 Details load(AppContext& ctx);
+// The main window's caption: the trimmed name of church record 1, " - " and the program title.
+QString mainCaption(AppContext& ctx);
 // The group-type file of a kind (created with the kind's defaults when missing): its designation
 // and its types. The settings record keeps its own kind.
 void groupTypesOfKind(AppContext& ctx, int kind, QString& designation, QStringList& types);

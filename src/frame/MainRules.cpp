@@ -42,7 +42,8 @@ const QList<ItemDef>& items() {
         {"Mnu_Initialisation", "Mnu_Exportations", "Exporter en fichiers au format txt ou csv", "", false,
          true, 0, 0, true},
         {"Mnu_Initialisation", "Mnu_sauvegarde", "&Sauvegarder", "Ctrl+S", true, true, 0, 0, true},
-        {"Mnu_Initialisation", "Mnu_restauration", "&Restaurer", "", false, true, 1, 345, true},
+        // Restore asks right 1 in its window, for the common archive only.
+        {"Mnu_Initialisation", "Mnu_restauration", "&Restaurer", "", false, true, 0, 0, true},
         {"Mnu_Initialisation", "Mnu_MARISMails", "Configurer ou exécuter Maris Mails", "", true, false, 0, 0,
          false},
         {"Mnu_Initialisation", "Mnu_configuration_impression", "", "", false, true, 0, 0, false},

@@ -147,9 +147,22 @@ int Result::message() const {
     return 0;
 }
 
+QString Result::reason() const {
+    if (status == Status::NotABackup)
+        return QStringLiteral("ce fichier n'est pas une sauvegarde que l'on puisse restaurer ici (") +
+               error + QLatin1Char(')');
+    return error;
+}
+
+QString Result::failureText() const {
+    return QStringLiteral("La restauration a échoué : ") + reason() +
+           QStringLiteral(".\r\nVos données n'ont pas été modifiées.");
+}
+
 Result restore(AppContext& ctx, Backup::Kind kind, const QString& archivePath, Progress* progress) {
     Progress& shown = progress ? *progress : ctx.progress;
-    if (const Backup::Refusal why = Backup::refusal(ctx, true); why != Backup::Refusal::None) {
+    if (const Backup::Refusal why = Backup::refusal(
+            ctx, kind == Backup::Kind::Common ? Backup::Operation::RestoreCommon : Backup::Operation::RestorePersonal); why != Backup::Refusal::None) {
         Result r = ended(Status::Refused, Backup::refusalText(ctx, why));
         r.refusal = why;
         return r;

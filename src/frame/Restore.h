@@ -30,6 +30,11 @@ struct Result {
     bool done() const { return status == Status::Done; }
     // The catalogue message that tells the user (0 when none).
     int message() const;
+    // Why nothing was restored, as one clause ("ce fichier n'est pas une sauvegarde … (…)").
+    QString reason() const;
+    // What the user is told when nothing was restored: that the restore failed, why, and that the
+    // data folder was left as it was (true of every failure: the replace is whole or nothing).
+    QString failureText() const;
 };
 
 // The common archive: the church's shared files and the photos. Every membership file and the

@@ -8,6 +8,7 @@
 #include "store/Basic.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -60,12 +61,16 @@ QString Session::lastAccessText() {
     return m_ctx.TexteCatalogue(101, s.DernierUtilisateur.trimmed(), when);
 }
 
-bool Session::openLoginWindow() {
+bool Session::openLoginWindow(const std::function<void(const QString&)>& show) {
     m_ctx.files.OuvrirFichier(Slot::Settings);
     m_ctx.settings = m_ctx.files.read<SettingsRecord>(Slot::Settings, 1);
     m_ctx.files.close(Slot::Settings);
+    if (show) show(lastAccessText());
     const SettingsRecord& s = m_ctx.settings;
-    if (s.FinDerniereConnexion == s.DebutDerniereConnexion && s.DebutDerniereConnexion != 0) {
+    // The end is written only by the last copy at work; a copy that ended while others worked
+    // has its end in the file of ended connections.
+    if (s.FinDerniereConnexion == s.DebutDerniereConnexion && s.DebutDerniereConnexion != 0 &&
+        !endedProperly(s.DernierUtilisateur.trimmed(), s.DebutDerniereConnexion)) {
         const auto answer =
             m_ctx.dialogs.question(Dialogs::Icon::Error, m_ctx.programTitle,
                                    m_ctx.TexteCatalogue(435, s.DernierUtilisateur.trimmed()), true);
@@ -128,9 +133,36 @@ void Session::recordConnection() {
     files.write(Slot::Settings, 1, s);
     files.close(Slot::Settings);
     m_ctx.settings = s;
+    m_start = now;
+}
+
+namespace {
+
+QString endedLine(const QString& user, double start) {
+    return user.trimmed() + QLatin1Char('\t') + QString::number(start, 'g', 17);
+}
+
+} // namespace
+
+bool Session::endedProperly(const QString& user, double start) const {
+    QFile file(m_ctx.dataPath(QString::fromLatin1(EndedConnectionsFile)));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray wanted = Cp1252::encode(endedLine(user, start));
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.trimmed() == wanted) return true;
+    }
+    return false;
 }
 
 void Session::recordEndOfConnection() {
+    if (m_start != 0) {
+        // One whole line in one append, so that copies ending together never mix their lines.
+        const QString name = m_ctx.user.loggedIn() ? m_ctx.user.name : anonymousName().left(40);
+        QFile file(m_ctx.dataPath(QString::fromLatin1(EndedConnectionsFile)));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            file.write(Cp1252::encode(endedLine(name, m_start)) + "\r\n");
+        m_start = 0;
+    }
     if (AccessMarkers::usersAtWork(m_ctx.dataFolder()) > 1) return;
     FileTable& files = m_ctx.files;
     files.OuvrirFichier(Slot::Settings);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <functional>
 
 class AppContext;
 
@@ -23,11 +24,13 @@ public:
     // preselect, and the end of the previous user's session.
     QList<Row> rows();
     int preselectedRow(const QList<Row>& rows) const;
-    // "Dernier accès" text (catalogue text 101).
+    // "Dernier accès" text (catalogue text 101), from the settings record as last read.
     QString lastAccessText();
-    // Steps at every showing of the login window: the warning of a connection never closed
-    // (false: the user chose to stop the program), then the previous user logged out.
-    bool openLoginWindow();
+    // Steps at every showing of the login window: the settings record read again (the last
+    // connection as every copy left it), `show` given the "Dernier accès" text, the warning of a
+    // connection never closed (false: the user chose to stop the program), then the previous
+    // user logged out.
+    bool openLoginWindow(const std::function<void(const QString& lastAccess)>& show = {});
     void resetFailures() { m_failures = 0; }
 
     enum class Outcome {
@@ -52,6 +55,12 @@ public:
     void recordConnection();
     void recordEndOfConnection();
 
+    // Each copy's own end of connection: one line appended to this file of the data folder (the
+    // user's name, a TAB and the start of the connection as stored), so that the warning of a
+    // connection never closed comes only after a crash, whoever was the last to log in.
+    static constexpr const char* EndedConnectionsFile = "Connexions closes.txt";
+    bool endedProperly(const QString& user, double start) const;
+
     // A password as the keys type it: upper case, cut to the stored 15 characters.
     static QString typedKeys(const QString& text);
     // The name shown when nobody is logged in: login name + "/" + computer name.
@@ -60,4 +69,7 @@ public:
 private:
     AppContext& m_ctx;
     int m_failures = 0;
+    // The start this copy wrote at its last login window, 0 once its end is recorded: other
+    // copies may have written theirs into the settings record since.
+    double m_start = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "common/FileOps.h"
 #include "common/StoreError.h"
+#include "frame/ChurchDetails.h"
 #include "frame/Session.h"
 #include "frame/StagedReplace.h"
 #include "platform/Paths.h"
@@ -114,10 +115,7 @@ void Startup::initialiseData() {
 
     // 5. The church records and the main caption.
     CoreRecords::createDefaultChurches(m_ctx);
-    files.OuvrirFichier(Slot::Church);
-    const auto church = files.read<ChurchRecord>(Slot::Church, 1);
-    files.close(Slot::Church);
-    m_caption = church.Nom.trimmed() + QStringLiteral(" - ") + m_ctx.programTitle;
+    m_caption = ChurchDetails::mainCaption(m_ctx);
 
     // 6. The member count.
     files.OuvrirFichier(Slot::Members);
@@ -150,9 +148,9 @@ bool Startup::endProgram(const WindowPlacement& window, QString* error) {
     // The session's end: the user's own end work, then the end of the connection, recorded while
     // this copy's marker still counts it among the users at work.
     if (m_ctx.user.loggedIn()) m_ctx.runHooks(Hook::BeforeLogout);
-    if (m_sessionStarted) {
+    if (m_session) {
         try {
-            Session(m_ctx).recordEndOfConnection();
+            m_session->recordEndOfConnection();
         } catch (const StoreError&) {
             // the folder went away: nothing to record in it
         }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class Session;
+
 class AppContext;
 
 // The start of the program on a computer and a data folder, and its end.
@@ -40,7 +42,8 @@ public:
     SettingsFile& settingsFile() { return m_settingsFile; }
 
     // A login window has run on the folder: the end of the program records the end of the connection.
-    void setSessionStarted(bool started) { m_sessionStarted = started; }
+    // The session of the program's login window, whose end `endProgram` records.
+    void setSession(Session* session) { m_session = session; }
 
 private:
     void initialiseSettingsRecord();
@@ -49,5 +52,5 @@ private:
     SettingsFile m_settingsFile;
     QString m_caption;
     QStringList m_categories;
-    bool m_sessionStarted = false;
+    Session* m_session = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
 #include "store/MemberCategoryRecord.h"
+#include "store/RecordLayout.h"
 
 #include <algorithm>
 
@@ -46,6 +47,7 @@ void GroupEditor::goIdle() {
     Adresse3.clear();
     Date_Reunion.clear();
     m_rows.clear();
+    m_loadedMembership.clear();
 }
 
 void GroupEditor::startEditing(int group) {
@@ -73,6 +75,7 @@ bool GroupEditor::exists(int group) const {
 bool GroupEditor::load(int group) {
     if (!exists(group)) return false;
     const GroupRecord g = Groups::read(m_ctx, group);
+    m_session.remember(g.raw);
     const int type = CoreRecords::groupTypeOfCode(g.typeCode());
     const int types = static_cast<int>(Groups::RemplirTypesGroupe(m_ctx, false).size());
     typeIndex = type >= 1 && type <= types ? type - 1 : 0;
@@ -85,6 +88,7 @@ bool GroupEditor::load(int group) {
     Date_Reunion = g.Date_Reunion.trimmed();
     m_rows.clear();
     const QByteArray bytes = Groups::membership(m_ctx, group);
+    m_loadedMembership = bytes;
     for (qsizetype k = 1; k <= bytes.size(); ++k) {
         const char c = bytes.at(k - 1);
         if (c != ' ')
@@ -210,6 +214,42 @@ GroupEditor::Refusal GroupEditor::validate(bool* closeWindow) {
     members.reserve(static_cast<qsizetype>(m_rows.size()));
     for (const Row& r : m_rows)
         members << qMakePair(r.member, r.code);
+    if (!adding()) {
+        const GroupRecord now = Groups::read(m_ctx, m_number);
+        // Members the user changed win; the others are as another copy may have left them since
+        // (a person added on his own card, a person deleted).
+        const QByteArray nowBytes = Groups::membership(m_ctx, m_number);
+        QByteArray mine(std::max(nowBytes.size(), m_loadedMembership.size()), ' ');
+        for (const auto& [member, code] : members) {
+            if (member > 0 && member <= mine.size()) mine[member - 1] = Cp1252::encodeChar(code);
+        }
+        std::vector<EditSession::Overwrite> changes =
+            m_session.overwrites(layoutOf<GroupRecord>(), now.raw, encodeRecord(g));
+        members.clear();
+        for (qsizetype k = 1; k <= mine.size(); ++k) {
+            const char before = k <= m_loadedMembership.size() ? m_loadedMembership.at(k - 1) : ' ';
+            const char theirs = k <= nowBytes.size() ? nowBytes.at(k - 1) : ' ';
+            const char wanted = mine.at(k - 1);
+            if (wanted != before && theirs != before && theirs != wanted)
+                changes.push_back({memberName ? memberName(static_cast<int>(k)) : QString::number(k),
+                                   QString(Cp1252::decodeChar(static_cast<unsigned char>(theirs))),
+                                   QString(Cp1252::decodeChar(static_cast<unsigned char>(wanted)))});
+            const char kept = wanted != before ? wanted : theirs;
+            if (kept != ' ') members << qMakePair(static_cast<int>(k), Cp1252::decodeChar(static_cast<unsigned char>(kept)));
+        }
+        const QString what = QStringLiteral("La fiche du groupe « %1 »").arg(Libelle.trimmed());
+        switch (m_session.beforeWriting(what, now.isDeleted(), changes)) {
+        case EditSession::Stale::Write: break;
+        case EditSession::Stale::TakeTheirs: {
+            const bool close = m_closeAfterSave || m_session.requestedNumber() != 0;
+            abandon();
+            if (closeWindow) *closeWindow = close;
+            return Refusal::None;
+        }
+        case EditSession::Stale::BackToEditing:
+        case EditSession::Stale::Deleted: return Refusal::OtherCopy;
+        }
+    }
     Groups::save(m_ctx, adding() ? 0 : m_number, g, &members);
     const bool close = m_closeAfterSave || m_session.requestedNumber() != 0;
     goIdle();

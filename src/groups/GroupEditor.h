@@ -81,7 +81,9 @@ public:
     bool placeFromChurch();
     void setPlace(const MeetingPlace& place);
 
-    enum class Refusal { None, EmptyLabel };
+    // OtherCopy: another computer changed the group meanwhile and the user goes back to editing,
+    // or deleted it.
+    enum class Refusal { None, EmptyLabel, OtherCopy };
     // Writes the group and its whole membership, then goes idle. `closeWindow` tells whether the
     // window was opened for this edit by another window and now closes.
     Refusal validate(bool* closeWindow = nullptr);
@@ -103,6 +105,7 @@ private:
     bool m_closeAfterSave = false;
     int m_number = 0;
     std::vector<Row> m_rows;
+    QByteArray m_loadedMembership; // as loaded: another copy's changes since are merged at Valider
     QList<QPair<QChar, QString>> m_categories; // the ten categories: code, trimmed label
     std::optional<MeetingPlace> m_church;
 };

@@ -4,6 +4,7 @@
 #include "groups/Groups.h"
 #include "store/AppContext.h"
 #include "store/Dates.h"
+#include "store/RecordLayout.h"
 #include "store/RecordNotes.h"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ bool PlanningEditor::load(int planning) {
     const std::vector<GroupPlanningRecord> plans = GroupPlannings::own(m_ctx);
     if (planning < 1 || planning > static_cast<int>(plans.size())) return false;
     const GroupPlanningRecord& p = plans[planning - 1];
+    m_session.remember(p.raw);
     m_number = planning;
     group = p.Groupe;
     if (!p.isLive()) return false;
@@ -154,6 +156,7 @@ PlanningEditor::Refusal PlanningEditor::validate() {
         const std::vector<GroupPlanningRecord> plans = GroupPlannings::own(m_ctx);
         if (m_number <= static_cast<int>(plans.size())) p = plans[m_number - 1];
     }
+    const GroupPlanningRecord now = p;
     p.Groupe = static_cast<qint16>(group);
     date = Dates::stored(date);
     time = *hour;
@@ -185,6 +188,17 @@ PlanningEditor::Refusal PlanningEditor::validate() {
     p.Adresse2 = place.Adresse2;
     p.CodePostal = place.CodePostal;
     p.Adresse3 = place.Adresse3;
+    // Deleted meanwhile: its responsible person or its group was deleted on another computer.
+    switch (m_session.beforeWriting(QStringLiteral("La fiche du planning du %1").arg(date),
+                                    layoutOf<GroupPlanningRecord>(), now.raw, m_number > 0 && !now.isLive(),
+                                    encodeRecord(p),
+                                    {QStringLiteral("Intervenants"), QStringLiteral("Roles"),
+                                     QStringLiteral("NombrePersonnes")})) {
+    case EditSession::Stale::Write: break;
+    case EditSession::Stale::TakeTheirs: return Refusal::TheirsKept;
+    case EditSession::Stale::BackToEditing:
+    case EditSession::Stale::Deleted: return Refusal::OtherCopy;
+    }
     m_number = GroupPlannings::save(m_ctx, m_number, p);
     return Refusal::None;
 }

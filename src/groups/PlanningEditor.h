@@ -65,7 +65,10 @@ public:
     // The church or a member's address as place.
     bool placeFromChurch();
 
-    enum class Refusal { None, NoResponsible, BadDate, BadTime, TooManyLines };
+    // Another computer changed the planning meanwhile (its responsible person or its group
+    // deleted): OtherCopy, the edit goes on; TheirsKept, the user keeps the other's version and
+    // nothing is written.
+    enum class Refusal { None, NoResponsible, BadDate, BadTime, TooManyLines, OtherCopy, TheirsKept };
     // The checks (messages 28, 200, 24), then the planning written (appended when new). Past 25
     // participants message 29 is shown and the others are dropped. The editor stays open: the
     // window closes after the mail, if any.

@@ -2,6 +2,7 @@
 
 #include "pastoral/Pastoral.h"
 #include "store/AppContext.h"
+#include "store/RecordLayout.h"
 #include "store/Dates.h"
 
 FollowUpEditor::FollowUpEditor(AppContext& ctx, SheetPersonLookup person)
@@ -38,6 +39,7 @@ bool FollowUpEditor::load(int number) {
     const std::vector<FollowUpRecord> sheets = Pastoral::ownSheets(m_ctx);
     if (number < 1 || number > static_cast<int>(sheets.size())) return false;
     const FollowUpRecord& s = sheets[number - 1];
+    m_session.remember(s.raw);
     m_number = number;
     if (!s.isLive()) return true;
     showRecord(s);
@@ -78,7 +80,20 @@ FollowUpEditor::Refusal FollowUpEditor::validate(bool* closeAfter) {
         const std::vector<FollowUpRecord> sheets = Pastoral::ownSheets(m_ctx);
         if (m_number >= 1 && m_number <= static_cast<int>(sheets.size())) s = sheets[m_number - 1];
     }
+    const FollowUpRecord now = s;
     fillRecord(s);
+    switch (m_session.beforeWriting(QStringLiteral("La fiche de suivi du %1").arg(date), layoutOf<FollowUpRecord>(),
+                                    now.raw, !adding() && !now.isLive(), encodeRecord(s))) {
+    case EditSession::Stale::Write: break;
+    case EditSession::Stale::TakeTheirs: {
+        const bool fromElsewhere = m_session.requestedNumber() != 0;
+        abandon();
+        if (closeAfter) *closeAfter = fromElsewhere;
+        return Refusal::None;
+    }
+    case EditSession::Stale::BackToEditing:
+    case EditSession::Stale::Deleted: return Refusal::OtherCopy;
+    }
     m_number = Pastoral::saveOwnSheet(m_ctx, adding() ? 0 : m_number, s);
     const bool fromElsewhere = m_session.requestedNumber() != 0;
     goIdle();

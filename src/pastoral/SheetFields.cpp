@@ -2,6 +2,7 @@
 
 #include "pastoral/Pastoral.h"
 #include "store/AppContext.h"
+#include "store/EditSession.h"
 #include "store/Dates.h"
 #include "store/RecordNotes.h"
 
@@ -77,6 +78,15 @@ SheetFields::Refusal SheetFields::checkPersonsAndDate() {
     }
     if (responsible <= 0) {
         m_ctx.AfficherMessage(23);
+        return Refusal::NoResponsible;
+    }
+    // Persons deleted on another computer since they were chosen are not written back.
+    if (m_person && !person(member).exists) {
+        tellPersonDeleted(m_ctx, QStringLiteral("La personne rencontrée"));
+        return Refusal::NoMember;
+    }
+    if (m_person && !person(responsible).exists) {
+        tellPersonDeleted(m_ctx, QStringLiteral("La personne qui a rencontré"));
         return Refusal::NoResponsible;
     }
     if (!Dates::DateValide(date)) {

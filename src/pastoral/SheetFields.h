@@ -41,7 +41,9 @@ public:
     bool chooseMember(int member);
     bool chooseResponsible(int member);
 
-    enum class Refusal { None, NoMember, NoResponsible, BadDate, BadTime, BadDuration, TooManyLines };
+    // OtherCopy: another computer changed the record meanwhile and the user goes back to editing,
+    // or deleted it (a person's deletion deletes his sheets).
+    enum class Refusal { None, NoMember, NoResponsible, BadDate, BadTime, BadDuration, TooManyLines, OtherCopy };
 
 protected:
     SheetFields(AppContext& ctx, SheetPersonLookup person);

@@ -3,6 +3,7 @@
 #include "pastoral/Pastoral.h"
 #include "pastoral/VisitPlans.h"
 #include "store/AppContext.h"
+#include "store/RecordLayout.h"
 
 VisitPlanEditor::VisitPlanEditor(AppContext& ctx, SheetPersonLookup person)
     : SheetFields(ctx, std::move(person)), m_session(ctx, EditorFlag) {
@@ -19,6 +20,7 @@ bool VisitPlanEditor::open(const QString& action, int number, int proposed) {
         const std::vector<VisitPlanRecord> plans = VisitPlans::own(m_ctx);
         if (number >= 1 && number <= static_cast<int>(plans.size()) && plans[number - 1].isLive()) {
             showRecord(plans[number - 1]);
+            m_session.remember(plans[number - 1].raw);
             time = plans[number - 1].HeureRencontre.trimmed();
             m_number = number;
         }
@@ -48,8 +50,17 @@ SheetFields::Refusal VisitPlanEditor::validate() {
         const std::vector<VisitPlanRecord> plans = VisitPlans::own(m_ctx);
         if (m_number <= static_cast<int>(plans.size())) plan = plans[m_number - 1];
     }
+    const VisitPlanRecord now = plan;
     fillRecord(plan);
     plan.HeureRencontre = *stored;
+    switch (m_session.beforeWriting(QStringLiteral("La fiche de la visite prévue le %1").arg(date),
+                                    layoutOf<VisitPlanRecord>(), now.raw, m_number > 0 && !now.isLive(),
+                                    encodeRecord(plan))) {
+    case EditSession::Stale::Write: break;
+    case EditSession::Stale::TakeTheirs: abandon(); return Refusal::None;
+    case EditSession::Stale::BackToEditing:
+    case EditSession::Stale::Deleted: return Refusal::OtherCopy;
+    }
     m_number = VisitPlans::save(m_ctx, m_number, plan);
     m_session.end();
     return Refusal::None;

@@ -4,6 +4,7 @@
 #include "personal/Contacts.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/Catalogue.h"
 #include "store/Dates.h"
 
 #include <algorithm>
@@ -125,7 +126,11 @@ int ContactEditor::validate() {
         rec.Sexe = QStringLiteral(" ");
         Contacts::setOrganisationName(rec, form.Nom);
     }
-    rec.Civilite = rec.Civilite.left(4).toUpper();
+    rec.Civilite = rec.Civilite.trimmed().left(4).toUpper();
+    // An empty civility takes the first of text 96 for a man, the second for a woman; an
+    // organisation has none.
+    if (rec.Civilite.isEmpty() && rec.isPerson())
+        rec.Civilite = ChampTexte(m_ctx.TexteCatalogue(96), rec.Sexe == QLatin1String("M") ? 1 : 2).trimmed().left(4);
     rec.Date_de_naissance = birth;
     rec.DateMaj = m_ctx.todayText;
     if (rec.Categorie < 0 || rec.Categorie >= ContactCategoryRecord::Count) rec.Categorie = 0;

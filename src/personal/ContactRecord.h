@@ -52,6 +52,24 @@ struct ContactRecord {
     }
 };
 
+// "Repertoire perso codes NNN.OVL" (slot 23): record n holds the sort code of contact n.
+struct ContactCodeRecord {
+    static constexpr int Length = 10;
+    static constexpr const char* LayoutName = "ContactCodeRecord";
+    QString Code;
+    QByteArray raw;
+    template <class V> void visit(V& v) { v.text("Code", Code, 10); }
+};
+
+// "Repertoire perso index NNN.OVL" (slot 24): record i is the contact that comes i-th in code order.
+struct ContactIndexRecord {
+    static constexpr int Length = 2;
+    static constexpr const char* LayoutName = "ContactIndexRecord";
+    qint16 Contact = 0;
+    QByteArray raw;
+    template <class V> void visit(V& v) { v.int16("Contact", Contact); }
+};
+
 // "Categories perso NNN.OVL" (slot 25): the user's ten contact categories; record 1 is "none".
 struct ContactCategoryRecord {
     static constexpr int Length = 100;

@@ -89,6 +89,8 @@ QString labelText(AppContext& ctx, const ContactRecord& c) {
 QString birthLine(const ContactRecord& c, const QString& today) {
     const QString birth = c.Date_de_naissance.trimmed();
     if (birth.isEmpty()) return QString();
+    // An organisation's date is its creation: it has no age.
+    if (!c.isPerson()) return QStringLiteral("Création le ") + birth;
     QString line = QStringLiteral("Né(e) le ") + birth;
     if (const auto age = Dates::age(birth, today)) line += QStringLiteral(" (%1 ans)").arg(*age);
     return line;
@@ -107,7 +109,7 @@ std::vector<FamilyRow> family(ContactFiles& files, int contact, const QString& t
         const ContactRecord c = files.read(n);
         if (c.isDeleted()) return;
         QString name = relativeName(c, own.Nom);
-        if (const auto age = Dates::age(c.Date_de_naissance.trimmed(), today))
+        if (const auto age = c.isPerson() ? Dates::age(c.Date_de_naissance.trimmed(), today) : std::nullopt)
             name += QStringLiteral(" (%1 ans)").arg(*age);
         out.push_back({n, c.Sexe, name});
     };

@@ -41,7 +41,8 @@ PrintRow printRow(const ContactRecord& c);
 // then the address lines.
 QString labelText(AppContext& ctx, const ContactRecord& c);
 
-// The card: "Né(e) le … (N ans)" or empty, and the three address lines.
+// The card: "Né(e) le … (N ans)" for a person, "Création le …" for an organisation, or empty; and
+// the three address lines.
 QString birthLine(const ContactRecord& c, const QString& today);
 QString cardAddress(const ContactRecord& c);
 

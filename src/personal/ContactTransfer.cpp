@@ -22,7 +22,8 @@ QString identity(const QString& code, const QString& surname, const QString& fir
 
 } // namespace
 
-Report transfer(AppContext& ctx, const std::vector<int>& members) {
+Report transfer(AppContext& ctx, const std::vector<int>& members, const Ask& ask) {
+    bool askEach = static_cast<bool>(ask);
     Report report;
     ContactFiles contacts(ctx);
     QSet<QString> known;
@@ -56,6 +57,18 @@ Report transfer(AppContext& ctx, const std::vector<int>& members) {
             report.duplicates << name;
             continue;
         }
+        if (askEach) {
+            const SeriesQuestions::Answer answer = ask(ctx.TexteCatalogue(89, name));
+            if (answer == SeriesQuestions::Answer::Cancel) {
+                report.cancelled = true;
+                break;
+            }
+            if (answer == SeriesQuestions::Answer::No) {
+                report.declined << name;
+                continue;
+            }
+            if (answer == SeriesQuestions::Answer::YesToAll) askEach = false;
+        }
         c.Date_de_naissance = copy.Date_de_naissance;
         c.Profession = copy.Profession;
         c.Adresse1 = copy.Adresse1;
@@ -74,20 +87,6 @@ Report transfer(AppContext& ctx, const std::vector<int>& members) {
     }
     contacts.sortIndex(dirty, ContactFiles::SortPresent);
     return report;
-}
-
-QString question(AppContext& ctx, const std::vector<int>& members) {
-    QString who;
-    if (members.size() == 1) {
-        MemberFiles files(ctx);
-        const int m = members.front();
-        if (m >= 1 && m <= files.count())
-            who =
-                NomAffiche(MasquerPourUtilisateur(ctx, files.read(m), m), NameOrder::SurnameFirst).trimmed();
-    } else {
-        who = QStringLiteral("les %1 personnes sélectionnées").arg(members.size());
-    }
-    return ctx.TexteCatalogue(89, who);
 }
 
 QString reportText(AppContext& ctx, const Report& report) {

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int MsgSaveCsv = 432;
+constexpr int MsgNothingToPrint = 1512;
 const QColor HighlightedRow(240, 240, 140);
 const QColor HeaderBack(18, 92, 216);
 
@@ -164,7 +165,11 @@ QString csvText(const QString& clipboardText) {
 
 bool ImprimerListe(AppContext& ctx, const ListSnapshot& list, int first, int last, const QString& title,
                    const ListPrintTargets& targets) {
-    if (list.dataRowCount() <= 0 || list.columnCount() == 0) return false;
+    if (list.dataRowCount() <= 0 || list.columnCount() == 0) {
+        if (targets.nothing) targets.nothing();
+        OutputFiles::showCatalogue(ctx, MsgNothingToPrint, title);
+        return false;
+    }
     const QString caption = OutputFiles::NettoyerNomFichier(title);
     ListPrintPlan plan;
     {
@@ -175,8 +180,13 @@ bool ImprimerListe(AppContext& ctx, const ListSnapshot& list, int first, int las
             clipboard->clear();
             clipboard->setText(plan.clipboardText);
         }
-        const PrintDocument doc = ListPrint::document(list, first, last, title, ctx.config.printFont, plan);
-        if (targets.preview) targets.preview(doc, caption);
+        if (targets.begin) {
+            ListPrint::document(list, first, last, title, ctx.config.printFont, plan, targets.begin(caption));
+            if (targets.end) targets.end();
+        } else {
+            const PrintDocument doc = ListPrint::document(list, first, last, title, ctx.config.printFont, plan);
+            if (targets.preview) targets.preview(doc, caption);
+        }
     }
 
     // The ".csv" copy, when the export format is "csv".

@@ -44,11 +44,18 @@ QString csvText(const QString& clipboardText);
 // Where a printed list goes: the preview window, and the system's "open" for the ".csv" copy.
 struct ListPrintTargets {
     std::function<void(const PrintDocument& document, const QString& caption)> preview;
+    // Or page by page: `begin` opens the preview under the caption and gives where each page
+    // goes as soon as it is laid out; `end` closes the document.
+    std::function<PrintDocument::PageSink(const QString& caption)> begin;
+    std::function<void()> end;
+    // A list without rows: the preview drops what it showed, so that an older document is never
+    // taken for the answer.
+    std::function<void()> nothing;
     OutputFiles::OpenDocument open = OutputFiles::openWithSystem;
 };
 
 // Prints columns first..last of an on-screen list: copy to the clipboard, the table into the
-// preview, then (export format "csv") the offer to save it as a ".csv" file. Returns false for a
-// list without rows, which leaves everything as it was.
+// preview, then (export format "csv") the offer to save it as a ".csv" file. A list without rows
+// says so (message 1512), empties the preview and returns false.
 bool ImprimerListe(AppContext& ctx, const ListSnapshot& list, int first, int last, const QString& title,
                    const ListPrintTargets& targets);

@@ -1,7 +1,9 @@
 #include "printing/OutputFiles.h"
 
 #include "printing/PrintDocument.h"
+#include "platform/Programs.h"
 #include "store/AppContext.h"
+#include "store/FileChoice.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -162,6 +164,10 @@ void openWithSystem(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void showInFileManager(const QString& path) {
+    if (!Programs::showInFileManager(path)) openWithSystem(QFileInfo(path).absolutePath());
+}
+
 bool askCatalogue(AppContext& ctx, int number, const QString& parameter) {
     const auto m = ctx.catalogue.readMessage(number);
     if (!m) return false;
@@ -187,7 +193,7 @@ void EnregistrerPDF(AppContext& ctx, const PrintDocument& document, const QStrin
     if (!document.isComplete() || document.pageCount() == 0) return;
     QDir().mkpath(ctx.outputFolder);
     const QString proposed = ctx.outputFolder + NettoyerNomFichier(title) + QStringLiteral(".pdf");
-    QString path = ctx.dialogs.saveFile(QStringLiteral("Enregistrer sous..."), proposed,
+    QString path = FileChoice::saveFile(ctx, FileChoice::Kind::Export, QStringLiteral("Enregistrer sous..."), proposed,
                                         QStringLiteral("Fichier au format pdf (*.pdf)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");

@@ -60,6 +60,9 @@ private:
 // The system's "open" on a file (its associated program).
 using OpenDocument = std::function<void(const QString& path)>;
 void openWithSystem(const QString& path);
+// The file selected in the desktop's file manager where the desktop offers that; its folder
+// opened otherwise.
+void showInFileManager(const QString& path);
 
 // Saves the document as PDF: the save dialog in the output folder, the file written, then the
 // offer to open it. A file that could not be written is reported.

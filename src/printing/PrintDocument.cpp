@@ -17,6 +17,7 @@ constexpr double A4HeightTwips = 297.0 / 25.4 * 1440.0;
 constexpr double ThinLine = 10.0; // half a point
 const double MinCellPaddingX = Distance::twipsFromCm(0.05);
 const double MinCellPaddingY = Distance::twipsFromCm(0.02);
+const double NumberClearance = Distance::twipsFromCm(0.1);
 
 // Measures fonts as if one twip were one pixel: the layout is made once, at this resolution,
 // whatever device later draws it.
@@ -64,13 +65,59 @@ QStringList paragraphsOf(const QString& text) {
     return t.split(QLatin1Char('\n'));
 }
 
+bool isDigits(QStringView token) {
+    return !token.isEmpty() && std::all_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
+}
+// Made of signs only ("/", ":", "%.", "*", "-"): such a token never starts a line.
+bool isSigns(QStringView token) {
+    return !token.isEmpty() && std::none_of(token.begin(), token.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The paragraph with the spaces a line must not break at made non-breaking, character for
+// character: between groups of digits (a telephone number, "1 234"), before a token of signs
+// ("33 / %.", "Tél. :"), after an opening quote.
+QString withBreaksKept(const QString& paragraph) {
+    if (!paragraph.contains(QLatin1Char(' '))) return paragraph;
+    QString out = paragraph;
+    const QList<QStringView> tokens = QStringView(paragraph).split(QLatin1Char(' '));
+    qsizetype at = 0;
+    for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
+        at += tokens[i].size(); // the space after token i
+        const QStringView left = tokens[i];
+        const QStringView right = tokens[i + 1];
+        const bool keep = (isDigits(left) && isDigits(right)) || isSigns(right) || left == u"«";
+        if (keep && !left.isEmpty() && !right.isEmpty()) out[at] = QChar(0x00A0);
+        ++at;
+    }
+    return out;
+}
+
+// Whether a line may end at `at` (the first character of the next line): after a space or a
+// hyphen between letters, never inside a word, a number or a date.
+bool cleanBreak(const QString& paragraph, qsizetype at) {
+    if (at <= 0 || at >= paragraph.size()) return true;
+    const QChar before = paragraph.at(at - 1);
+    if (before == QLatin1Char(' ') || paragraph.at(at) == QLatin1Char(' ')) return true;
+    return before == QLatin1Char('-') && at >= 2 && paragraph.at(at - 2).isLetter();
+}
+
+// The word around position `at` of a paragraph, as the layout had to cut it.
+QString wordAround(const QString& paragraph, qsizetype at) {
+    qsizetype from = at, to = at;
+    while (from > 0 && paragraph.at(from - 1) != QLatin1Char(' ')) --from;
+    while (to < paragraph.size() && paragraph.at(to) != QLatin1Char(' ')) ++to;
+    return paragraph.mid(from, to - from);
+}
+
 // One paragraph broken into lines: the first line is `firstWidth` wide, the others `width`.
-// Lines break between words, inside a word only when it is wider than a line.
-QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, double width, double firstWidth) {
+// Lines break between words, inside a word only when it is wider than a line; such a word is
+// added to `split` when given.
+QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, double width, double firstWidth,
+                          QStringList* split = nullptr) {
     if (paragraph.isEmpty()) return {QString()};
     QStringList lines;
     const TwipsDevice device;
-    QTextLayout layout(paragraph, font.qfont(), &device);
+    QTextLayout layout(withBreaksKept(paragraph), font.qfont(), &device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -80,6 +127,9 @@ QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, doubl
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(std::max(1.0, first ? firstWidth : width));
+        if (!first && split && !cleanBreak(paragraph, line.textStart()))
+            *split << wordAround(paragraph, line.textStart());
+        // The paragraph's own characters: the kept breaks were only for the layout.
         lines << paragraph.mid(line.textStart(), line.textLength());
         first = false;
     }
@@ -93,10 +143,26 @@ QStringList wrapParagraph(const QString& paragraph, const PrintFont& font, doubl
     return lines;
 }
 
-QStringList wrapText(const QString& text, const PrintFont& font, double width) {
+// The width of the widest run of a paragraph that no line may break, in twips; runs that
+// surely fit in `fits` (by their length and the font's widest character) are not measured.
+double widestRun(const QString& text, const PrintFont& font, double fits) {
+    const QFontMetricsF metrics = metricsOf(font);
+    const double widestChar = metrics.maxWidth();
+    double widest = 0;
+    for (const QString& p : paragraphsOf(text)) {
+        const QString kept = withBreaksKept(p);
+        for (const QStringView run : QStringView(kept).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (run.size() * widestChar <= fits) continue;
+            widest = std::max(widest, metrics.horizontalAdvance(run.toString()));
+        }
+    }
+    return widest;
+}
+
+QStringList wrapText(const QString& text, const PrintFont& font, double width, QStringList* split) {
     QStringList lines;
     for (const QString& p : paragraphsOf(text))
-        lines << wrapParagraph(p, font, width, width);
+        lines << wrapParagraph(p, font, width, width, split);
     return lines;
 }
 
@@ -120,6 +186,9 @@ void PrintDocument::PreparerDocument(const QString& topMargin, bool portrait) {
     m_right = Distance::twipsFromCm(portrait ? 1.0 : 1.5);
     m_bottom = Distance::twipsFromCm(portrait ? 1.5 : 1.0);
     m_pages.clear();
+    m_packed.clear();
+    m_unpackedIndex = -1;
+    m_splitWords.clear();
     m_finishedPages = 0;
     m_complete = false;
     m_table.reset();
@@ -142,6 +211,16 @@ void PrintDocument::PoliceDeBase() {
 double PrintDocument::pageWidth() const {
     return m_portrait ? A4WidthTwips : A4HeightTwips;
 }
+double PrintDocument::bodyBottom() const {
+    const double bottom = pageHeight() - m_bottom;
+    // The flow stops short of the page number, which stands inside the bottom margin's reach.
+    return m_pageNumbers ? std::min(bottom, pageNumberTop() - NumberClearance) : bottom;
+}
+
+double PrintDocument::pageNumberTop() const {
+    return Distance::twipsFromCm(m_portrait ? 28.0 : 20.0);
+}
+
 double PrintDocument::pageHeight() const {
     return m_portrait ? A4HeightTwips : A4WidthTwips;
 }
@@ -196,7 +275,7 @@ void PrintDocument::finishPages() {
             PageItem item;
             item.kind = PageItem::Kind::Text;
             const double x = Distance::twipsFromCm(m_portrait ? 19.0 : 27.0);
-            const double y = Distance::twipsFromCm(m_portrait ? 28.0 : 20.0);
+            const double y = pageNumberTop();
             item.rect = QRectF(x, y, Distance::twipsFromCm(1.0), Distance::twipsFromCm(0.5));
             item.text = numberText;
             item.font = PrintFont{m_programFont, 8, false, false, false};
@@ -206,6 +285,10 @@ void PrintDocument::finishPages() {
         if (m_sink) {
             // The page goes at once; the document keeps its place, not its items.
             m_sink(page);
+            std::vector<PageItem>().swap(page.items);
+        } else if (m_packPages) {
+            m_packed.resize(m_finishedPages + 1);
+            m_packed[m_finishedPages] = PackedPage::pack(page);
             std::vector<PageItem>().swap(page.items);
         }
         ++m_finishedPages;
@@ -257,7 +340,7 @@ void PrintDocument::EcrireTexte(const QString& text) {
         const QString firstWord = paragraph.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
         if (m_x > bodyLeft() && m_x + fm.horizontalAdvance(firstWord) > bodyRight()) newLine();
         const double width = bodyRight() - bodyLeft();
-        const QStringList lines = wrapParagraph(paragraph, m_font, width, bodyRight() - m_x);
+        const QStringList lines = wrapParagraph(paragraph, m_font, width, bodyRight() - m_x, &m_splitWords);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0) newLine();
             // The flow breaks at the bottom margin; a line taller than a whole page still goes
@@ -280,14 +363,14 @@ struct BoxLine {
     double top = 0;
 };
 std::vector<BoxLine> boxLines(const QString& text, const PrintFont& font, double width,
-                              double paragraphSpacing, double* height) {
+                              double paragraphSpacing, double* height, QStringList* split) {
     const double lineHeight = metricsOf(font).lineSpacing();
     std::vector<BoxLine> out;
     double y = 0;
     const QStringList paragraphs = paragraphsOf(text);
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         if (p > 0) y += paragraphSpacing;
-        for (const QString& line : wrapParagraph(paragraphs[p], font, width, width)) {
+        for (const QString& line : wrapParagraph(paragraphs[p], font, width, width, split)) {
             out.push_back({line, y});
             y += lineHeight;
         }
@@ -305,7 +388,7 @@ void PrintDocument::CadreTexte(const QString& text, const QString& left, const Q
                      Distance::twipsOr0(height));
     const double lineHeight = metricsOf(m_font).lineSpacing();
     double total = 0;
-    for (const BoxLine& line : boxLines(text, m_font, box.width(), m_paragraphSpacing, &total)) {
+    for (const BoxLine& line : boxLines(text, m_font, box.width(), m_paragraphSpacing, &total, &m_splitWords)) {
         // The first line always shows; the others only while they fit in the box.
         if (line.top > 0 && line.top + lineHeight > box.height() + 0.5) break;
         addText(QRectF(box.left(), box.top() + line.top, box.width(), lineHeight), line.text, m_font,
@@ -322,11 +405,14 @@ double PrintDocument::CadreTexteAjuste(const QString& text, const QString& left,
     smallest = std::min(smallest, font.pointSize);
     std::vector<BoxLine> lines;
     double total = 0;
+    QStringList split;
     for (;;) {
-        lines = boxLines(text, font, box.width(), m_paragraphSpacing, &total);
+        split.clear();
+        lines = boxLines(text, font, box.width(), m_paragraphSpacing, &total, &split);
         if (total <= box.height() + 0.5 || font.pointSize - 0.5 < smallest) break;
         font.pointSize -= 0.5;
     }
+    m_splitWords << split;
     const double lineHeight = metricsOf(font).lineSpacing();
     if (total > box.height() + 0.5) {
         // Still too tall at the smallest size: the lines that fit, the last one marked as cut.
@@ -500,7 +586,7 @@ PrintDocument::CellLayout PrintDocument::layoutCell(const CellData& cell, double
     }
     out.textWidth = inner;
     out.lineHeight = metricsOf(cell.font).lineSpacing();
-    out.lines = cell.text.isEmpty() ? QStringList() : wrapText(cell.text, cell.font, inner);
+    out.lines = cell.text.isEmpty() ? QStringList() : wrapText(cell.text, cell.font, inner, &m_splitWords);
     return out;
 }
 
@@ -588,20 +674,28 @@ void PrintDocument::layOutTable(const Table& table) {
     if (n == 0 || rows == 0) return;
     const double padY = std::max(MinCellPaddingY, m_spacingY / 2);
 
-    std::vector<std::vector<CellLayout>> lay(rows);
-    std::vector<double> heights(rows, 0);
-    for (int r = 0; r < rows; ++r) {
+    // Rows are laid out as they are placed, and dropped once drawn: the first page of a long
+    // list is finished (and handed to a sink) before the later rows are measured.
+    struct RowLayout {
+        std::vector<CellLayout> cells;
+        double height = 0;
+    };
+    auto layRow = [&](int r) {
+        RowLayout out;
         double h = 0;
         double least = 0;
         for (int c = 0; c < n; ++c) {
-            lay[r].push_back(layoutCell(table.rows[r][c], table.columns[c].widthTwips));
-            const CellLayout& cl = lay[r].back();
+            out.cells.push_back(layoutCell(table.rows[r][c], table.columns[c].widthTwips));
+            const CellLayout& cl = out.cells.back();
             const double text = cl.lines.size() * cl.lineHeight;
             h = std::max({h, text, cl.picture.height(), cl.lineHeight});
             least = std::max(least, table.rows[r][c].rowHeight);
         }
-        heights[r] = std::max(h + 2 * padY, least);
-    }
+        out.height = std::max(h + 2 * padY, least);
+        return out;
+    };
+    const RowLayout headerRow = layRow(0);
+    RowLayout current = rows > 1 ? layRow(1) : RowLayout{};
 
     // A table starts on a line of its own.
     if (m_x > bodyLeft() + 0.5) newLine();
@@ -615,17 +709,17 @@ void PrintDocument::layOutTable(const Table& table) {
             addLine(QPointF(bodyLeft(), bottom), QPointF(right, bottom), ThinLine, Qt::black);
         }
     };
-    auto all = [&](int r) {
+    auto all = [&](const RowLayout& row) {
         std::vector<int> first(n, 0), count(n, 0);
         for (int c = 0; c < n; ++c)
-            count[c] = static_cast<int>(lay[r][c].lines.size());
+            count[c] = static_cast<int>(row.cells[c].lines.size());
         return std::make_pair(first, count);
     };
     auto header = [&] {
         if (!table.hasHeader) return;
-        const auto [first, count] = all(0);
-        drawRowPart(table, 0, lay[0], y, heights[0], first, count, true);
-        y += heights[0];
+        const auto [first, count] = all(headerRow);
+        drawRowPart(table, 0, headerRow.cells, y, headerRow.height, first, count, true);
+        y += headerRow.height;
     };
     auto nextPage = [&] {
         closeBlock(y);
@@ -634,10 +728,10 @@ void PrintDocument::layOutTable(const Table& table) {
         blockTop = y;
         header();
     };
-    const double headerHeight = table.hasHeader ? heights[0] : 0;
+    const double headerHeight = table.hasHeader ? headerRow.height : 0;
     // The header goes at the top of the table only with room for a first row below it.
-    if (rows > 1 && y + headerHeight + heights[1] > bodyBottom() && y > bodyTop() + 0.5 &&
-        bodyTop() + headerHeight + heights[1] <= bodyBottom()) {
+    if (rows > 1 && y + headerHeight + current.height > bodyBottom() && y > bodyTop() + 0.5 &&
+        bodyTop() + headerHeight + current.height <= bodyBottom()) {
         breakPage();
         y = bodyTop();
         blockTop = y;
@@ -645,11 +739,13 @@ void PrintDocument::layOutTable(const Table& table) {
     header();
     const double pageRoom = bodyBottom() - bodyTop() - headerHeight;
     for (int r = 1; r < rows; ++r) {
-        if (heights[r] <= pageRoom) {
-            if (y + heights[r] > bodyBottom() + 0.5) nextPage();
-            const auto [first, count] = all(r);
-            drawRowPart(table, r, lay[r], y, heights[r], first, count, true);
-            y += heights[r];
+        if (r > 1) current = layRow(r);
+        const RowLayout& row = current;
+        if (row.height <= pageRoom) {
+            if (y + row.height > bodyBottom() + 0.5) nextPage();
+            const auto [first, count] = all(row);
+            drawRowPart(table, r, row.cells, y, row.height, first, count, true);
+            y += row.height;
             continue;
         }
         // A row taller than a page: its lines go on as many pages as they need, each part of
@@ -657,15 +753,15 @@ void PrintDocument::layOutTable(const Table& table) {
         std::vector<int> next(n, 0);
         auto remaining = [&] {
             for (int c = 0; c < n; ++c) {
-                if (next[c] < static_cast<int>(lay[r][c].lines.size())) return true;
+                if (next[c] < static_cast<int>(row.cells[c].lines.size())) return true;
             }
             return false;
         };
         double smallestLine = 0;
         for (int c = 0; c < n; ++c) {
-            if (!lay[r][c].lines.isEmpty())
+            if (!row.cells[c].lines.isEmpty())
                 smallestLine =
-                    smallestLine > 0 ? std::min(smallestLine, lay[r][c].lineHeight) : lay[r][c].lineHeight;
+                    smallestLine > 0 ? std::min(smallestLine, row.cells[c].lineHeight) : row.cells[c].lineHeight;
         }
         bool firstPart = true;
         do {
@@ -675,7 +771,7 @@ void PrintDocument::layOutTable(const Table& table) {
             std::vector<int> count(n, 0);
             double used = 0;
             for (int c = 0; c < n; ++c) {
-                const CellLayout& cl = lay[r][c];
+                const CellLayout& cl = row.cells[c];
                 const int left = static_cast<int>(cl.lines.size()) - next[c];
                 int fit = cl.lineHeight > 0 ? static_cast<int>(std::floor(room / cl.lineHeight)) : left;
                 fit = std::clamp(fit, std::min(1, left), left);
@@ -684,10 +780,10 @@ void PrintDocument::layOutTable(const Table& table) {
             }
             if (firstPart) {
                 for (int c = 0; c < n; ++c)
-                    used = std::max(used, lay[r][c].picture.height());
+                    used = std::max(used, row.cells[c].picture.height());
             }
             const double height = std::max(2 * padY, std::min(used + 2 * padY, bodyBottom() - y));
-            drawRowPart(table, r, lay[r], y, height, next, count, false);
+            drawRowPart(table, r, row.cells, y, height, next, count, false);
             y += height;
             for (int c = 0; c < n; ++c)
                 next[c] += count[c];
@@ -700,9 +796,58 @@ void PrintDocument::layOutTable(const Table& table) {
     m_lineHeight = 0;
 }
 
+void PrintDocument::fitColumnsToContent(Table& table) const {
+    const int n = static_cast<int>(table.columns.size());
+    const double padX = std::max(MinCellPaddingX, m_spacingX);
+    // What each column needs so that none of its words, numbers or dates is cut: its widest
+    // unbreakable run (and a picture beside text), measured only where it may not fit.
+    std::vector<double> need(n, 0);
+    auto measure = [&](int c, double fits) {
+        double widest = 0;
+        for (const auto& row : table.rows) {
+            const CellData& cell = row[c];
+            if (cell.text.isEmpty()) continue;
+            double beside = 0;
+            if (!cell.picture.isNull()) beside = std::min(cell.picture.width() * 15.0, fits) + padX;
+            const double run = widestRun(cell.text, cell.font, fits - beside);
+            if (run > 0) widest = std::max(widest, run + beside + 2 * padX + 1);
+        }
+        return widest;
+    };
+    double missing = 0;
+    for (int c = 0; c < n; ++c) {
+        need[c] = measure(c, table.columns[c].widthTwips - 2 * padX);
+        missing += std::max(0.0, need[c] - table.columns[c].widthTwips);
+    }
+    if (missing <= 0) return;
+    // The room is taken from the columns that have more than they need, in proportion to what
+    // they can spare; the table keeps its width.
+    std::vector<double> spare(n, 0);
+    double spareTotal = 0;
+    for (int c = 0; c < n; ++c) {
+        if (need[c] > table.columns[c].widthTwips) continue;
+        // Runs shorter than the width less all that is missing cannot limit what it gives.
+        const double w = table.columns[c].widthTwips;
+        spare[c] = std::max(0.0, w - std::max(measure(c, w - 2 * padX - missing), 2 * padX));
+        spareTotal += spare[c];
+    }
+    if (spareTotal <= 0) return;
+    const double moved = std::min(missing, spareTotal);
+    for (int c = 0; c < n; ++c) {
+        double& w = table.columns[c].widthTwips;
+        if (need[c] > w)
+            w += (need[c] - w) * moved / missing;
+        else
+            w -= spare[c] * moved / spareTotal;
+    }
+}
+
 void PrintDocument::FinTableau() {
     ensurePage();
-    if (m_table) layOutTable(*m_table);
+    if (m_table) {
+        fitColumnsToContent(*m_table);
+        layOutTable(*m_table);
+    }
     m_table.reset();
 }
 
@@ -719,8 +864,12 @@ void PrintDocument::FinDocument() {
 }
 
 void PrintDocument::appendPages(const PrintDocument& other) {
-    for (const PrintPage& p : other.m_pages)
-        m_pages.push_back(p);
+    m_packed.resize(m_pages.size());
+    for (std::size_t i = 0; i < other.m_pages.size(); ++i) {
+        m_pages.push_back(other.m_pages[i]);
+        m_packed.push_back(i < other.m_packed.size() ? other.m_packed[i] : PackedPage{});
+    }
+    m_splitWords << other.m_splitWords;
     m_finishedPages = static_cast<int>(m_pages.size());
 }
 
@@ -729,9 +878,34 @@ QPageLayout PrintDocument::layoutOf(const PrintPage& page) {
                        QPageLayout::Millimeter);
 }
 
+void PrintDocument::addFinishedPage(const PrintPage& page) {
+    finishPages();
+    if (m_packPages) {
+        m_packed.resize(m_pages.size());
+        m_packed.push_back(PackedPage::pack(page));
+        PrintPage place;
+        place.orientation = page.orientation;
+        place.sizeTwips = page.sizeTwips;
+        m_pages.push_back(std::move(place));
+    } else {
+        m_pages.push_back(page);
+    }
+    m_portrait = page.orientation == QPageLayout::Portrait;
+    m_finishedPages = static_cast<int>(m_pages.size());
+}
+
+const PrintPage& PrintDocument::page(int index) const {
+    if (index >= static_cast<int>(m_packed.size()) || m_packed[index].bytes.isEmpty()) return m_pages.at(index);
+    if (m_unpackedIndex != index) {
+        m_unpacked = m_packed[index].unpack();
+        m_unpackedIndex = index;
+    }
+    return m_unpacked;
+}
+
 void PrintDocument::paintPage(QPainter& painter, int index) const {
     if (index < 0 || index >= pageCount()) return;
-    paint(painter, m_pages[index]);
+    paint(painter, page(index));
 }
 
 void PrintDocument::paint(QPainter& painter, const PrintPage& page) {

@@ -97,13 +97,27 @@ public:
     // Whether each page carries its number in the bottom right corner (every document does).
     void setPageNumbers(bool on) { m_pageNumbers = on; }
 
+    // Adds a page finished elsewhere (a sink's page, header and number written) after these.
+    void addFinishedPage(const PrintPage& page);
+
     // Adds the pages of another complete document after these (each keeps its own numbers).
     void appendPages(const PrintDocument& other);
+
+    // The words, numbers and dates the layout had to cut across two lines because no line was
+    // wide enough for them (none, in a well laid-out document).
+    const QStringList& splitWords() const { return m_splitWords; }
 
     bool isComplete() const { return m_complete; }
     bool isPortrait() const { return m_portrait; }
     int pageCount() const { return static_cast<int>(m_pages.size()); }
-    const PrintPage& page(int index) const { return m_pages.at(index); }
+    // A page; a packed one is unpacked into a place that the next packed page takes over.
+    const PrintPage& page(int index) const;
+    // The orientation of a page, without unpacking it.
+    QPageLayout::Orientation orientationOf(int index) const { return m_pages.at(index).orientation; }
+
+    // Packs each page as soon as it is finished (`PackedPage`): a document of thousands of pages
+    // then takes a few bytes per item, and is unpacked page by page when drawn.
+    void setPackedPages(bool on) { m_packPages = on; }
     const QString& programFont() const { return m_programFont; }
 
     // Draws one page with a painter already open on a device; the painter is scaled from twips
@@ -153,7 +167,8 @@ private:
     double bodyLeft() const { return m_left; }
     double bodyRight() const { return pageWidth() - m_right; }
     double bodyTop() const { return m_top; }
-    double bodyBottom() const { return pageHeight() - m_bottom; }
+    double bodyBottom() const;
+    double pageNumberTop() const;
     void newLine();
     void breakPage();
     void addText(const QRectF& rect, const QString& text, const PrintFont& font, Qt::Alignment alignment,
@@ -165,6 +180,8 @@ private:
                      double height, const std::vector<int>& firstLine, const std::vector<int>& lineCount,
                      bool whole);
     void layOutTable(const Table& table);
+    // Widens the columns too narrow for a word of theirs, at the expense of those with room.
+    void fitColumnsToContent(Table& table) const;
 
     QString m_programFont;
     bool m_portrait = true;
@@ -181,10 +198,15 @@ private:
     double m_paragraphSpacing = 0;
     std::optional<Table> m_table;
     std::vector<PrintPage> m_pages;
+    std::vector<PackedPage> m_packed; // by page, for the pages packed as they finished
+    bool m_packPages = false;
+    mutable PrintPage m_unpacked;
+    mutable int m_unpackedIndex = -1;
     std::vector<int> m_pageNumber; // number shown on each page
     std::vector<QString> m_pageHeader;
     std::vector<PrintFont> m_pageHeaderFont;
     int m_finishedPages = 0; // pages whose header and number are written
+    mutable QStringList m_splitWords;
     bool m_complete = false;
     PageSink m_sink;
 };

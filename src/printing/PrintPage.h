@@ -45,3 +45,16 @@ struct PrintPage {
     // The texts of the page in drawing order (tests and diagnostics).
     QStringList texts() const;
 };
+
+// A finished page kept small while it waits to be shown, printed or written: its items as
+// compressed bytes (fonts and colours once each), its pictures shared with their source. A
+// preview of thousands of pages holds these, and unpacks only the pages it draws.
+struct PackedPage {
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QSizeF sizeTwips;
+    QByteArray bytes;
+    std::vector<QImage> images;
+
+    static PackedPage pack(const PrintPage& page);
+    PrintPage unpack() const;
+};

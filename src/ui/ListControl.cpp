@@ -10,10 +10,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
+#include <numeric>
 
 ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new ListModel(this)) {
     setModel(m_model);
@@ -212,14 +215,6 @@ void ListControl::fitColumnsToContent() {
     m_fitting = false;
 }
 
-void ListControl::widenToTitles() {
-    for (int c = 0; c < columnCount(); ++c) {
-        if (isColumnHidden(c) || m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty())
-            continue;
-        setColumnWidth(c, std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c)));
-    }
-}
-
 bool ListControl::viewportEvent(QEvent* event) {
     const bool done = QTableView::viewportEvent(event);
     // The list or its scroll bar changed the room the columns share.
@@ -324,6 +319,60 @@ QList<int> ListControl::selectedRowNumbers() const {
         out << i.row();
     std::sort(out.begin(), out.end());
     return out;
+}
+
+void ListControl::shareWidthByContent(const QList<int>& columns) {
+    constexpr int SampledRows = 500; // enough to know a column; a long list stays quick
+    const QFontMetrics plain(font());
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    QList<int> shown;
+    QList<int> need;
+    int room = 0;
+    for (const int c : columns) {
+        if (c < 0 || c >= columnCount() || isColumnHidden(c)) continue;
+        int widest = horizontalHeader()->fontMetrics().horizontalAdvance(
+                         model()->headerData(c, Qt::Horizontal).toString()) +
+                     padding;
+        for (int r = 0; r < std::min(rowCount(), SampledRows); ++r) {
+            const ListCellFormat f = format(r, c);
+            const QFontMetrics& fm = f.bold ? bold : plain;
+            const int picture = f.picture.isNull() ? 0 : f.picture.width() + 4;
+            for (const QString& line : text(r, c).split(QLatin1Char('\n')))
+                widest = std::max(widest, fm.horizontalAdvance(line.trimmed()) + padding + picture);
+        }
+        shown << c;
+        need << std::max(widest, horizontalHeader()->minimumSectionSize()); // narrower is not kept
+        room += columnWidth(c);
+    }
+    if (shown.isEmpty()) return;
+    // Columns needing least are served first; what one does not take goes to the others.
+    QList<int> order(shown.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&need](int a, int b) { return need[a] < need[b]; });
+    QList<int> width(shown.size(), 0);
+    int left = room;
+    for (int k = 0; k < order.size(); ++k) {
+        const int i = order[k];
+        const int share = left / static_cast<int>(order.size() - k);
+        width[i] = std::min(need[i], share);
+        left -= width[i];
+    }
+    // Room over: shared in proportion to the needs, the last column taking the remainder.
+    int total = 0;
+    for (const int n : need)
+        total += n;
+    const int spare = left;
+    for (int i = 0; i < shown.size() && spare > 0 && total > 0; ++i) {
+        const int extra = static_cast<int>(static_cast<qint64>(spare) * need[i] / total);
+        width[i] += extra;
+        left -= extra;
+    }
+    width[shown.size() - 1] += left;
+    for (int i = 0; i < shown.size(); ++i)
+        setColumnWidth(shown[i], width[i]);
 }
 
 void ListControl::keyPressEvent(QKeyEvent* event) {

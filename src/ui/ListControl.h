@@ -50,6 +50,13 @@ public:
     void setPicture(int row, int column, const QImage& picture);
     void setCellColours(int row, int column, const QColor& text, const QColor& background);
 
+    // The width the columns have together, shared again by what their texts need (their longest
+    // line, read from the first rows): a column of short texts gives its spare room to one whose
+    // texts would be cut, so nothing is cut while the list has room; when the room is short,
+    // every column keeps at least an equal share or its need. Call it after filling and after
+    // the columns were sized.
+    void shareWidthByContent(const QList<int>& columns);
+
     // Ascending on a column, usually a hidden key; `numeric` for record numbers.
     void sortAscending(int column, bool numeric = false);
 
@@ -74,9 +81,6 @@ public:
     void setWidthsByContent(const QList<int>& whole, int sampleRows = 2000);
     void fitColumnsToContent();
     bool widthsByContent() const { return m_byContent; }
-    // Widens each visible column to its title where it is narrower (lists sized by formula, on a
-    // small screen).
-    void widenToTitles();
 
     void setMultiSelection(bool on);
     void setHoverOutline(bool on);

@@ -1,4 +1,6 @@
+#include "admin/Assembly.h"
 #include "directory/MemberRecord.h"
+#include "store/LayoutRegistry.h"
 #include "support/CliProcess.h"
 #include "support/TestFolder.h"
 
@@ -66,6 +68,71 @@ private Q_SLOTS:
 
         // Reading commands never change a file of the folder.
         QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // Every record file of the file table has a layout of its record length, so it can be dumped.
+    void everyRecordFileHasALayout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("length");
+        const QList<QPair<const char*, int>> files{
+            {"Utilisat11.OVL", 49},
+            {"Associations 5.OVL", 264},
+            {"Donnees.OVL", 143},
+            {"Membre_5.OVL", 673},
+            {"Codes Membres.OVL", 10},
+            {"Index Membres.OVL", 2},
+            {"Groupes 5.OVL", 245},
+            {"Appartenance 012.OVL", 1},
+            {"Suivi pastoral 003.OVL", 260},
+            {"Rapports groupes 003.OVL", 318},
+            {"Plannings groupes 5 003.OVL", 1005},
+            {"Plannings visites 003.OVL", 265},
+            {"Events11.OVL", 112},
+            {"Repertoire perso 5 003.OVL", 454},
+            {"Repertoire perso codes 003.OVL", 10},
+            {"Repertoire perso index 003.OVL", 2},
+            {"Categories perso 003.OVL", 100},
+            {"CatMembr.OVL", 31},
+            {"TypGroup4.OVL", 25},
+            {"F_ETIQUT.OVL", 86},
+        };
+        for (const auto& [name, length] : files)
+            QTest::newRow(name) << QString::fromLatin1(name) << length;
+    }
+    void everyRecordFileHasALayout() {
+        QFETCH(QString, name);
+        QFETCH(int, length);
+        LayoutRegistry registry;
+        Assembly::registerAllLayouts(registry);
+        const RecordLayout* layout = registry.find(name);
+        QVERIFY(layout);
+        QCOMPARE(layout->length(), length);
+        QVERIFY(layout->isContiguous());
+    }
+
+    // The personal directory's codes and index, as the command line shows them.
+    void dumpOfThePersonalIndex() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/Velmar_Data/Ovilia.OVL/");
+        QVERIFY(QDir().mkpath(data));
+        QFile codes(data + QStringLiteral("Repertoire perso codes 001.OVL"));
+        QVERIFY(codes.open(QIODevice::WriteOnly));
+        codes.write("MARTINPAULDUPONTANNE");
+        codes.close();
+        QFile index(data + QStringLiteral("Repertoire perso index 001.OVL"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write(QByteArray("\x02\x00\x01\x00", 4));
+        index.close();
+        const CliOutput c = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("dump"),
+                                 QStringLiteral("Repertoire perso codes 001.OVL")},
+                                dir.path());
+        QCOMPARE(c.status, 0);
+        QCOMPARE(c.out, QStringLiteral("#\tCode\n1\tMARTINPAUL\n2\tDUPONTANNE\n"));
+        const CliOutput i = cli({QStringLiteral("--root"), dir.path(), QStringLiteral("dump"),
+                                 QStringLiteral("Repertoire perso index 001.OVL")},
+                                dir.path());
+        QCOMPARE(i.status, 0);
+        QCOMPARE(i.out, QStringLiteral("#\tContact\n1\t2\n2\t1\n"));
     }
 
     void dumpOfAFolderMadeElsewhere() {

@@ -1,7 +1,9 @@
 #include "common/Cp1252.h"
+#include "frame/AccessMarkers.h"
 #include "frame/Users.h"
 #include "store/AppContext.h"
 #include "support/CliProcess.h"
+#include "support/MarkerHolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFolder.h"
 
@@ -68,19 +70,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no file") << QStringList{"--user", "MAÎTRE", "import"} << "" << 2 << "un fichier";
+        QTest::addColumn<bool>("otherCopy"); // user 2 at work on another computer
+        QTest::newRow("no file") << QStringList{"--user", "MAÎTRE", "import"} << "" << 2 << "un fichier" << false;
         QTest::newRow("two files") << QStringList{"--user", "MAÎTRE", "import", "a", "b"} << "" << 2
-                                   << "un fichier";
+                                   << "un fichier" << false;
         QTest::newRow("missing file")
-            << QStringList{"--user", "MAÎTRE", "import", "absent.txt"} << "" << 1 << "introuvable";
-        QTest::newRow("no user") << QStringList{"import", "paroisse.txt"} << "" << 2 << "--user NOM";
-        QTest::newRow("without right 2") << importAs(QStringLiteral("Lecteur")) << "CLÉ" << 2 << "droit 2";
+            << QStringList{"--user", "MAÎTRE", "import", "absent.txt"} << "" << 1 << "introuvable" << false;
+        QTest::newRow("no user") << QStringList{"import", "paroisse.txt"} << "" << 2 << "--user NOM" << false;
+        QTest::newRow("without right 2") << importAs(QStringLiteral("Lecteur")) << "CLÉ" << 2 << "droit 2"
+                                         << false;
+        QTest::newRow("another user at work")
+            << importAs(QStringLiteral("MAÎTRE")) << "" << 2 << "d'autres utilisateurs travaillent" << true;
     }
     void wrongCalls() {
         QFETCH(QStringList, args);
         QFETCH(QString, password);
         QFETCH(int, status);
         QFETCH(QString, message);
+        QFETCH(bool, otherCopy);
+        MarkerHolder holder;
+        if (otherCopy)
+            QCOMPARE(holder.start(m_dir.filePath(QStringLiteral("Velmar_Data/Ovilia.OVL/") + AccessMarkers::fileName(2))),
+                     QStringLiteral("held"));
         const QByteArray before = bytesOf(members());
         const CliOutput r = cli(args, password);
         QCOMPARE(r.status, status);

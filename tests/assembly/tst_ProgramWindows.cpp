@@ -553,6 +553,7 @@ private Q_SLOTS:
         const QString importFile = p.folder.root() + QStringLiteral("import.txt");
         writeBytes(importFile, "Civilit\xE9;Nom;Pr\xE9nom;Adresse;Code postal;Ville;Notes\r\n"
                                "Madame;Lef\xE8vre;Ana\xEFs;3 rue Haute;75001;Paris;Chorale\r\n");
+        p.folder.dialogs().expectMessage(QStringLiteral("Faites d'abord une sauvegarde"));
         p.folder.dialogs().expectOpenFile(importFile);
         p.folder.dialogs().expectMessage(QStringLiteral("correspondances"));
         p.main->trigger(QStringLiteral("Mnu_importer_repertoire"));

@@ -27,7 +27,7 @@ constexpr int Person = 1; // the one person of the folder, outside the restricte
 
 // The menu items that need a right, and that right.
 const QList<QPair<QString, int>> MenuRights{
-    {"mnu_gerer_utilisateurs", 1}, {"Mnu_coordonnees_eglise", 1},  {"Mnu_restauration", 1},
+    {"mnu_gerer_utilisateurs", 1}, {"Mnu_coordonnees_eglise", 1},
     {"Mnu_gestion_membres", 2},    {"Mnu_importer_repertoire", 2}, {"Mnu_ImporterRepertoire", 2},
     {"Mnu_gerer_evenements", 2},   {"Frm_gestion_groupes", 3},
 };
@@ -79,8 +79,9 @@ std::vector<Action> actions() {
                        }});
     out.push_back({QStringLiteral("user manager"), 1, true,
                    [](AppContext& ctx) { return editorMayAct(ctx, UserEditor(ctx)); }});
-    out.push_back({QStringLiteral("restore"), 1, true, [](AppContext& ctx) {
-                       return Backup::refusal(ctx, true) != Backup::Refusal::MissingRight;
+    out.push_back({QStringLiteral("restore the common archive"), 1, true, [](AppContext& ctx) {
+                       return Backup::refusal(ctx, Backup::Operation::RestoreCommon) !=
+                              Backup::Refusal::MissingRight;
                    }});
     out.push_back({QStringLiteral("member editor"), 2, true,
                    [](AppContext& ctx) { return editorMayAct(ctx, MemberEditor(ctx)); }});

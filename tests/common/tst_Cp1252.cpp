@@ -35,6 +35,23 @@ private Q_SLOTS:
 
     void outsideThePageBecomesQuestionMark() { QCOMPARE(Cp1252::encode(QStringLiteral("a\u4E2Db")), QByteArray("a?b")); }
 
+    void everyAccentedLetterFoldsToPlainCapitals() {
+        // Every letter of the code page from À on, and the ligatures and carons of the 0x80 row.
+        QByteArray bytes("\x8A\x8C\x8E\x9A\x9C\x9E\x9F");
+        for (int b = 0xC0; b <= 0xFF; ++b)
+            bytes.append(char(b));
+        for (const char b : bytes) {
+            const QChar c = Cp1252::decodeChar(static_cast<unsigned char>(b));
+            if (!c.isLetter()) continue;
+            const QString folded = Cp1252::capitalsWithoutAccents(QString(c));
+            QVERIFY2(!folded.isEmpty() && folded.size() <= 2, qPrintable(QString(c)));
+            for (const QChar f : folded)
+                QVERIFY2(f >= QLatin1Char('A') && f <= QLatin1Char('Z'), qPrintable(QString(c) + " -> " + folded));
+        }
+        QCOMPARE(Cp1252::capitalsWithoutAccents(QStringLiteral("Cœur Lætitia Straße")), QStringLiteral("COEUR LAETITIA STRASSE"));
+        QCOMPARE(Cp1252::capitalsWithoutAccents(QStringLiteral("12 « rue » n°")), QStringLiteral("12 « RUE » N°"));
+    }
+
     void upperKeepsTheLength_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");

@@ -78,6 +78,10 @@ private Q_SLOTS:
         // Birth name before surname: each goes to its own field.
         QTest::newRow("birth name first")
             << "Nom de naissance;Nom;Courriel;Zip;Cell" << QStringList{"5=1", "3=2", "13=3", "8=4", "12=5"};
+        // A combined column is the surname field (split at reading), never the first name.
+        QTest::newRow("surname and first name together")
+            << "Nom et prénom;Adresse;Nom de naissance" << QStringList{"3=1", "6=2", "5=3"};
+        QTest::newRow("NOM-PRENOM") << "NOM-PRENOM;E-mail" << QStringList{"3=1", "13=2"};
         QTest::newRow("given, surname") << "Given Name\tSurname\tTél. travail\tFax\tCommune"
                                         << QStringList{"4=1", "3=2", "14=3", "11=4", "9=5"};
     }
@@ -104,6 +108,8 @@ private Q_SLOTS:
             << QByteArray("Nom\nLE GOFF Yann\n") << QStringList{"", "", "LE GOFF", "Yann", "", "", ""};
         QTest::newRow("DURAND Marie")
             << QByteArray("Nom\nDurand Marie\n") << QStringList{"", "", "DURAND", "Marie", "", "", ""};
+        QTest::newRow("Nom et prénom")
+            << QByteArray("Nom et prénom\nMARTIN Hélène\n") << QStringList{"", "", "MARTIN", "Hélène", "", "", ""};
         QTest::newRow("LI Wei") << QByteArray("Nom\nLi Wei\n")
                                 << QStringList{"", "", "LI WEI", "", "", "", ""};
         QTest::newRow("DUC Jean") << QByteArray("Nom\nDUC Jean\n")

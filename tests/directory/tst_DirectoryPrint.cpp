@@ -1,6 +1,7 @@
 #include "directory/MemberFixture.h"
 #include "directory/print/DirectoryPrint.h"
 #include "groups/Groups.h"
+#include "store/SortOption.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -88,6 +89,8 @@ private Q_SLOTS:
         t.initialise();
         parish(t);
         logIn(t.ctx(), QStringLiteral("OOOOOOOOOO"));
+        // The design's order: the member index (French order has its own table below).
+        QVERIFY(SortOption::setFrenchOrder(t.ctx(), false));
         if (range == 0) {
             // A C placed after the first D in the index is never reached: the letter's scan stops there.
             const QByteArray index = t.readData(QStringLiteral("Index Membres.OVL"));
@@ -104,6 +107,68 @@ private Q_SLOTS:
         QCOMPARE(DirectoryExtracts::remplir(print, t.ctx(), e),
                  QStringLiteral("Extrait du répertoire - ") + title);
         QCOMPARE(names(print), expected);
+    }
+
+    // Names as French people write them, letter by letter and in one run, with French order on
+    // and off (off: the member codes' byte order, accented initials under "*" after Z).
+    void frenchOrder_data() {
+        QTest::addColumn<bool>("french");
+        QTest::addColumn<int>("range"); // 0 letter, 2 everything
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("E takes É") << true << 0 << "E"
+                                   << QStringList{"EBERT Hans", "ÉMERY Claire", "ÉVRARD Luc"};
+        QTest::newRow("E without French order") << false << 0 << "E" << QStringList{"EBERT Hans"};
+        QTest::newRow("L by whole surname") << true << 0 << "L"
+                                            << QStringList{"LECLERC Adam", "LECLERC Zoé", "LECLERCQ Anne"};
+        QTest::newRow("L by code, families interleaved")
+            << false << 0 << "L" << QStringList{"LECLERC Adam", "LECLERCQ Anne", "LECLERC Zoé"};
+        QTest::newRow("O takes Œ as OE") << true << 0 << "O" << QStringList{"ŒHLER Marc", "ORTIZ Ana"};
+        QTest::newRow("BŒUF before BRUNET") << true << 0 << "B" << QStringList{"BŒUF Jean", "BRUNET Paul"};
+        QTest::newRow("BŒUF after BRUNET by code") << false << 0 << "B" << QStringList{"BRUNET Paul", "BŒUF Jean"};
+        QTest::newRow("C takes Ç") << true << 0 << "C" << QStringList{"ÇELIK Ali"};
+        QTest::newRow("star keeps former members only") << true << 0 << "*" << QStringList{"*ÉTIENNE Jules"};
+        QTest::newRow("star by code")
+            << false << 0 << "*"
+            << QStringList{"*ÉTIENNE Jules", "ŒHLER Marc", "ÇELIK Ali", "ÉMERY Claire", "ÉVRARD Luc"};
+        QTest::newRow("everything")
+            << true << 2 << ""
+            << QStringList{"BŒUF Jean",    "BRUNET Paul", "ÇELIK Ali",     "EBERT Hans",
+                           "ÉMERY Claire", "ÉVRARD Luc",  "LECLERC Adam",  "LECLERC Zoé",
+                           "LECLERCQ Anne", "ŒHLER Marc", "ORTIZ Ana",     "*ÉTIENNE Jules"};
+    }
+    void frenchOrder() {
+        QFETCH(bool, french);
+        QFETCH(int, range);
+        QFETCH(QString, letter);
+        QFETCH(QStringList, expected);
+        TestFolder t;
+        t.initialise();
+        QVERIFY(SortOption::frenchOrder(t.ctx())); // the default
+        std::vector<MemberRecord> people;
+        for (const char* name : {"LECLERCQ Anne", "ÉVRARD Luc", "LECLERC Zoé", "BŒUF Jean", "BRUNET Paul",
+                                 "ŒHLER Marc", "ÉMERY Claire", "EBERT Hans", "ÇELIK Ali", "*ÉTIENNE Jules",
+                                 "LECLERC Adam", "ORTIZ Ana"}) {
+            const QStringList parts = QString::fromUtf8(name).split(QLatin1Char(' '));
+            MemberRecord r = person(parts[0], parts[1]);
+            if (parts[0].startsWith(QLatin1Char('*'))) r.Particip_Sortie = QStringLiteral("01/01/2000");
+            people.push_back(r);
+        }
+        addPeople(t.ctx(), people);
+        const QByteArray codes = t.readData(QStringLiteral("Codes Membres.OVL"));
+        const QByteArray index = t.readData(QStringLiteral("Index Membres.OVL"));
+        logIn(t.ctx(), QStringLiteral("OOOOOOOOOO"));
+        QVERIFY(SortOption::setFrenchOrder(t.ctx(), french));
+
+        DirectoryPrint print(t.ctx(), DirectoryPrintOptions());
+        DirectoryExtract e;
+        e.range = DirectoryExtract::Range(range);
+        if (!letter.isEmpty()) e.letter = letter.at(0);
+        DirectoryExtracts::remplir(print, t.ctx(), e);
+        QCOMPARE(names(print), expected);
+        // Lists read the stored codes and index, and never change them.
+        QCOMPARE(t.readData(QStringLiteral("Codes Membres.OVL")), codes);
+        QCOMPARE(t.readData(QStringLiteral("Index Membres.OVL")), index);
     }
 
     void memberRows() {
@@ -138,7 +203,8 @@ private Q_SLOTS:
                                             "Membre de l'association cultuelle depuis le 01/02/2003"));
         QVERIFY(rows[1][4].startsWith(QStringLiteral("Responsable : Chorale")));
         QCOMPARE(rows[2][2], QStringLiteral("(voir CARON Anne)\r\nPort. : 06 00 00 00 02"));
-        QCOMPARE(rows[3][2], QStringLiteral("12 rue Basse ,  VILLEURBANNE\r\nPort. : 06 00 00 00 02"));
+        // No postcode: no empty place before the town.
+        QCOMPARE(rows[3][2], QStringLiteral("12 rue Basse , VILLEURBANNE\r\nPort. : 06 00 00 00 02"));
         QCOMPARE(print.list().styles[3][1].background, QColor(241, 247, 241));
         QVERIFY(print.list().styles[3][1].bold);
         QCOMPARE(rows[4][3],
@@ -159,7 +225,7 @@ private Q_SLOTS:
         const auto& row = print.list().texts[1];
         QCOMPARE(row[1], QStringLiteral("CARON Anne & Paul"));
         QCOMPARE(row[2], QStringLiteral("3 place Verte , Bât. A , 69001 LYON"));
-        QCOMPARE(row[3], QStringLiteral("Paul - ")); // his mobile is masked too
+        QCOMPARE(row[3], QStringLiteral("Paul")); // his mobile is masked too: nothing follows his name
 
         // The options empty what they leave out, labels included.
         DirectoryPrintOptions noAddress;

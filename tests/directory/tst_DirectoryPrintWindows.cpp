@@ -112,7 +112,8 @@ private Q_SLOTS:
         w.findChild<QPushButton*>("Cmd_Imprimer")->click();
         QCOMPARE(nav.calls.last(), QStringLiteral("rows 2-4 Extrait du répertoire - Tout le répertoire"));
         QCOMPARE(names, (QStringList{"CARON Jean", "DAVID Marc"}));
-        QCOMPARE(links, (QStringList{"Léa - ", ""})); // the child is no spouse: one line of the family
+        // The child is no spouse: one line of the family, her name alone without contact details.
+        QCOMPARE(links, (QStringList{"Léa", ""}));
 
         // Abandoning the options prints nothing.
         answerModal(false);

@@ -3,6 +3,7 @@
 #include "directory/Notes.h"
 #include "groups/Groups.h"
 #include "store/CoreRecords.h"
+#include "store/SortOption.h"
 #include "support/TestFolder.h"
 
 #include <QtTest>
@@ -37,7 +38,7 @@ void household(AppContext& ctx) {
 }
 
 QString field(const Row& r, const QString& column) {
-    if (column == "key") return r.sortKey;
+    if (column == "key" || column == "code key") return r.sortKey;
     if (column == "name") return r.name;
     if (column == "address") return r.address;
     if (column == "family") return r.family;
@@ -59,8 +60,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("expected");
         const QString all = "OOOOOOOOOO";
-        QTest::newRow("key of a capital") << all << 1 << "key" << "DUPONTJEAN";
-        QTest::newRow("key of an accent ends in ZZ") << all << 4 << "key" << QStringLiteral("ÉMERY JEZZ");
+        // Without French order the key is the member code.
+        QTest::newRow("key of a capital") << all << 1 << "code key" << "DUPONTJEAN";
+        QTest::newRow("key of an accent ends in ZZ") << all << 4 << "code key" << QStringLiteral("ÉMERY JEZZ");
+        // French order: the letter, then the rank in BLANC, DUPONT Jean, DUPONT Léa, ÉMERY, MARTIN.
+        QTest::newRow("French key") << all << 1 << "key" << "D00001";
+        QTest::newRow("French key of an accent") << all << 4 << "key" << "E00003";
+        QTest::newRow("French key after it") << all << 3 << "key" << "M00004";
         QTest::newRow("name surname first") << all << 2 << "name" << QStringLiteral("DUPONT Léa");
         QTest::newRow("address with post code") << all << 1 << "address" << "3 rue des Lilas\r\n78000 VERSAILLES";
         QTest::newRow("address without first line") << all << 4 << "address" << QStringLiteral("Bâtiment B\r\nLYON");
@@ -93,6 +99,7 @@ private Q_SLOTS:
         t.initialise();
         household(t.ctx());
         t.ctx().user = {1, "MAÎTRE", rights, 0, 0};
+        QVERIFY(SortOption::setFrenchOrder(t.ctx(), column != QLatin1String("code key")));
         const DirectorySearch::Scan scan(t.ctx());
         const auto row = RowBuilder(scan, {}).row(member);
         QVERIFY(row);

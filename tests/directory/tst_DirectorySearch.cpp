@@ -43,6 +43,17 @@ private Q_SLOTS:
         QTest::newRow("accents typed are folded too")
             << QStringLiteral("HELENE") << QStringLiteral("Hélène") << true;
         QTest::newRow("A and O") << QStringLiteral("À CÔTÉ") << "A COTE" << true;
+        // Names as French people write them, found as they are typed on a plain keyboard.
+        QTest::newRow("oe finds Œ") << QStringLiteral("ŒHLER Marc") << "oehler" << true;
+        QTest::newRow("oe finds œ inside") << QStringLiteral("BŒUF Anne") << "BOEUF" << true;
+        QTest::newRow("Œ typed finds oe") << QStringLiteral("OEHLER Marc") << QStringLiteral("Œhler") << true;
+        QTest::newRow("ae finds Æ") << QStringLiteral("LÆTITIA") << "laetitia" << true;
+        QTest::newRow("c finds Ç") << QStringLiteral("FRANÇOIS Luc") << "francois" << true;
+        QTest::newRow("e finds Ë") << QStringLiteral("NOËL Marie") << "noel" << true;
+        QTest::newRow("i finds Ï and Î") << QStringLiteral("LOÏC BENOÎT") << "loic benoit" << true;
+        QTest::newRow("u finds Û Ù Ü") << QStringLiteral("BRÛLÉ OÙ MÜLLER") << "brule ou muller" << true;
+        QTest::newRow("y finds ÿ") << QStringLiteral("FAÿ") << "fay" << true;
+        QTest::newRow("lower case accents in the text") << QStringLiteral("Hélène Cœur") << "HELENE COEUR" << true;
         QTest::newRow("not there") << dupont << "MARTIN" << false;
         QTest::newRow("empty search finds everyone") << dupont << "  " << true;
         QTest::newRow("digit pattern") << QStringLiteral("75001 PARIS") << "750##" << true;

@@ -5,6 +5,8 @@
 #include "ui/ListControl.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -64,11 +66,15 @@ private Q_SLOTS:
         t.dialogs().expectMessage(QStringLiteral("Aucune personne"));
         button(w, "Cmd_Importer")->click();
         button(w, "Cmd_ToutSelectionner")->click();
-        t.dialogs().expectMessage(QStringLiteral("MARTIN Paul"));
-        t.dialogs().expectMessage(QStringLiteral("seconde fois"));
-        t.dialogs().expectMessage(QStringLiteral("refusée"));
+        // One box says it all: the count, the duplicates each on a line of its own, the advice, the refusals.
         t.dialogs().expectMessage(QStringLiteral("1 personne(s) importée(s)"));
         button(w, "Cmd_Importer")->click();
+        const QString told = t.dialogs().asked().last().text;
+        QVERIFY2(told.contains(QStringLiteral("importées :\nMARTIN Paul\n")), qPrintable(told));
+        QVERIFY(told.contains(QStringLiteral("seconde fois")));
+        QVERIFY(told.contains(QStringLiteral("1 ligne(s) refusée(s)")));
+        auto* report = w.findChild<QPlainTextEdit*>(QStringLiteral("Txt_Rapport"));
+        QVERIFY2(report->toPlainText().contains(QStringLiteral("Ligne 4 : nom vide")), qPrintable(report->toPlainText()));
         MemberFiles files(ctx);
         QCOMPARE(files.count(), 2);
         QCOMPARE(files.read(2).Adresse3.trimmed(), QStringLiteral("AIX"));
@@ -77,12 +83,32 @@ private Q_SLOTS:
         QCOMPARE(list->selectedRowNumbers().size(), 2);
 
         button(w, "Cmd_ToutSelectionner")->click();
-        t.dialogs().expectMessage(QStringLiteral("ZOLA Émile"));
-        t.dialogs().expectMessage(QStringLiteral("seconde fois"));
-        t.dialogs().expectMessage(QStringLiteral("refusée"));
         t.dialogs().expectMessage(QStringLiteral("0 personne(s) importée(s)"));
         button(w, "Cmd_Importer")->click();
+        QVERIFY(t.dialogs().asked().last().text.contains(QStringLiteral("ZOLA Émile")));
         QCOMPARE(files.count(), 2);
+
+        // The report, saved: Windows-1252 with CR LF, proposed beside the imported file.
+        const QString saved = t.root() + QStringLiteral("rapport.txt");
+        t.dialogs().expectSaveFile(saved);
+        button(w, "Cmd_EnregistrerRapport")->click();
+        QVERIFY(t.dialogs().asked().last().text.startsWith(t.root()));
+        QFile bytes(saved);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        const QByteArray content = bytes.readAll();
+        QVERIFY2(content.contains(Cp1252::encode(QStringLiteral("importées :\r\nMARTIN Paul\r\nZOLA Émile\r\n"))),
+                 content.constData());
+
+        // The next file dialog of the import opens where the last one was left.
+        const QString elsewhere = t.root() + QStringLiteral("ailleurs/");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(writeBytes(elsewhere + "b.txt", "Nom\r\nROY\r\n"));
+        t.dialogs().expectOpenFile(elsewhere + "b.txt");
+        button(w, "Cmd_ChoixFichierImport")->click();
+        Frm_Import_Tiers again(ctx);
+        t.dialogs().expectOpenFile(QString());
+        again.choisirFichier();
+        QCOMPARE(QDir(t.dialogs().asked().last().text), QDir(elsewhere));
         QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
     }
 };

@@ -48,6 +48,12 @@ private Q_SLOTS:
                                           << " "
                                           << "XY DUPONT Marie"
                                           << "XY DUPONT Marie";
+        // An import fills the birth name with the surname: nothing to tell then.
+        QTest::newRow("birth name is the surname") << "MME"
+                                                   << "F"
+                                                   << "DUPONT"
+                                                   << "Madame DUPONT Marie"
+                                                   << "Madame DUPONT Marie";
         QTest::newRow("MR") << "MR"
                             << "M"
                             << ""

@@ -426,6 +426,55 @@ private Q_SLOTS:
         QVERIFY(t.dialogs().problems().isEmpty());
     }
 
+    // What another copy gave the person while he was open here (an event, a group, a category
+    // changed) stays after this save, which writes only what its user changed; a category both
+    // changed is asked about.
+    void othersLinksSurviveTheSave() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        logIn(ctx);
+        addPeople(ctx, {person("MARTIN", "Paul")});
+        GroupRecord g;
+        g.TypeGroupe = QStringLiteral("0");
+        for (const char* label : {"Chorale", "Conseil", "Jeunes"}) {
+            g.Libelle = QString::fromLatin1(label);
+            const QList<QPair<int, QChar>> members{{1, 'O'}};
+            Groups::save(ctx, 0, g, &members);
+        }
+        EventRecord baptism;
+        baptism.Membre = 1;
+        baptism.TypeEvenement = QStringLiteral("BAPTEME");
+        baptism.DateEvenement = QStringLiteral("01/01/2001");
+        Events::save(ctx, 0, baptism);
+
+        MemberEditor e(ctx);
+        e.usersAtWork = [] { return 2; };
+        QVERIFY(e.modify(1));
+        e.removeEvent(0);
+        e.removeGroupRow(0);    // leaves the Chorale
+        e.setGroupCode(0, 'R'); // the Conseil
+        e.setGroupCode(1, 'A'); // the Jeunes
+
+        // The other computer: a marriage added, the Conseil and the Jeunes changed.
+        EventRecord marriage = baptism;
+        marriage.TypeEvenement = QStringLiteral("MARIAGE");
+        QCOMPARE(Events::save(ctx, 0, marriage), 2);
+        int changed = 0;
+        Groups::ModifierAppartenance(ctx, 1, 2, 'R', changed);
+        Groups::ModifierAppartenance(ctx, 1, 3, 'S', changed);
+
+        t.dialogs().expectQuestion(QStringLiteral("Groupe Jeunes : « "), Dialogs::Answer::Yes);
+        QVERIFY(!e.validate().refused);
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+        const std::vector<EventRecord> all = Events::readAll(ctx);
+        QCOMPARE(all.at(0).Membre, qint16(0));
+        QCOMPARE(all.at(1).Membre, qint16(1));
+        QCOMPARE(Groups::membership(ctx, 1), QByteArray(" "));
+        QCOMPARE(Groups::membership(ctx, 2), QByteArray("R"));
+        QCOMPARE(Groups::membership(ctx, 3), QByteArray("A"));
+    }
+
     // Deleting an event row rewrites the person's events and compacts the file when that is safe;
     // adding one only appends. The editor holds the event numbers while it shows them.
     void events() {

@@ -74,7 +74,13 @@ private Q_SLOTS:
         QTest::keyClick(&w, Qt::Key_Plus, {}, '+');
         QCOMPARE(nav.calls, (QStringList{"editMember 1 modify", "editMember 0 add"}));
 
-        // The empty search lists everyone current, in code order; former members on request.
+        // A search that finds nobody says so.
+        search->setText(QStringLiteral("DURAND"));
+        w.findChild<QPushButton*>("Cmd_Rechercher")->click();
+        QCOMPARE(list->rowCount(), 0);
+        QCOMPARE(frame->title(), QStringLiteral("Aucune personne trouvée"));
+
+        // The empty search lists everyone current, in name order; former members on request.
         search->clear();
         w.findChild<QPushButton*>("Cmd_Rechercher")->click();
         QCOMPARE(names(list), (QStringList{"DUPONT Jean", "DUPONT Léa", "MARTIN Paul"}));

@@ -145,6 +145,59 @@ private Q_SLOTS:
         QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
     }
 
+    // Another computer changes or deletes the event while it is open here, or deletes its person:
+    // the user is asked before his save overwrites a change, and nothing deleted comes back.
+    void anotherCopyMeanwhile_data() {
+        QTest::addColumn<int>("otherChange"); // 0 the place, 1 the event deleted, 2 its person deleted
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<int>("member");
+        QTest::newRow("changed: mine kept") << 0 << int(Dialogs::Answer::Yes) << int(EventEditor::Refusal::None)
+                                           << "Lieu : « TEMPLE » sur l'autre poste, (vide) dans votre saisie"
+                                           << "Mon information" << 1;
+        QTest::newRow("changed: theirs taken") << 0 << int(Dialogs::Answer::No) << int(EventEditor::Refusal::None)
+                                               << "Lieu : « TEMPLE »" << "" << 1;
+        QTest::newRow("deleted") << 1 << -1 << int(EventEditor::Refusal::OtherCopy)
+                                 << "supprimée sur un autre poste" << "" << 0;
+        QTest::newRow("its person deleted") << 2 << -1 << int(EventEditor::Refusal::NoPerson)
+                                            << "La personne de l'événement a été supprimée" << "" << 1;
+    }
+    void anotherCopyMeanwhile() {
+        QFETCH(int, otherChange);
+        QFETCH(int, answer);
+        QFETCH(int, refusal);
+        QFETCH(QString, told);
+        QFETCH(QString, info);
+        QFETCH(int, member);
+        TestFolder t;
+        t.initialise();
+        logIn(t.ctx());
+        QCOMPARE(Events::save(t.ctx(), 0, ev("BAPTEME", 1, "01/02/2020")), 1);
+        bool personDeleted = false;
+        EventEditor editor(t.ctx(), [&](int m) { return m == 1 && personDeleted ? EventPerson{} : fakePerson(m); });
+        QVERIFY(editor.modify(1));
+        editor.info = QStringLiteral("Mon information");
+
+        EventRecord other = Events::readAll(t.ctx()).at(0);
+        if (otherChange == 0) other.Lieu = QStringLiteral("TEMPLE");
+        if (otherChange == 1) other.Membre = 0;
+        if (otherChange == 2) personDeleted = true;
+        Events::save(t.ctx(), 1, other);
+
+        if (answer >= 0)
+            t.dialogs().expectQuestion(told, Dialogs::Answer(answer));
+        else
+            t.dialogs().expectMessage(told);
+        QCOMPARE(int(editor.validate()), refusal);
+        QCOMPARE(editor.editing(), refusal != int(EventEditor::Refusal::None));
+        QVERIFY2(t.dialogs().problems().isEmpty(), qPrintable(t.dialogs().problems().join('\n')));
+        const EventRecord stored = Events::readAll(t.ctx()).at(0);
+        QCOMPARE(stored.Info.trimmed(), info);
+        QCOMPARE(int(stored.Membre), member);
+    }
+
     // Deleting two events then closing: the file loses them, the others keep their order, but
     // only while nobody else is at work and no window holds event numbers.
     void closingAfterDeletionsCompactsOnlyWhenSafe_data() {

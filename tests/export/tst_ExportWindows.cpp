@@ -68,8 +68,9 @@ private Q_SLOTS:
         ctx.user = {1, "MAÎTRE", "OOOOOOOOOO", 0, 0};
         addPeople(ctx, {person("CARON", "Jean"), person("DAVID", "Marc")});
         Exportations w(ctx);
-        QStringList opened;
+        QStringList opened, shown;
         w.setOpenFile([&](const QString& path) { opened << path; });
+        w.setShowFile([&](const QString& path) { shown << path; });
         w.show();
         QCOMPARE(w.list()->rowCount(), 5);
         // OVILIA_GRAB=FILE.png saves a picture of the window for a look.
@@ -97,7 +98,9 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(ctx.outputFolder + QStringLiteral("Repertoire_0.txt")));
         // The bar moved while writing and is gone once the file is written.
         QVERIFY(!t.progress().percents.isEmpty() && !t.progress().shown);
-        QCOMPARE(opened, QStringList{QDir::cleanPath(ctx.outputFolder)}); // text: its folder is shown
+        // Text: the file itself is shown, selected in its folder; nothing is opened.
+        QCOMPARE(shown, QStringList{ctx.outputFolder + QStringLiteral("Repertoire_0.txt")});
+        QCOMPARE(opened, QStringList{});
         // A second export of the same row goes to the next name.
         QVERIFY(w.path().endsWith(QStringLiteral("Repertoire_1.txt")));
 

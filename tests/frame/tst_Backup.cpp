@@ -165,26 +165,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("user"); // 0: nobody
         QTest::addColumn<bool>("otherCopy");
         QTest::addColumn<int>("backup");  // Backup::Refusal
-        QTest::addColumn<int>("restore"); // Backup::Refusal
+        QTest::addColumn<int>("restore"); // Backup::Refusal, the common archive
+        QTest::addColumn<int>("personal"); // Backup::Refusal, the user's own archive
         using R = Backup::Refusal;
-        QTest::newRow("nobody logged in") << 0 << false << int(R::NotLoggedIn) << int(R::NotLoggedIn);
-        QTest::newRow("master alone") << 1 << false << int(R::None) << int(R::None);
-        QTest::newRow("user without right 1") << 2 << false << int(R::None) << int(R::MissingRight);
-        QTest::newRow("another copy at work") << 1 << true << int(R::Crowded) << int(R::Crowded);
+        QTest::newRow("nobody logged in")
+            << 0 << false << int(R::NotLoggedIn) << int(R::NotLoggedIn) << int(R::NotLoggedIn);
+        QTest::newRow("master alone") << 1 << false << int(R::None) << int(R::None) << int(R::None);
+        QTest::newRow("user without right 1")
+            << 2 << false << int(R::None) << int(R::MissingRight) << int(R::None);
+        QTest::newRow("another copy at work")
+            << 1 << true << int(R::Crowded) << int(R::Crowded) << int(R::Crowded);
     }
     void refusals() {
         QFETCH(int, user);
         QFETCH(bool, otherCopy);
         QFETCH(int, backup);
         QFETCH(int, restore);
+        QFETCH(int, personal);
         TestFolder t;
         fillParish(t, 3);
         AppContext& ctx = t.ctx();
         if (user) logIn(ctx, user);
         MarkerHolder holder;
         if (otherCopy) QCOMPARE(holder.start(t.dataFile(AccessMarkers::fileName(3))), QStringLiteral("held"));
-        QCOMPARE(int(Backup::refusal(ctx, false)), backup);
-        QCOMPARE(int(Backup::refusal(ctx, true)), restore);
+        QCOMPARE(int(Backup::refusal(ctx, Backup::Operation::Backup)), backup);
+        QCOMPARE(int(Backup::refusal(ctx, Backup::Operation::RestoreCommon)), restore);
+        QCOMPARE(int(Backup::refusal(ctx, Backup::Operation::RestorePersonal)), personal);
     }
 };
 

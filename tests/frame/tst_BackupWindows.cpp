@@ -106,17 +106,24 @@ private Q_SLOTS:
     }
 
     void restoreWindow_data() {
+        QTest::addColumn<int>("user");
         QTest::addColumn<QString>("archive"); // "backup", "other", or empty for a cancelled dialog
         QTest::addColumn<bool>("alsoPersonal");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QList<bool>>("reopened");
-        QTest::newRow("a backup") << "backup" << false << "restaurées" << QList<bool>{true};
-        QTest::newRow("not a backup") << "other" << false << "pas une sauvegarde" << QList<bool>{false};
-        QTest::newRow("cancelled") << "" << false << "" << QList<bool>{false};
+        QTest::newRow("a backup") << 1 << "backup" << false << "restaurées" << QList<bool>{true};
+        // A failure says so, says why and that nothing changed; nothing opens after it.
+        QTest::newRow("not a backup") << 1 << "other" << false
+                                      << "La restauration a échoué : ce fichier n'est pas une sauvegarde"
+                                      << QList<bool>{false};
+        QTest::newRow("cancelled") << 1 << "" << false << "" << QList<bool>{false};
         QTest::newRow("then the personal archive")
-            << "backup" << true << "restaurées" << QList<bool>{true, false};
+            << 1 << "backup" << true << "restaurées" << QList<bool>{true, false};
+        // Without right 1: no common archive is asked for, his own personal archive is restored.
+        QTest::newRow("user without right 1") << 2 << "" << true << "" << QList<bool>{false};
     }
     void restoreWindow() {
+        QFETCH(int, user);
         QFETCH(QString, archive);
         QFETCH(bool, alsoPersonal);
         QFETCH(QString, said);
@@ -124,24 +131,27 @@ private Q_SLOTS:
         TestFolder t;
         fillParish(t, 3);
         AppContext& ctx = t.ctx();
-        logIn(ctx, 1);
+        logIn(ctx, user);
         QVERIFY(Backup::write(ctx, Backup::Kind::Common, t.root() + "backup.zip", true));
         QVERIFY(Backup::write(ctx, Backup::Kind::Personal, t.root() + "perso.zip", true));
         makeZip(t.root() + "other.zip", {{"Lisezmoi.txt", "x"}});
         t.writeData("Membre_5.OVL", "changed");
         const QByteArray changed(454, 'x'); // one whole record: a shorter file goes at the next start
-        t.writeData("Repertoire perso 5 001.OVL", changed);
+        const QString personalFile = QStringLiteral("Repertoire perso 5 00%1.OVL").arg(user);
+        t.writeData(personalFile, changed);
 
         QList<bool> calls;
         FrmRestauration window(ctx, [&](bool common) {
             calls << common;
             Startup startup(ctx);
             Restore::reopen(ctx, startup, common);
-            if (common) logIn(ctx, 1); // the login window
+            if (common) logIn(ctx, user); // the login window
         });
-        control<QCheckBox>(&window, "Check1")->setChecked(!alsoPersonal);
+        QCheckBox* otherUser = control<QCheckBox>(&window, "Check1");
+        QCOMPARE(otherUser->isEnabled(), user == 1);
+        if (user == 1) otherUser->setChecked(!alsoPersonal);
         ScriptedDialogs& d = t.dialogs();
-        d.expectOpenFile(archive.isEmpty() ? QString() : t.root() + archive + ".zip");
+        if (user == 1) d.expectOpenFile(archive.isEmpty() ? QString() : t.root() + archive + ".zip");
         if (!said.isEmpty()) d.expectMessage(said);
         if (alsoPersonal) {
             d.expectOpenFile(t.root() + "perso.zip");
@@ -149,9 +159,16 @@ private Q_SLOTS:
         }
         control<QPushButton>(&window, "OK")->click();
         QVERIFY2(d.problems().isEmpty(), qPrintable(d.problems().join('\n')));
+        if (archive == QLatin1String("other")) {
+            const QString told = d.asked().last().text;
+            QVERIFY2(told.contains(QStringLiteral("Lisezmoi")) || told.contains(QStringLiteral("Associations")),
+                     qPrintable(told));
+            QVERIFY(told.contains(QStringLiteral("Vos données n'ont pas été modifiées")));
+        }
         QCOMPARE(calls, reopened);
+        QCOMPARE(window.restoredAny(), archive == QLatin1String("backup") || alsoPersonal);
         QCOMPARE(t.readData("Membre_5.OVL") == "changed", archive != QLatin1String("backup"));
-        QCOMPARE(t.readData("Repertoire perso 5 001.OVL") == changed, !alsoPersonal);
+        QCOMPARE(t.readData(personalFile) == changed, !alsoPersonal);
     }
 
     void locationWindow() {

@@ -1,7 +1,9 @@
 #include "frame/windows/ConfigurationGenerale.h"
 #include "store/AppContext.h"
+#include "store/SortOption.h"
 #include "support/TestFolder.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +38,30 @@ private Q_SLOTS:
         w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(ctx.config.printFont, QStringLiteral("DejaVu Sans"));
         QVERIFY(bytesOf(ctx.configPath()).startsWith("DejaVu Sans\r\n"));
+    }
+
+    // "Classement à la française": on for a folder that never chose, kept in a file of its own
+    // beside "Config.OVL", whose bytes it leaves alone.
+    void frenchOrder() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        const QByteArray config = bytesOf(ctx.configPath());
+        ConfigurationGenerale w(ctx);
+        w.show();
+        w.activation();
+        auto* french = w.findChild<QCheckBox*>(QStringLiteral("Check_ClassementFrancais"));
+        QVERIFY(french && french->isChecked());
+        QVERIFY(SortOption::frenchOrder(ctx));
+        french->click();
+        QVERIFY(!SortOption::frenchOrder(ctx));
+        QCOMPARE(bytesOf(ctx.dataPath(QStringLiteral("Classement.txt"))), QByteArray("N\r\n"));
+        french->click();
+        QVERIFY(SortOption::frenchOrder(ctx));
+        QCOMPARE(bytesOf(ctx.configPath()), config);
+        ConfigurationGenerale again(ctx);
+        again.activation();
+        QVERIFY(again.findChild<QCheckBox*>(QStringLiteral("Check_ClassementFrancais"))->isChecked());
     }
 };
 

@@ -1,6 +1,8 @@
 #include "assembly/ProgramWindows.h"
 #include "common/TextFile.h"
+#include "frame/MainRules.h"
 #include "frame/Startup.h"
+#include "store/ChurchRecord.h"
 #include "frame/Users.h"
 #include "frame/windows/FrmChoixUtilisateur.h"
 #include "frame/windows/FrmGestionUtilisateur.h"
@@ -160,6 +162,53 @@ private Q_SLOTS:
         f.item("mnu_gerer_utilisateurs")->trigger();
         QVERIFY(!f.userManager());
         QCOMPARE(f.folder.dialogs().problems(), QStringList{});
+        // Restoring one's own personal archive needs no right: the window asks right 1 for the
+        // common archive only.
+        QCOMPARE(MainRules::check(f.ctx(), QStringLiteral("Mnu_restauration")), MainRules::Verdict::Go);
+    }
+
+    // The church details are saved in their window; the caption follows at once, not at the next start.
+    void captionFollowsTheChurchName() {
+        Fixture f;
+        f.logIn(1, QStringLiteral("OOOOOOOOOO"));
+        f.window->provide(QStringLiteral("Mnu_coordonnees_eglise"), [&f] {
+            OpenedSlot church(f.ctx().files, Slot::Church);
+            ChurchRecord r = f.ctx().files.read<ChurchRecord>(Slot::Church, 1);
+            r.Nom = QStringLiteral("Paroisse Saint-Rémi");
+            f.ctx().files.write(Slot::Church, 1, r);
+        });
+        f.item("Mnu_coordonnees_eglise")->trigger();
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Paroisse Saint-Rémi - ") + f.ctx().programTitle);
+    }
+
+    // Closed, a window brings back the one it was opened from, not an older one; brought
+    // forward from another window, it goes back to that one.
+    void closingAWindowBringsBackItsOpener() {
+        Fixture f;
+        auto window = [](const char* name) {
+            return [name] {
+                auto* w = new QWidget;
+                w->setObjectName(QLatin1String(name));
+                w->resize(300, 200);
+                return w;
+            };
+        };
+        QMdiArea* area = f.window->mdiArea();
+        QMdiSubWindow* older = f.window->openChild(QStringLiteral("Older"), window("Older"));
+        QMdiSubWindow* list = f.window->openChild(QStringLiteral("List"), window("List"));
+        QMdiSubWindow* other = f.window->openChild(QStringLiteral("Other"), window("Other"));
+        area->setActiveSubWindow(list);
+        QMdiSubWindow* card = f.window->openChild(QStringLiteral("Card"), window("Card"));
+        QCOMPARE(area->currentSubWindow(), card);
+        card->close();
+        QTRY_COMPARE(area->currentSubWindow(), list);
+
+        area->setActiveSubWindow(older);
+        card = f.window->openChild(QStringLiteral("Card"), window("Card"));
+        area->setActiveSubWindow(other);
+        QCOMPARE(f.window->openChild(QStringLiteral("Card"), window("Card")), card); // brought forward
+        card->close();
+        QTRY_COMPARE(area->currentSubWindow(), other);
     }
 
     void sideMenu() {

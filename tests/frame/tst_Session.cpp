@@ -177,6 +177,26 @@ private Q_SLOTS:
         QVERIFY(!ctx.marker.held());
     }
 
+    // The login window shown again (F2) while another copy logged in since: the label says the
+    // last access as the settings record holds it now, before the warning that names the same.
+    void labelAgreesWithTheWarning() {
+        TestFolder t;
+        t.initialise();
+        AppContext& ctx = t.ctx();
+        Session session(ctx);
+        QVERIFY(session.openLoginWindow());
+        QCOMPARE(session.logIn(1, QString()), Session::Outcome::LoggedIn);
+        session.recordConnection();
+        markNeverClosed(ctx); // Élise logged in on another computer meanwhile
+        QString label;
+        QString labelWhenAsked;
+        t.dialogs().onAsked = [&](const ScriptedDialogs::Asked&) { labelWhenAsked = label; };
+        t.dialogs().expectQuestion(QStringLiteral("Élise"), Dialogs::Answer::Yes);
+        QVERIFY(session.openLoginWindow([&](const QString& text) { label = text; }));
+        QVERIFY2(labelWhenAsked.contains(QStringLiteral("Élise")), qPrintable(labelWhenAsked));
+        QCOMPARE(t.dialogs().problems(), QStringList{});
+    }
+
     void nobodyLoggedIn() {
         TestFolder t;
         t.initialise();

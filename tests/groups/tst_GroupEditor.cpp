@@ -229,6 +229,66 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs().problems(), QStringList{});
     }
 
+    // Another computer changes the group while it is open here. Members changed on either side
+    // are merged; a label changed on both is asked about (keep mine, take the other, edit on); a
+    // group deleted meanwhile is not written back.
+    void anotherCopyMeanwhile_data() {
+        QTest::addColumn<int>("otherChange"); // 0 members, 1 label, 2 deletion
+        QTest::addColumn<int>("answer");      // Dialogs::Answer to the question, if asked
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QByteArray>("membership");
+        QTest::newRow("members merged") << 0 << -1 << int(GroupEditor::Refusal::None) << "Chorale des jeunes"
+                                        << QByteArray("OO   R");
+        QTest::newRow("label: mine kept") << 1 << int(Dialogs::Answer::Yes) << int(GroupEditor::Refusal::None)
+                                          << "Chorale des jeunes" << QByteArray("O    R");
+        QTest::newRow("label: theirs taken") << 1 << int(Dialogs::Answer::No) << int(GroupEditor::Refusal::None)
+                                             << "Chorale paroissiale" << QByteArray("O O   ");
+        QTest::newRow("label: back to editing") << 1 << int(Dialogs::Answer::Cancel)
+                                                << int(GroupEditor::Refusal::OtherCopy) << "Chorale paroissiale"
+                                                << QByteArray("O O   ");
+        QTest::newRow("deleted") << 2 << -1 << int(GroupEditor::Refusal::OtherCopy) << "Chorale"
+                                 << QByteArray("      ");
+    }
+    void anotherCopyMeanwhile() {
+        QFETCH(int, otherChange);
+        QFETCH(int, answer);
+        QFETCH(int, refusal);
+        QFETCH(QString, label);
+        QFETCH(QByteArray, membership);
+        TestFolder t;
+        t.initialise();
+        logIn(t.ctx());
+        setMembers(t, 6);
+        makeGroup(t, "0", "Chorale", {{1, 'O'}, {3, 'O'}});
+        GroupEditor editor(t.ctx());
+        QVERIFY(editor.modify(1));
+        editor.Libelle = QStringLiteral("Chorale des jeunes");
+        editor.removeMember(3);
+        editor.addMember(6, 'R');
+
+        // The other computer: a person added on his card, or the label changed, or the group deleted.
+        int changed = 0;
+        if (otherChange == 0) Groups::ModifierAppartenance(t.ctx(), 2, 1, 'O', changed);
+        if (otherChange == 1) {
+            GroupRecord g = Groups::read(t.ctx(), 1);
+            g.Libelle = QStringLiteral("Chorale paroissiale");
+            Groups::save(t.ctx(), 1, g, nullptr);
+        }
+        if (otherChange == 2) Groups::remove(t.ctx(), 1);
+
+        if (otherChange == 1)
+            t.dialogs().expectQuestion(QStringLiteral("Libelle : « Chorale paroissiale » sur l'autre poste, « Chorale "
+                                                      "des jeunes » dans votre saisie"),
+                                       Dialogs::Answer(answer));
+        if (otherChange == 2) t.dialogs().expectMessage(QStringLiteral("supprimée sur un autre poste"));
+        QCOMPARE(int(editor.validate()), refusal);
+        QCOMPARE(editor.editing(), refusal != int(GroupEditor::Refusal::None));
+        QCOMPARE(t.dialogs().problems(), QStringList{});
+        QCOMPARE(Groups::read(t.ctx(), 1).Libelle.trimmed(), label);
+        QCOMPARE(t.readData(QStringLiteral("Appartenance 001.OVL")), membership);
+    }
+
     // A code past the file's types names no type, whatever its byte.
     void codeBeyondTheTypesHasNoName() {
         TestFolder t;

@@ -216,6 +216,41 @@ private Q_SLOTS:
         expectNoProblem(t);
     }
 
+    // The person met deleted on another computer while his sheet is open here: the deletion
+    // deleted the sheet, and the save does not bring it back.
+    void aSheetDeletedMeanwhileIsNotWrittenBack() {
+        TestFolder t;
+        t.initialise();
+        logIn(t.ctx(), 8);
+        FollowUpRecord s;
+        s.Membre = 4;
+        s.Responsable = 8;
+        s.Date_Visite = QStringLiteral("01/02/2026");
+        Pastoral::saveOwnSheet(t.ctx(), 0, s);
+        bool deleted = false;
+        FollowUpEditor editor(t.ctx(), [&](int m) { return m == 4 && deleted ? SheetPerson{} : fakePerson(m); });
+        QVERIFY(editor.modify(1));
+        editor.notes = QStringLiteral("Visite à l'hôpital");
+        s.Membre = s.Responsable = 0; // as the deletion of person 4 leaves it
+        Pastoral::saveOwnSheet(t.ctx(), 1, s);
+        t.dialogs().expectMessage(QStringLiteral("supprimée sur un autre poste"));
+        QCOMPARE(editor.validate(), FollowUpEditor::Refusal::OtherCopy);
+        QVERIFY(editor.editing());
+        expectNoProblem(t);
+        QCOMPARE(Pastoral::ownSheets(t.ctx()).at(0).Membre, qint16(0));
+        QVERIFY(Pastoral::ownSheets(t.ctx()).at(0).Texte.trimmed().isEmpty());
+
+        // A new sheet for a person deleted since he was chosen is refused too.
+        editor.abandon();
+        QVERIFY(editor.add());
+        QVERIFY(editor.chooseMember(4));
+        deleted = true;
+        t.dialogs().expectMessage(QStringLiteral("La personne rencontrée a été supprimée"));
+        QCOMPARE(editor.validate(), FollowUpEditor::Refusal::NoMember);
+        expectNoProblem(t);
+        QCOMPARE(Pastoral::ownSheets(t.ctx()).size(), size_t(1));
+    }
+
     void aRequestedSheetIsEditedOnceAndClosesTheWindow() {
         TestFolder t;
         t.initialise();

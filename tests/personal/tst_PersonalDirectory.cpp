@@ -105,6 +105,28 @@ private Q_SLOTS:
         if (c.isPerson()) QCOMPARE(Contacts::NomContact(c), c.Prenom + QLatin1Char(' ') + c.Nom);
     }
 
+    // A civility left blank: the first of text 96 for a man, the second for a woman, none for an
+    // organisation; a typed one is kept.
+    void blankCivility_data() {
+        QTest::addColumn<QString>("sexe");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("man") << "M" << "" << "M.";
+        QTest::newRow("woman") << "F" << "" << "MME";
+        QTest::newRow("organisation") << " " << "" << "";
+        QTest::newRow("typed") << " " << "sté" << "STÉ";
+    }
+    void blankCivility() {
+        QFETCH(QString, sexe);
+        QFETCH(QString, typed);
+        Folder f;
+        ContactRecord c = contact(QStringLiteral("ASSOCIATION DES AMIS DE LA CHAPELLE"), QString(), sexe);
+        c.Civilite = typed;
+        const int n = f.save(c);
+        QVERIFY(n > 0);
+        QTEST(f.read(n).Civilite.trimmed(), "stored");
+    }
+
     void deletedContactIsReused() {
         Folder f;
         for (const char* name :
@@ -237,6 +259,45 @@ private Q_SLOTS:
             QVERIFY(codes.mid((n - 1) * 10, 10) >= previous);
             previous = codes.mid((n - 1) * 10, 10);
         }
+    }
+
+    // One question per person, in selection order; a duplicate is reported without a question.
+    void transferAsksEachPerson_data() {
+        using A = SeriesQuestions::Answer;
+        QTest::addColumn<QList<int>>("answers"); // SeriesQuestions::Answer, in the order asked
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<bool>("cancelled");
+        const QStringList everyone{"MARTIN Luc", "ABEL Zoé", "ROY Olivier"};
+        QTest::newRow("yes, no, yes") << QList<int>{int(A::Yes), int(A::No), int(A::Yes)} << everyone
+                                      << QStringList{"MARTIN Luc", "ROY Olivier"} << false;
+        QTest::newRow("yes to all asks no more")
+            << QList<int>{int(A::No), int(A::YesToAll)} << QStringList{"MARTIN Luc", "ABEL Zoé"}
+            << QStringList{"ABEL Zoé", "ROY Olivier"} << false;
+        QTest::newRow("cancel keeps what was copied")
+            << QList<int>{int(A::Yes), int(A::Cancel)} << QStringList{"MARTIN Luc", "ABEL Zoé"}
+            << QStringList{"MARTIN Luc"} << true;
+    }
+    void transferAsksEachPerson() {
+        QFETCH(QList<int>, answers);
+        Folder f;
+        addPeople(f.ctx, {person(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("F")),
+                          person(QStringLiteral("MARTIN"), QStringLiteral("Luc")),
+                          person(QStringLiteral("ABEL"), QStringLiteral("Zoé"), QStringLiteral("F")),
+                          person(QStringLiteral("ROY"), QStringLiteral("Olivier"))});
+        QVERIFY(f.save(contact(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("F"))) > 0);
+        QStringList asked;
+        const ContactTransfer::Report r = ContactTransfer::transfer(
+            f.ctx, {1, 2, 3, 4}, [&](const QString& question) {
+                const int n = static_cast<int>(asked.size());
+                asked << question.section(QStringLiteral("copier "), 1).section(QStringLiteral(" dans"), 0, 0);
+                return n < answers.size() ? SeriesQuestions::Answer(answers[n]) : SeriesQuestions::Answer::No;
+            });
+        QTEST(asked, "asked");
+        QTEST(r.added, "added");
+        QTEST(r.cancelled, "cancelled");
+        QCOMPARE(r.duplicates, QStringList{"DUPONT Marie"});
+        QCOMPARE(ContactFiles(f.ctx).count(), 1 + r.added.size());
     }
 
     // A code that does not begin with a capital A-Z: "ZZ" at the end of its sort key, and the

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <QKeyEvent>
 
 namespace {
 
@@ -95,6 +96,63 @@ private Q_SLOTS:
         view.etiquettes();
         QCOMPARE(d.nav.labels.size(), 2);
         QVERIFY(d.nav.labels.join(QLatin1Char('|')).contains(QStringLiteral("MARTIN Annie\r\n1 rue Haute")));
+    }
+
+    // "+" in the list adds a contact, as the button does; it is no letter to search for.
+    void plusInTheListAdds() {
+        Directory d;
+        Voir_RepertoirePerso view(d.ctx, d.nav);
+        view.show();
+        QStringList asked;
+        view.openEditor = [&](int contact, const QString& action) { asked << QString::number(contact) + action; };
+        view.list()->setFocus();
+        view.list()->selectRow(0);
+        QTest::keyClick(view.list(), Qt::Key_Plus, Qt::NoModifier);
+        QTest::keyClick(view.list(), Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(asked, (QStringList{"0<A>", "0<A>"}));
+        QCOMPARE(view.list()->currentRow(), 0);
+    }
+
+    // An empty directory offers nothing to select.
+    void emptyDirectoryDisablesTheSelection() {
+        TestFolder folder;
+        folder.initialise();
+        AppContext& ctx = folder.ctx();
+        ctx.user.become(1, Users::read(ctx, 1));
+        ContactFiles(ctx).checkAtLogin();
+        ScriptedNavigator nav;
+        Voir_RepertoirePerso view(ctx, nav);
+        view.show();
+        QCOMPARE(view.list()->rowCount(), 0);
+        for (const char* name : {"Cmd_SelectionParCategorie", "Cmd_ToutSelectionner", "Cmd_ToutDeselectionner",
+                                 "Cmd_Imprimer", "Cmd_Etiquettes", "Cmd_Envoyer"})
+            QVERIFY2(!view.findChild<QPushButton*>(QLatin1String(name))->isEnabled(), name);
+        Directory d;
+        Voir_RepertoirePerso full(d.ctx, d.nav);
+        full.show();
+        QVERIFY(full.findChild<QPushButton*>(QStringLiteral("Cmd_ToutSelectionner"))->isEnabled());
+    }
+
+    // An organisation's card tells its creation, without an age; a person's tells the age.
+    void cardOfAnOrganisation_data() {
+        QTest::addColumn<QString>("sexe");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("organisation") << " " << "Création le 01/02/1946";
+        QTest::newRow("person") << "M" << "Né(e) le 01/02/1946 (80 ans)";
+    }
+    void cardOfAnOrganisation() {
+        QFETCH(QString, sexe);
+        Directory d;
+        d.ctx.todayText = QStringLiteral("14/12/2026");
+        ContactEditor editor(d.ctx);
+        QVERIFY(editor.startModify(3));
+        editor.form.Sexe = sexe;
+        editor.form.Date_de_naissance = QStringLiteral("01/02/1946");
+        QCOMPARE(editor.validate(), 3);
+        FrmVoirMembreRepertoirePerso card(d.ctx, d.nav);
+        card.setMembreAVoir(3);
+        card.activer();
+        QTEST(card.findChild<QLabel*>(QStringLiteral("Naissance"))->text(), "expected");
     }
 
     // The card: surname first in its caption, the household with links, and the mail link whose

@@ -1,11 +1,11 @@
 #include "printing/windows/Frm_Format_etiquette.h"
+#include "printing/windows/PageView.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(preview);
         QCOMPARE(preview->windowTitle(), QStringLiteral("Etiquettes"));
         QCOMPARE(preview->document().pageCount(), 2);
-        QCOMPARE(preview->preview()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        QCOMPARE(preview->preview()->zoomMode(), PageView::CustomZoom);
         QCOMPARE(preview->preview()->zoomFactor(), 1.0);
     }
 };

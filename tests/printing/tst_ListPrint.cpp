@@ -197,16 +197,44 @@ private Q_SLOTS:
         QCOMPARE(previews, 3);
     }
 
-    void emptyListDoesNothing() {
+    // An empty list says so and takes the previous document away; the clipboard keeps its text.
+    void emptyListSaysSo() {
         TestFolder folder;
         QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
-        int previews = 0;
+        int previews = 0, emptied = 0;
         ListPrintTargets targets;
         targets.preview = [&](const PrintDocument&, const QString&) { ++previews; };
+        targets.nothing = [&] { ++emptied; };
+        folder.dialogs().expectMessage(QStringLiteral("rien à imprimer pour « Vide »"));
         QVERIFY(!ImprimerListe(folder.ctx(), listOf({1000, 1000}, 0), 1, 2, QStringLiteral("Vide"), targets));
+        QCOMPARE(folder.dialogs().problems(), QStringList());
         QCOMPARE(previews, 0);
+        QCOMPARE(emptied, 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("avant"));
-        QCOMPARE(folder.dialogs().asked().size(), 0);
+    }
+
+    // The columns give way to a date or a word that does not fit: nothing is cut, the table keeps
+    // its width.
+    void columnsFollowTheirContent() {
+        ListSnapshot list = listOf({600, 3000, 600}, 2);
+        list.texts[1] = {QStringLiteral("28/12/1978"), QStringLiteral("court"), QStringLiteral("STRASBOURG-NEUDORF")};
+        list.texts[2] = {QStringLiteral("01/01/2000"), QStringLiteral("33 / %."), QStringLiteral("03 89 12 34 56")};
+        const ListPrintPlan plan = ListPrint::plan(list, 1, 3);
+        const PrintDocument doc = ListPrint::document(list, 1, 3, QStringLiteral("Dates"), QStringLiteral("Arial"), plan);
+        QCOMPARE(doc.splitWords(), QStringList());
+        QStringList texts;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            texts << doc.page(p).texts();
+        for (const char* whole : {"28/12/1978", "01/01/2000", "33 / %.", "03 89 12 34 56"})
+            QVERIFY2(texts.contains(QString::fromUtf8(whole)), whole);
+
+        // Too narrow for anyone: the cut is made, and reported.
+        PrintDocument cut;
+        cut.PreparerDocument(QStringLiteral("2cm"), true);
+        cut.DebutTableau();
+        cut.AjouterTableau(QStringLiteral("1cm"), QStringLiteral("T"), {{QStringLiteral("ANTICONSTITUTIONNELLEMENT")}});
+        cut.FinDocument();
+        QCOMPARE(cut.splitWords().value(0), QStringLiteral("ANTICONSTITUTIONNELLEMENT"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "printing/windows/PageView.h"
 #include "printing/windows/PrintPreviewMDI.h"
 #include "support/TestFolder.h"
 
@@ -9,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -104,11 +104,6 @@ private Q_SLOTS:
         // The preview draws the pages of the document, as many as the PDF will hold.
         QCOMPARE(preview->preview()->pageCount(), pages);
 
-        // An empty list leaves the preview as it was.
-        QVERIFY(!PrintPreviewMDI::ImprimerListe(ctx, frame.area, smallList(0), 1, 3, QStringLiteral("Vide")));
-        QCOMPARE(preview->document().pageCount(), pages);
-        QCOMPARE(preview->windowTitle(), QStringLiteral("Répertoire [13-12-2026]"));
-
         // Right click, "Exporter au format PDF": the caption is the proposed name.
         QStringList opened;
         preview->setOpenDocument([&](const QString& p) { opened << p; });
@@ -126,10 +121,30 @@ private Q_SLOTS:
                 QVERIFY2(text.contains(t), qPrintable(t));
         }
 
+        // The visible "PDF" button does the same.
+        const QString again = ctx.outputFolder + QStringLiteral("Répertoire bis.pdf");
+        folder.dialogs().expectSaveFile(again);
+        folder.dialogs().expectQuestion(QStringLiteral("vient d'être créé"), Dialogs::Answer::No);
+        preview->findChild<QPushButton*>(QStringLiteral("Cmd_PDF"))->click();
+        QCOMPARE(folder.dialogs().problems(), QStringList());
+        QVERIFY(pdfText(again, 1).contains(QStringLiteral("Page 1")));
+
         QDir().mkpath(folder.root() + QStringLiteral("shots"));
         preview->parentWidget()->grab().save(folder.root() + QStringLiteral("shots/preview.png"));
         if (!qEnvironmentVariableIsEmpty("OVILIA_SHOTS"))
             frame.main.grab().save(qEnvironmentVariable("OVILIA_SHOTS") + QStringLiteral("/preview.png"));
+
+        // A list without rows says so and takes the older document away with the preview: the
+        // next print or PDF cannot be the wrong document.
+        folder.dialogs().expectMessage(QStringLiteral("personne ni rien à imprimer pour « Lettre E »"));
+        QVERIFY(!PrintPreviewMDI::ImprimerListe(ctx, frame.area, smallList(0), 1, 3, QStringLiteral("Lettre E")));
+        QCOMPARE(folder.dialogs().problems(), QStringList());
+        QTRY_COMPARE(frame.area->subWindowList().size(), 0);
+        // With no preview open it only says so.
+        folder.dialogs().expectMessage(QStringLiteral("rien à imprimer"));
+        QVERIFY(!PrintPreviewMDI::ImprimerListe(ctx, frame.area, smallList(0), 1, 3, QStringLiteral("Vide")));
+        QCOMPARE(folder.dialogs().problems(), QStringList());
+        QCOMPARE(frame.area->subWindowList().size(), 0);
     }
 
     // The right click reaches the widget under the pointer, the preview's own view: the menu
@@ -182,6 +197,10 @@ private Q_SLOTS:
         QTest::keyClick(preview->preview(), Qt::Key_Enter);
         QCOMPARE(asked, 2);
         QVERIFY(pdfText(out, 1).contains(QStringLiteral("Étiquettes")));
+        // The visible "Imprimer" button asks for the printer too.
+        confirm = false;
+        preview->findChild<QPushButton*>(QStringLiteral("Cmd_Imprimer"))->click();
+        QCOMPARE(asked, 3);
 
         // "Imprimer" on a printer that refuses the document says so.
         preview->printer().setOutputFileName(folder.root() + QStringLiteral("absent/imprime.pdf"));

@@ -1,3 +1,4 @@
+#include "directory/MemberDeletion.h"
 #include "groups/GroupPlannings.h"
 #include "groups/Groups.h"
 #include "reports/Reports.h"
@@ -60,6 +61,36 @@ private Q_SLOTS:
         QCOMPARE(presentMembers(e), expected);
         QCOMPARE(e.mayAddPresent(), expected.size() < 25);
         QCOMPARE(p.problems(), QString());
+    }
+
+    // Persons deleted on another computer while the report is open here: a person present is not
+    // written back; a deleted leader (whose deletion deleted the report) refuses the save.
+    void personsDeletedMeanwhile_data() {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<std::vector<int>>("stored"); // the leader, then the persons present
+        QTest::newRow("a person present") << 3 << int(ReportEditor::Refusal::None) << std::vector<int>{1, 2};
+        QTest::newRow("the leader") << 1 << int(ReportEditor::Refusal::NoLeader) << std::vector<int>{0, 2, 3};
+    }
+    void personsDeletedMeanwhile() {
+        QFETCH(int, deleted);
+        QFETCH(int, refusal);
+        QFETCH(std::vector<int>, stored);
+        ReportParish p(6, 6);
+        p.writeReports(1, {meetingReport(1, "05/05/2025", {1, 2, 3})});
+        ReportEditor e(p.ctx(), reportPeople(p.ctx()));
+        QVERIFY(e.modify(1));
+        bool dirty = false;
+        MemberDeletion::SupprimerMembre(p.ctx(), deleted, dirty);
+        if (refusal != int(ReportEditor::Refusal::None)) p.t.dialogs().expectMessage(QStringLiteral("supprimée sur un autre poste"));
+        QCOMPARE(int(e.validate(ReportEditor::Send::None, {}, {})), refusal);
+        QCOMPARE(p.problems(), QString());
+        const GroupReportRecord r = Reports::own(p.ctx()).at(0);
+        std::vector<int> persons;
+        for (const qint16 m : r.Presents) {
+            if (m != 0 || persons.empty()) persons.push_back(m);
+        }
+        QCOMPARE(persons, stored);
     }
 
     void countsAndMailTextFollowTheVisitors_data() {

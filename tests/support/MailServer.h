@@ -68,3 +68,27 @@ private:
     QTemporaryDir m_folder;
     QProcess m_process;
 };
+
+struct ProgramRun {
+    int status = -1;
+    QStringList out;
+    QString err;
+};
+
+// The built Maris Mails on a test's own root without any display, as a scheduled task runs it.
+inline ProgramRun runMarisMails(const QString& root, const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OVILIA_ROOT"), root);
+    env.insert(QStringLiteral("HOME"), root);
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display is needed
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/MarisMails"), arguments);
+    if (!p.waitForFinished(120000)) p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QString::fromUtf8(p.readAllStandardError())};
+}

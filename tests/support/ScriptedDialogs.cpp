@@ -51,8 +51,8 @@ Dialogs::Answer ScriptedDialogs::question(Icon icon, const QString& title, const
     return s ? s->answer : Answer::No;
 }
 
-QString ScriptedDialogs::openFile(const QString& title, const QString&, const QString&) {
-    record(Asked{Kind::OpenFile, Icon::Information, title, title, false});
+QString ScriptedDialogs::openFile(const QString& title, const QString& folder, const QString&) {
+    record(Asked{Kind::OpenFile, Icon::Information, title, folder, false});
     const Step* s = next(Kind::OpenFile, title);
     return s ? s->path : QString();
 }
@@ -63,8 +63,8 @@ QString ScriptedDialogs::saveFile(const QString& title, const QString& proposed,
     return s ? s->path : QString();
 }
 
-QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
-    record(Asked{Kind::Folder, Icon::Information, title, title, false});
+QString ScriptedDialogs::chooseFolder(const QString& title, const QString& folder) {
+    record(Asked{Kind::Folder, Icon::Information, title, folder, false});
     const Step* s = next(Kind::Folder, title);
     return s ? s->path : QString();
 }

@@ -6,6 +6,18 @@
 // the backup as the menu does: with peers at work it must be refused with catalogue message 133, alone it
 // writes ARCHIVE. It says "done SAVES FOUND backup refused|written|FAILED", keeps its marker
 // until its standard input closes (or it is killed), then ends its session as the program does.
+//
+// With the arguments "script USER" it logs USER in, says "in", then works the member editor as a
+// user at one computer would, one command per line of its standard input, one line of answer
+// each (the boxes shown, newlines as " / ", after a TAB):
+//   open N                   Modifier on person N: "opened" or "not opened"
+//   set FIELD TEXT           a field of the form (Prenom, Portable, Profession, EMail, Adresse1)
+//   head N                   the head of household chosen in the picker (0: removed), "ok" or "refused"
+//   add SURNAME FIRST HEAD   Ajouter, the form filled (HEAD 0: none): "editing" or "refused"
+//   abandon                  Abandonner: "idle"
+//   delete N                 Supprimer on person N, confirmed: "deleted" or "not deleted"
+//   save yes|no|cancel       Valider, the question about another copy's changes answered so if
+//                            asked: "saved" or "refused", then "idle" or "editing"
 #include "admin/Assembly.h"
 #include "common/StoreError.h"
 #include "directory/MemberEditor.h"
@@ -59,6 +71,89 @@ int personsFound(AppContext& ctx, const QString& name, int saves) {
     return found;
 }
 
+QString boxesShown(const ScriptedDialogs& dialogs) {
+    QStringList texts;
+    for (const ScriptedDialogs::Asked& a : dialogs.asked())
+        texts << QString(a.text).replace(QLatin1Char('\n'), QLatin1String(" / "));
+    return texts.join(QLatin1String(" ## "));
+}
+
+QString* formField(MemberEditor& editor, const QString& name) {
+    MemberEditor::Form& f = editor.form;
+    if (name == QLatin1String("Prenom")) return &f.Prenom;
+    if (name == QLatin1String("Portable")) return &f.Portable;
+    if (name == QLatin1String("Profession")) return &f.Profession;
+    if (name == QLatin1String("EMail")) return &f.EMail;
+    if (name == QLatin1String("Adresse1")) return &f.Adresse1;
+    return nullptr;
+}
+
+// One command of the script, its answer without the boxes.
+QString runCommand(MemberEditor& editor, ScriptedDialogs& dialogs, const QStringList& words) {
+    const QString command = words.value(0);
+    const int n = words.value(1).toInt();
+    if (command == QLatin1String("open")) return editor.modify(n) ? QStringLiteral("opened") : QStringLiteral("not opened");
+    if (command == QLatin1String("set")) {
+        QString* field = formField(editor, words.value(1));
+        if (!field) return QStringLiteral("unknown field");
+        *field = words.mid(2).join(QLatin1Char(' '));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("head")) {
+        if (n == 0) {
+            editor.removeHead();
+            return QStringLiteral("ok");
+        }
+        return editor.chooseHead(n) ? QStringLiteral("ok") : QStringLiteral("refused");
+    }
+    if (command == QLatin1String("add")) {
+        if (!editor.add()) return QStringLiteral("refused");
+        editor.form.Nom = words.value(1);
+        editor.form.Prenom = words.value(2);
+        if (words.value(3).toInt() > 0 && !editor.chooseHead(words.value(3).toInt())) return QStringLiteral("refused");
+        return QStringLiteral("editing");
+    }
+    if (command == QLatin1String("abandon")) {
+        editor.abandon();
+        return QStringLiteral("idle");
+    }
+    if (command == QLatin1String("delete")) {
+        dialogs.expectQuestion(QString(), Dialogs::Answer::Yes);
+        const bool deleted = editor.showForDeletion(n) && editor.confirmDeletion();
+        editor.TrierIndexSiModifie();
+        return deleted ? QStringLiteral("deleted") : QStringLiteral("not deleted");
+    }
+    if (command == QLatin1String("save")) {
+        const QString answer = words.value(1);
+        dialogs.expectQuestion(QStringLiteral("autre poste"), answer == QLatin1String("yes") ? Dialogs::Answer::Yes
+                                                           : answer == QLatin1String("no") ? Dialogs::Answer::No
+                                                                                           : Dialogs::Answer::Cancel);
+        const bool refused = editor.validate().refused;
+        editor.TrierIndexSiModifie();
+        return (refused ? QStringLiteral("refused ") : QStringLiteral("saved ")) +
+               (editor.editing() ? QStringLiteral("editing") : QStringLiteral("idle"));
+    }
+    return QStringLiteral("unknown command");
+}
+
+// The script of the standard input, until it closes.
+void runScript(AppContext& ctx, ScriptedDialogs& dialogs) {
+    MemberEditor editor(ctx);
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+        const QStringList words = QString::fromUtf8(buffer).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty()) continue;
+        dialogs.clear();
+        QString answer;
+        try {
+            answer = runCommand(editor, dialogs, words);
+        } catch (const StoreError& e) {
+            answer = QStringLiteral("error ") + e.message();
+        }
+        say(answer + QLatin1Char('\t') + boxesShown(dialogs));
+    }
+}
+
 QString backup(AppContext& ctx, ScriptedDialogs& dialogs, int peers, const QString& archive) {
     if (peers > 1) {
         // As the menu: message 133 and nothing written.
@@ -66,12 +161,12 @@ QString backup(AppContext& ctx, ScriptedDialogs& dialogs, int peers, const QStri
         if (MainRules::check(ctx, QStringLiteral("Mnu_sauvegarde")) != MainRules::Verdict::Crowded)
             return QStringLiteral("FAILED at work %1").arg(AccessMarkers::usersAtWork(ctx.dataFolder()));
         ctx.AfficherMessage(133);
-        if (Backup::refusal(ctx, false) != Backup::Refusal::Crowded) return QStringLiteral("FAILED");
+        if (Backup::refusal(ctx, Backup::Operation::Backup) != Backup::Refusal::Crowded) return QStringLiteral("FAILED");
         return dialogs.problems().isEmpty()
                    ? QStringLiteral("refused")
                    : QStringLiteral("FAILED ") + dialogs.problems().join(QLatin1String("; "));
     }
-    if (Backup::refusal(ctx, false) != Backup::Refusal::None) return QStringLiteral("FAILED");
+    if (Backup::refusal(ctx, Backup::Operation::Backup) != Backup::Refusal::None) return QStringLiteral("FAILED");
     const bool written = Backup::write(ctx, Backup::Kind::Common, archive, true) && ZipArchive::test(archive);
     return written ? QStringLiteral("written") : QStringLiteral("FAILED");
 }
@@ -81,7 +176,8 @@ QString backup(AppContext& ctx, ScriptedDialogs& dialogs, int peers, const QStri
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    const int user = args.value(0).toInt();
+    const bool script = args.value(0) == QLatin1String("script");
+    const int user = args.value(script ? 1 : 0).toInt();
     const int peers = args.value(1).toInt();
     const int saves = args.value(2).toInt();
     const QString name = args.value(3);
@@ -109,6 +205,14 @@ int main(int argc, char** argv) {
     session.loginWindowClosed();
     session.recordConnection();
     say(QStringLiteral("in"));
+
+    if (script) {
+        runScript(ctx, dialogs);
+        session.recordEndOfConnection();
+        session.logOut();
+        ctx.files.FermerTousLesFichiers();
+        return 0;
+    }
 
     const QDeadlineTimer deadline(20000);
     while (AccessMarkers::usersAtWork(ctx.dataFolder()) < peers) {

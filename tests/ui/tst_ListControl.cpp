@@ -212,6 +212,36 @@ private Q_SLOTS:
         }
     }
 
+    // An empty column lends its room to a full one; a short one keeps what it needs; when the
+    // room is short nobody is squeezed below an equal share; the total never changes.
+    void widthSharedByContent() {
+        ListControl list;
+        list.setUp(4, QStringLiteral("A|B|C|N"), QStringLiteral("LLLI"), QStringLiteral("3000|3000|3000|0"),
+                   QStringLiteral("WWWW"));
+        const QString longText = QStringLiteral("marie-helene.de-la-fontaine@example.org");
+        list.addRow({QStringLiteral("ROY Olivier"), QString(), QStringLiteral("Port. : 06\r\n") + longText,
+                     QStringLiteral("1")});
+        const int room = list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2);
+        const int needed = list.fontMetrics().horizontalAdvance(longText);
+        QVERIFY(needed > list.columnWidth(2)); // cut as set up
+        list.shareWidthByContent({0, 1, 2, 3});
+        QCOMPARE(list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2), room);
+        QVERIFY(list.columnWidth(2) >= needed);
+        QVERIFY(list.columnWidth(0) >= list.fontMetrics().horizontalAdvance(QStringLiteral("ROY Olivier")));
+        QVERIFY(list.columnWidth(1) < list.columnWidth(0));
+        QVERIFY(list.isColumnHidden(3));
+
+        // Short of room: the short column keeps its need, the two long ones share the rest.
+        const int shortNeed = list.fontMetrics().horizontalAdvance(QStringLiteral("ROY Olivier")) + 40;
+        for (int c = 0; c < 3; ++c)
+            list.setColumnWidth(c, shortNeed);
+        list.setText(0, 1, longText);
+        list.shareWidthByContent({0, 1, 2});
+        QCOMPARE(list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2), 3 * shortNeed);
+        QVERIFY(list.columnWidth(0) < shortNeed);
+        QVERIFY(qAbs(list.columnWidth(1) - list.columnWidth(2)) <= 1);
+    }
+
     void snapshotIsWhatIsShown() {
         ListControl list;
         list.setUp(3, QStringLiteral("Nom|Âge|N°"), QStringLiteral("LRI"), QStringLiteral("2400|900|0"),

@@ -11,11 +11,13 @@
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Basic.h"
+#include "store/Dates.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -219,9 +221,15 @@ private:
         const int age = m_rnd.between(lo, hi);
         return m_today.addYears(-age).addDays(-m_rnd.below(365));
     }
+    // A day minDays to maxDays after `from`, always in the past: one that would fall on today or
+    // later is drawn again between `from` and yesterday, so no dates pile up on the day the demo
+    // is made.
     QDate after(const QDate& from, int minDays, int maxDays) {
-        QDate d = from.addDays(m_rnd.between(minDays, maxDays));
-        return d > m_today ? m_today : d;
+        const QDate last = m_today.addDays(-1);
+        const QDate d = from.addDays(m_rnd.between(minDays, maxDays));
+        if (d <= last) return d;
+        if (from >= last) return last;
+        return from.addDays(m_rnd.between(1, static_cast<int>(from.daysTo(last))));
     }
 
     void freedRecord() {
@@ -327,7 +335,16 @@ private:
 
     // Left church life: no association any more, dates of leaving, the "*" mark.
     void makeFormer(MemberRecord& r) {
-        const QDate left = m_today.addDays(-m_rnd.between(60, 6000));
+        // Leaving comes after the birth and every entry, and before today.
+        QDate began = Dates::fromStored(r.Date_de_naissance);
+        for (const QString& d : {r.dateEntree(0), r.dateEntree(1), r.Particip_Entree, r.Text_date_contact})
+            if (const QDate entered = Dates::fromStored(d); entered.isValid() && entered > began) began = entered;
+        const QDate left = after(began, 60, 6000);
+        // Entered the very day before: the entries move one day earlier, so each still comes first.
+        if (left <= began)
+            for (int a = 0; a < 2; ++a)
+                if (const QDate e = Dates::fromStored(r.dateEntree(a)); e.isValid() && e >= left)
+                    r.setDateEntree(a, dateText(left.addDays(-1)));
         for (int a = 0; a < 2; ++a) {
             if (!r.Est_Membre[a]) continue;
             r.Est_Membre[a] = false;
@@ -336,7 +353,9 @@ private:
             r.setDateSortie(a, dateText(left));
             r.Raison_Sortie[a] = static_cast<qint16>(m_rnd.chance(10) ? 99 : m_rnd.between(1, 6));
         }
-        if (r.Particip_Entree.isEmpty()) r.Particip_Entree = dateText(left.addYears(-m_rnd.between(1, 20)));
+        if (r.Particip_Entree.isEmpty() || Dates::fromStored(r.Particip_Entree) >= left)
+            r.Particip_Entree = dateText(std::max(left.addYears(-m_rnd.between(1, 20)),
+                                                  Dates::fromStored(r.Date_de_naissance)));
         r.Particip_Sortie = dateText(left);
         AppliquerMarqueAncien(r);
         ++summary.former;

@@ -58,6 +58,23 @@ int sendWaiting(int argc, char** argv) {
 // MARISMAILS_SCREENSHOT=FILE: a run nobody watches. Boxes go to the error output; after the start
 // a picture of the window is saved to FILE and the program ends, the waiting messages kept.
 int main(int argc, char** argv) {
+    // Answered before any window: no display is needed to ask.
+    if (argc > 1 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        QTextStream(stdout)
+            << "Usage : MarisMails [\"IDENTIFICATION|DOSSIER/\"]\n"
+               "        MarisMails --send-waiting \"IDENTIFICATION|DOSSIER/\"\n"
+               "        MarisMails --help | --version\n\n"
+               "Sans argument, Maris Mails s'ouvre sur son dossier de données. Ovilia le lance avec son\n"
+               "identification et le dossier des tâches de l'utilisateur.\n"
+               "--send-waiting  envoie sans fenêtre les messages en attente du dossier avec l'expéditeur\n"
+               "                confirmé (0 : tous envoyés, 1 : certains restent en attente, 2 : rien\n"
+               "                n'a pu commencer).\n";
+        return 0;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "--version") == 0) {
+        QTextStream(stdout) << Mailer::caption() << "\n";
+        return 0;
+    }
     if (argc > 1 && qstrcmp(argv[1], "--send-waiting") == 0) return sendWaiting(argc, argv);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("MarisMails"));
@@ -88,10 +105,12 @@ int main(int argc, char** argv) {
 
     Envoi_mail window(mailer);
     programDialogs.setParent(&window);
+    // A second start is Ovilia handing messages over (or the user looking for the window).
     QObject::connect(&instance, &SingleInstance::showRequested, &window, [&window] {
         window.showNormal();
         window.raise();
         window.activateWindow();
+        window.messagesHandedOff();
     });
     window.show();
     QTimer::singleShot(0, &window, [&] {

@@ -2,6 +2,8 @@
 
 #include "common/Cp1252.h"
 #include "common/Progress.h"
+#include "directory/AdminLists.h"
+#include "directory/ListOrder.h"
 #include "directory/MemberCard.h"
 #include "directory/MemberFiles.h"
 #include "directory/MemberOps.h"
@@ -14,6 +16,7 @@
 #include "store/ChurchRecord.h"
 #include "store/CoreRecords.h"
 #include "store/Dates.h"
+#include "store/SortOption.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -123,14 +126,8 @@ std::optional<MaskedMember> DirectoryPrint::prepared(int member) const {
 }
 
 QString DirectoryPrint::addressLine(const MemberFields& m) const {
-    QString text = rt(m.Adresse1);
-    if (!blank(m.Adresse2)) text += QStringLiteral(" , ") + rt(m.Adresse2);
-    const QString town = rt(rt(m.CodePostal) + QLatin1Char(' ') + rt(m.Adresse3));
-    if (!text.isEmpty())
-        text += QStringLiteral(" , ") + town;
-    else
-        text = town.trimmed();
-    return rt(text);
+    // No " , " before a missing town and no space for a missing postcode.
+    return AdminLists::addressLine(m.Adresse1, m.Adresse2, m.CodePostal, m.Adresse3);
 }
 
 QString DirectoryPrint::telephoneLine(const MemberFields& m) const {
@@ -246,10 +243,11 @@ bool DirectoryPrint::AjouterLigneFamille(int member) {
             name += QStringLiteral(" & ") + relativeName(*r);
             spouseNamed = true;
         }
-        links << relativeName(*r) + QStringLiteral(" - ") +
-                     starred({labelled(QStringLiteral("Port. : "), r->Portable),
-                              labelled(QStringLiteral("Prof. : "), r->TelephoneTravail),
-                              labelled(QStringLiteral("E-mail : "), r->EMail)});
+        const QString details = starred({labelled(QStringLiteral("Port. : "), r->Portable),
+                                         labelled(QStringLiteral("Prof. : "), r->TelephoneTravail),
+                                         labelled(QStringLiteral("E-mail : "), r->EMail)});
+        // A relative without contact details is named alone, without a dangling " - ".
+        links << (details.isEmpty() ? relativeName(*r) : relativeName(*r) + QStringLiteral(" - ") + details);
     }
     const QStringList cells{QString(), name, cell({addressLine(*head), telephoneLine(*head)}), cell(links),
                             QString()};
@@ -266,19 +264,6 @@ QString DirectoryPrint::texteEtiquette(int member) const {
     if (!m) return {};
     return Labels::texte(CiviliteLongue(m_ctx, m->Civilite), m->Nom, m->Prenom, m->Adresse1, m->Adresse2,
                          m->CodePostal, m->Adresse3);
-}
-
-std::vector<DirectoryPrint::Coded> DirectoryPrint::inIndexOrder() const {
-    MemberFiles files(m_ctx);
-    const std::vector<qint16> index = files.readIndex();
-    const QByteArray codes = files.readCodes();
-    std::vector<Coded> out;
-    out.reserve(index.size());
-    for (const qint16 n : index) {
-        if (n < 1 || qsizetype(n) * 10 > codes.size()) continue;
-        out.push_back({n, Cp1252::decode(codes.constData() + qsizetype(n - 1) * 10, 10)});
-    }
-    return out;
 }
 
 namespace DirectoryExtracts {
@@ -300,29 +285,26 @@ QStringList categoryCaptions(AppContext& ctx) {
 QString remplir(DirectoryPrint& print, AppContext& ctx, const DirectoryExtract& e) {
     BusyScope busy(ctx.progress);
     print.clear();
-    auto isLetter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
-    const std::vector<DirectoryPrint::Coded> members = print.inIndexOrder();
+    const bool french = SortOption::frenchOrder(ctx);
+    const std::vector<ListOrder::Person> members = ListOrder::everyone(ctx);
     const int total = static_cast<int>(members.size());
     for (int i = 0; i < total; ++i) {
         if (i % 256 == 0) {
             ctx.progress.set(0, total, i);
             ctx.progress.keepResponsive();
         }
-        const QString& code = members[i].code;
-        if (code.trimmed().isEmpty()) continue; // a free record
-        const QChar first = code.at(0);
+        const QChar letter = members[i].letter;
         switch (e.range) {
         case DirectoryExtract::Range::Letter:
-            if (e.letter == QLatin1Char('*')) {
-                if (isLetter(first)) continue;
-            } else if (first != e.letter) {
-                // Codes are in order: past the letter, nothing more can come.
-                if (first > e.letter) i = total;
+            if (letter != e.letter) {
+                // In the index's code order, past the letter nothing more can come.
+                if (!french && e.letter != ListOrder::NoLetter && letter != ListOrder::NoLetter && letter > e.letter)
+                    i = total;
                 continue;
             }
             break;
         case DirectoryExtract::Range::AtoZ:
-            if (!isLetter(first)) continue;
+            if (letter == ListOrder::NoLetter) continue;
             break;
         case DirectoryExtract::Range::Everything:
             break;

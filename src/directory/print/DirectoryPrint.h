@@ -44,13 +44,6 @@ public:
     // Whether the person as printed has an address to put on a label.
     static bool hasAddress(const MemberFields& m);
 
-    // The member number of each person of the member file in index order, with his sort code.
-    struct Coded {
-        int member = 0;
-        QString code;
-    };
-    std::vector<Coded> inIndexOrder() const;
-
 private:
     std::optional<MaskedMember> masked(int member) const;
     QString addressLine(const MemberFields& m) const;

@@ -54,7 +54,6 @@ void printMembers(AppContext& ctx, Navigator& nav, const std::vector<std::pair<i
         for (const auto& [member, tinted] : members) {
             if (member > 0) print.AjouterLigneMembre(member, true, tinted);
         }
-        if (print.rowCount() == 0) return;
         nav.printRows(print.list(), print.firstColumn(), print.lastColumn(), title);
     });
 }
@@ -158,6 +157,7 @@ void RappelAnniversaires(AppContext& ctx, WindowHost& main, Navigator& nav) {
 void openImport(AppContext& ctx, WindowHost& main) {
     const QString name = QStringLiteral("Frm_Import_Tiers");
     const bool wasOpen = main.findChildWindow(name) != nullptr;
+    if (!wasOpen) ctx.AfficherMessage(21); // a backup first
     QMdiSubWindow* sub = main.openChild(name, [&ctx] { return new Frm_Import_Tiers(ctx); });
     if (wasOpen || !sub) return;
     auto* window = qobject_cast<Frm_Import_Tiers*>(sub->widget());

@@ -128,8 +128,7 @@ void FrmImpressionRepertoire::imprimer() {
     guarded(m_ctx, [&] {
         DirectoryPrint print(m_ctx, DirectoryPrintOptions(m_ctx.config.printOptions));
         const QString title = DirectoryExtracts::remplir(print, m_ctx, extract);
-        // An extract without anyone leaves the preview as it was.
-        if (print.rowCount() == 0) return;
+        // An extract without anyone is said, and empties the preview.
         m_nav.printRows(print.list(), extract.families ? 2 : print.firstColumn(),
                         extract.families ? 4 : print.lastColumn(), title);
     });

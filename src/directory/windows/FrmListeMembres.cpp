@@ -5,6 +5,7 @@
 #include "store/AppContext.h"
 #include "store/Dates.h"
 #include "ui/ListControl.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/Twips.h"
 
 #include <QHBoxLayout>
@@ -55,6 +56,7 @@ FrmListeMembres::FrmListeMembres(AppContext& ctx, Navigator& navigator, QWidget*
     m_date->setObjectName(QStringLiteral("DateListe"));
     m_date->setAlignment(Qt::AlignCenter);
     m_date->setMaximumWidth(Twips::toPixelsX(1400, this));
+    SelectOnFocus::install(m_date);
     connect(m_date, &QLineEdit::textEdited, this, [this] { invalidate(); });
     choiceRow()->addWidget(m_date);
 
@@ -94,6 +96,7 @@ bool FrmListeMembres::rebuild() {
         m_icons(m_list, r.sex, Icon, r.age, row);
         m_list->setLink(row, Surname);
     }
+    sizeColumns();
     return true;
 }
 
@@ -110,6 +113,8 @@ void FrmListeMembres::sizeColumns() {
         m_list->setColumnWidth(col, Twips::toPixelsX(static_cast<int>(1200 * c), this));
     m_list->setColumnWidth(
         Address, Twips::toPixelsX(std::max(1500, listTwips - 3600 - static_cast<int>(5200 * c)), this));
+    // The room shared again by what the rows hold, so names and places are not cut for nothing.
+    m_list->shareWidthByContent({Surname, FirstName, BirthPlace, Nationality, Address, Profession});
 }
 
 void FrmListeMembres::resizeEvent(QResizeEvent* event) {

@@ -1,15 +1,18 @@
 #include "directory/windows/Frm_Import_Tiers.h"
 
+#include "common/TextFile.h"
 #include "frame/AccessMarkers.h"
 #include "platform/Paths.h"
 #include "store/AppContext.h"
 #include "store/Catalogue.h"
+#include "store/FileChoice.h"
 #include "store/Rights.h"
 #include "ui/ListControl.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,7 +60,9 @@ Frm_Import_Tiers::Frm_Import_Tiers(AppContext& ctx, QWidget* parent) : QWidget(p
     m_report->setReadOnly(true);
     m_report->setPlaceholderText(
         QStringLiteral("Les lignes du fichier qui ne peuvent pas être reprises telles "
-                       "quelles s'affichent ici."));
+                       "quelles s'affichent ici, puis le rapport de l'import."));
+    m_saveReport = button(this, "Cmd_EnregistrerRapport", QStringLiteral("Enregistrer le rapport..."));
+    m_saveReport->setEnabled(false);
 
     m_list = new ListControl(this);
     m_list->setObjectName(QStringLiteral("TList1"));
@@ -100,6 +105,7 @@ Frm_Import_Tiers::Frm_Import_Tiers(AppContext& ctx, QWidget* parent) : QWidget(p
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->addWidget(m_fields, 3);
     leftColumn->addWidget(m_report, 1);
+    leftColumn->addWidget(m_saveReport, 0, Qt::AlignLeft);
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +150,7 @@ Frm_Import_Tiers::Frm_Import_Tiers(AppContext& ctx, QWidget* parent) : QWidget(p
         m_list->clearSelection();
     });
     connect(m_import, &QPushButton::clicked, this, &Frm_Import_Tiers::importer);
+    connect(m_saveReport, &QPushButton::clicked, this, &Frm_Import_Tiers::enregistrerRapport);
     connect(close, &QPushButton::clicked, this, [this] {
         if (parentWidget())
             parentWidget()->close(); // the child window's frame
@@ -177,8 +184,9 @@ void Frm_Import_Tiers::activation() {
 void Frm_Import_Tiers::choisirFichier() {
     hideCombo();
     const QString proposed = m_ctx.TexteCatalogue(423);
-    const QString chosen = m_ctx.dialogs.openFile(QStringLiteral("Choisissez le fichier à importer"),
-                                                  Paths::documentsFolder(), m_ctx.TexteCatalogue(422));
+    const QString chosen =
+        FileChoice::openFile(m_ctx, FileChoice::Kind::Import, QStringLiteral("Choisissez le fichier à importer"),
+                             Paths::documentsFolder(), m_ctx.TexteCatalogue(422));
     // A cancelled dialog, the proposed pattern, or a file that is not there keep the file chosen before.
     if (chosen.isEmpty() || chosen == proposed || !QFileInfo(chosen).isFile()) return;
     setFile(chosen);
@@ -264,29 +272,20 @@ void Frm_Import_Tiers::mettreAJourListe() {
 }
 
 void Frm_Import_Tiers::showReport(const Report* report) {
-    QStringList lines;
-    const auto add = [&lines](const char* what, const std::vector<Report::Line>& list) {
-        for (const auto& l : list)
-            lines << QStringLiteral("Ligne %1 : %2%3").arg(l.line).arg(QString::fromUtf8(what), l.reason);
-    };
     if (report) {
-        lines << QStringLiteral("%1 personne(s) importée(s), %2 doublon(s), %3 ligne(s) refusée(s).")
-                     .arg(report->imported)
-                     .arg(report->duplicates.size())
-                     .arg(report->refused.size());
-        add("refusée, ", report->refused);
-        add("doublon, ", report->duplicates);
-        add("importée en partie, ", report->partial);
-    } else {
-        for (const Row& r : m_rows) {
-            if (r.values[Nom].isEmpty())
-                lines << QStringLiteral("Ligne %1 : sans nom, elle ne sera pas importée").arg(r.line);
-            if (!r.remarks.isEmpty())
-                lines
-                    << QStringLiteral("Ligne %1 : %2").arg(r.line).arg(r.remarks.join(QStringLiteral(" ; ")));
-        }
+        m_report->setPlainText(reportText(m_ctx, *report, true));
+        m_saveReport->setEnabled(true);
+        return;
+    }
+    QStringList lines;
+    for (const Row& r : m_rows) {
+        if (r.values[Nom].isEmpty())
+            lines << QStringLiteral("Ligne %1 : sans nom, elle ne sera pas importée").arg(r.line);
+        if (!r.remarks.isEmpty())
+            lines << QStringLiteral("Ligne %1 : %2").arg(r.line).arg(r.remarks.join(QStringLiteral(" ; ")));
     }
     m_report->setPlainText(lines.join(QLatin1Char('\n')));
+    m_saveReport->setEnabled(!lines.isEmpty());
 }
 
 void Frm_Import_Tiers::importer() {
@@ -322,28 +321,25 @@ void Frm_Import_Tiers::importer() {
     }
     showReport(&report);
     if (report.imported > 0 && onImported) onImported();
-    if (!report.duplicates.empty()) {
-        QString names;
-        for (const auto& d : report.duplicates) {
-            if (names.size() > 255) {
-                names += QStringLiteral("\r\n...");
-                break;
-            }
-            names += QStringLiteral("\r\n") + d.reason;
-        }
-        m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
-                              m_ctx.TexteCatalogue(76, names));
-        m_ctx.AfficherMessage(35);
-    }
-    if (!report.refused.empty() || !report.partial.empty())
-        m_ctx.dialogs.message(
-            Dialogs::Icon::Warning, m_ctx.programTitle,
-            QStringLiteral("%1 ligne(s) refusée(s) et %2 importée(s) en partie : le détail, "
-                           "ligne par ligne, est affiché sous les correspondances.")
-                .arg(report.refused.size())
-                .arg(report.partial.size()));
-    m_ctx.dialogs.message(Dialogs::Icon::Information, m_ctx.programTitle,
-                          m_ctx.TexteCatalogue(77, QString::number(report.imported)));
+    // One box; the whole report stays under the correspondences, where it can be saved.
+    m_ctx.dialogs.message(report.refused.empty() ? Dialogs::Icon::Information : Dialogs::Icon::Warning,
+                          m_ctx.programTitle, reportText(m_ctx, report, false));
+}
+
+void Frm_Import_Tiers::enregistrerRapport() {
+    hideCombo();
+    const QString proposed = QFileInfo(m_path).absolutePath() + QStringLiteral("/Rapport d'import ") +
+                             QString(m_ctx.todayText).replace(QLatin1Char('/'), QLatin1Char('-')) +
+                             QStringLiteral(".txt");
+    QString path = FileChoice::saveFile(m_ctx, FileChoice::Kind::Import, QStringLiteral("Enregistrer le rapport"),
+                                        proposed, QStringLiteral("Fichier texte (*.txt)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
+    QString error;
+    if (!TextFile::writeLines(path, m_report->toPlainText().split(QLatin1Char('\n')), &error))
+        m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle,
+                              QStringLiteral("Le rapport n'a pas pu être enregistré dans « %1 » : %2")
+                                  .arg(QDir::toNativeSeparators(path), error));
 }
 
 void Frm_Import_Tiers::keyPressEvent(QKeyEvent* event) {

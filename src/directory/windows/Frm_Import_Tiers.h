@@ -30,6 +30,8 @@ public:
     void mettreAJourListe();
     // Cmd_Importer: the selected rows into the directory.
     void importer();
+    // Cmd_EnregistrerRapport: the report shown under the correspondences, into a text file.
+    void enregistrerRapport();
 
     // Runs after an import that added persons (the open lists read the directory again).
     std::function<void()> onImported;
@@ -65,4 +67,5 @@ private:
     QPushButton* m_selectAll;
     QPushButton* m_selectNone;
     QPushButton* m_import;
+    QPushButton* m_saveReport;
 };

@@ -411,7 +411,8 @@ void Voir_Repertoire::sizeColumns() {
         m_list->setColumnWidth(CFamily, px(3000 * d));
         m_list->setColumnWidth(CPersonal, px(w - 7500 * d - 1150));
     }
-    m_list->widenToTitles(); // a small screen cuts no title
+    // The room shared again by what the rows hold: an empty column lends its width to a full one.
+    m_list->shareWidthByContent({CName, CAddress, CFamily, CPersonal, CExtra});
 }
 
 void Voir_Repertoire::resizeEvent(QResizeEvent* event) {
@@ -475,6 +476,8 @@ void Voir_Repertoire::lister(const QString& caption,
     });
     m_list->sortAscending(CKey);
     m_list->endUpdate();
+    m_listed = true;
+    sizeColumns();
     setWindowTitle(caption);
     m_list->setPrintTitle(caption + QStringLiteral(" [") + m_ctx.todayText + QLatin1Char(']'));
     m_ctx.progress.setBusy(false);
@@ -507,7 +510,9 @@ void Voir_Repertoire::putRow(int row, const DirectoryRows::Row& r) {
         m_list->setCellColours(row, c, c == CName ? LinkBlue : QColor(Qt::black), back);
     m_list->setLink(row, CName);
     const int lines = r.lines();
-    if (lines > 1) m_list->setRowHeightOf(row, m_ctx.listRowHeight + (lines - 1) * 220);
+    // Each further line at least as high as the list's font needs, so a third line is not cut.
+    const int lineTwips = std::max(220, Twips::fromPixelsY(m_list->fontMetrics().lineSpacing(), this));
+    if (lines > 1) m_list->setRowHeightOf(row, m_ctx.listRowHeight + (lines - 1) * lineTwips);
 }
 
 void Voir_Repertoire::refreshRows() {
@@ -546,7 +551,7 @@ void Voir_Repertoire::envoyerMail() {
 
 void Voir_Repertoire::selectionChanged() {
     const int selected = static_cast<int>(m_list->selectedRowNumbers().size());
-    m_frame->setTitle(DirectoryRows::legendeSelection(selected));
+    m_frame->setTitle(DirectoryRows::legendeSelection(selected, m_listed && m_list->rowCount() == 0));
     m_send->setText(DirectoryRows::legendeEnvoyer(selected));
     for (QPushButton* b : {m_print, m_export, m_send, m_labels})
         b->setEnabled(selected > 0);
@@ -579,7 +584,7 @@ void Voir_Repertoire::exporterSelection() {
         if (!error.isEmpty()) OutputFiles::showNotWritten(m_ctx, path, error);
         return;
     }
-    ExportData::ProposerOuvertureExport(m_ctx, path, m_openFile);
+    ExportData::ProposerOuvertureExport(m_ctx, path, m_openFile, m_showFile);
 }
 
 void Voir_Repertoire::etiquettes() {

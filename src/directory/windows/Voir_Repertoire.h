@@ -55,6 +55,8 @@ public:
     void etiquettes();
     // The system's "open" on an exported file (tests open nothing).
     void setOpenFile(OutputFiles::OpenDocument open) { m_openFile = std::move(open); }
+    // A text export is shown selected in its folder.
+    void setShowFile(OutputFiles::OpenDocument show) { m_showFile = std::move(show); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,6 +87,7 @@ private:
     AppContext& m_ctx;
     Navigator& m_nav;
     DirectorySearch::ScanCache m_scans; // the last scan, kept while the member file is unchanged
+    bool m_listed = false;              // a list operation has run: an empty list is a finding
     IconeSexeAge m_icons;
     ListControl* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -115,4 +118,5 @@ private:
     QPushButton* m_send = nullptr;
     QPushButton* m_labels = nullptr;
     OutputFiles::OpenDocument m_openFile = OutputFiles::openWithSystem;
+    OutputFiles::OpenDocument m_showFile = OutputFiles::showInFileManager;
 };

@@ -158,6 +158,8 @@ void FrmGestionEvenements::validateClicked() {
     case EventEditor::Refusal::NoType:
         m_fields->type->setFocus();
         return;
+    case EventEditor::Refusal::OtherCopy:
+        return;
     case EventEditor::Refusal::None:
         break;
     }

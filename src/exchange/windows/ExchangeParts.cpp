@@ -46,17 +46,17 @@ std::vector<Exchange::UserRow> selectedUsers(const ListControl* list) {
     return out;
 }
 
-FolderRow folderRow(AppContext& ctx, QWidget* parent, const QString& title) {
+FolderRow folderRow(AppContext& ctx, QWidget* parent, const QString& title, FileChoice::Kind kind) {
     FolderRow r;
     r.folder = new QLineEdit(parent);
     r.folder->setObjectName(QStringLiteral("Dir1"));
     r.folder->setReadOnly(true);
-    r.folder->setText(ctx.outputFolder);
+    r.folder->setText(FileChoice::folder(ctx, kind, ctx.outputFolder));
     r.browse = new QPushButton(QStringLiteral("&Parcourir..."), parent);
     r.browse->setObjectName(QStringLiteral("Cmd_Parcourir"));
     r.browse->setAutoDefault(false);
-    QObject::connect(r.browse, &QPushButton::clicked, parent, [&ctx, r, title] {
-        const QString chosen = ctx.dialogs.chooseFolder(title, r.folder->text());
+    QObject::connect(r.browse, &QPushButton::clicked, parent, [&ctx, r, title, kind] {
+        const QString chosen = FileChoice::chooseFolder(ctx, kind, title, r.folder->text());
         if (!chosen.isEmpty()) r.folder->setText(chosen);
     });
     return r;

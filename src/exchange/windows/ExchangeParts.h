@@ -1,4 +1,5 @@
 #pragma once
+#include "store/FileChoice.h"
 #include "exchange/Exchange.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ struct FolderRow {
     QLineEdit* folder = nullptr;
     QPushButton* browse = nullptr;
 };
-FolderRow folderRow(AppContext& ctx, QWidget* parent, const QString& title);
+// Shows the folder the last dialog of `kind` chose (the output folder at first) and remembers a new choice.
+FolderRow folderRow(AppContext& ctx, QWidget* parent, const QString& title, FileChoice::Kind kind);
 
 // `PB1`, hidden until a long task shows it, keeping its place meanwhile; driven by `progress`.
 QProgressBar* progressBar(QDialog* dialog, BarProgress& progress);

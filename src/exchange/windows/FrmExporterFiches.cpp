@@ -45,7 +45,8 @@ FrmExporterFiches::FrmExporterFiches(AppContext& ctx, Navigator& nav, const Exch
     m_toFolder = new QRadioButton(QStringLiteral("&Dossier"), frame);
     m_toFolder->setObjectName(QStringLiteral("Option1_0"));
     const ExchangeParts::FolderRow folder =
-        ExchangeParts::folderRow(ctx, frame, QStringLiteral("Dossier où copier les fichiers"));
+        ExchangeParts::folderRow(ctx, frame, QStringLiteral("Dossier où copier les fichiers"),
+                                 FileChoice::Kind::Export);
     m_folder = folder.folder;
     m_browse = folder.browse;
     connect(m_browse, &QPushButton::clicked, this, [this] { m_toFolder->setChecked(true); });

@@ -29,7 +29,8 @@ FrmImporterFiches::FrmImporterFiches(AppContext& ctx, const ExchangeFamily& fami
 
     auto* source = new QGroupBox(QStringLiteral("Répertoire source"), this);
     const ExchangeParts::FolderRow folder =
-        ExchangeParts::folderRow(ctx, source, QStringLiteral("Dossier des fichiers à importer"));
+        ExchangeParts::folderRow(ctx, source, QStringLiteral("Dossier des fichiers à importer"),
+                                 FileChoice::Kind::Import);
     m_folder = folder.folder;
     m_files = new QListWidget(source);
     m_files->setObjectName(QStringLiteral("ListeFichiers"));

@@ -133,7 +133,7 @@ void Exportations::OK() {
         rowChanged();
         return;
     }
-    ExportData::ProposerOuvertureExport(m_ctx, m_path, m_open);
+    ExportData::ProposerOuvertureExport(m_ctx, m_path, m_open, m_show);
     rowChanged();
 }
 

@@ -28,6 +28,8 @@ public:
 
     // The system's "open" (tests open nothing).
     void setOpenFile(OutputFiles::OpenDocument open) { m_open = std::move(open); }
+    // A text export is shown selected in its folder.
+    void setShowFile(OutputFiles::OpenDocument show) { m_show = std::move(show); }
 
 private:
     void formatChosen(bool csv);
@@ -40,6 +42,7 @@ private:
     QLabel* m_file;
     QString m_path;
     OutputFiles::OpenDocument m_open = OutputFiles::openWithSystem;
+    OutputFiles::OpenDocument m_show = OutputFiles::showInFileManager;
 };
 
 // The export windows as the rest of the program reaches them.

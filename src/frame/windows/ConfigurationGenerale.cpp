@@ -1,9 +1,11 @@
 #include "frame/windows/ConfigurationGenerale.h"
 
 #include "store/AppContext.h"
+#include "store/SortOption.h"
 #include "ui/BarProgress.h"
 #include "ui/Twips.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 ConfigurationGenerale::ConfigurationGenerale(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
@@ -33,6 +36,25 @@ ConfigurationGenerale::ConfigurationGenerale(AppContext& ctx, QWidget* parent) :
         });
     }
     formatRow->addStretch(1);
+
+    auto* order = new QGroupBox(QStringLiteral("Listes de personnes"), this);
+    order->setObjectName(QStringLiteral("Frame_Classement"));
+    auto* orderRow = new QHBoxLayout(order);
+    m_frenchOrder = new QCheckBox(QStringLiteral("Classement à la française"), order);
+    m_frenchOrder->setObjectName(QStringLiteral("Check_ClassementFrancais"));
+    m_frenchOrder->setToolTip(
+        QStringLiteral("É, È, Ê, Ë classés sous E, Œ sous O, Ç sous C ; listes triées par nom puis prénom"));
+    orderRow->addWidget(m_frenchOrder);
+    orderRow->addStretch(1);
+    // Counts at once, for every list opened afterwards, and is kept with the data folder.
+    connect(m_frenchOrder, &QCheckBox::toggled, this, [this](bool on) {
+        QString error;
+        if (!SortOption::setFrenchOrder(m_ctx, on, &error)) {
+            m_ctx.dialogs.message(Dialogs::Icon::Error, m_ctx.programTitle, error);
+            const QSignalBlocker keep(m_frenchOrder);
+            m_frenchOrder->setChecked(!on);
+        }
+    });
 
     auto* printing = new QGroupBox(ctx.TexteCatalogue(416), this);
     printing->setObjectName(QStringLiteral("Frame_Impression"));
@@ -55,6 +77,7 @@ ConfigurationGenerale::ConfigurationGenerale(AppContext& ctx, QWidget* parent) :
     foot->addWidget(ok);
     auto* column = new QVBoxLayout(this);
     column->addWidget(format);
+    column->addWidget(order);
     column->addWidget(printing, 1);
     column->addLayout(foot);
 
@@ -65,6 +88,10 @@ ConfigurationGenerale::ConfigurationGenerale(AppContext& ctx, QWidget* parent) :
 
 void ConfigurationGenerale::activation() {
     (m_ctx.optionsText.mid(1, 1) == QLatin1String("C") ? m_format[1] : m_format[0])->setChecked(true);
+    {
+        const QSignalBlocker shown(m_frenchOrder);
+        m_frenchOrder->setChecked(SortOption::frenchOrder(m_ctx));
+    }
     if (m_fonts->count() > 0) return;
     BarProgress progress;
     progress.setBar(m_bar);

@@ -2,12 +2,14 @@
 #include <QWidget>
 
 class AppContext;
+class QCheckBox;
 class QListWidget;
 class QProgressBar;
 class QRadioButton;
 
-// "Configuration générale": the export format (txt or csv, character 2 of the options text) and
-// the program font of the printed documents.
+// "Configuration générale": the export format (txt or csv, character 2 of the options text), the
+// French order of the lists of persons ("Classement.txt") and the program font of the printed
+// documents.
 class ConfigurationGenerale : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ protected:
 private:
     AppContext& m_ctx;
     QRadioButton* m_format[2];
+    QCheckBox* m_frenchOrder;
     QListWidget* m_fonts;
     QProgressBar* m_bar;
 };

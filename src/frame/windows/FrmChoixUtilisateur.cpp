@@ -98,7 +98,9 @@ void FrmChoixUtilisateur::showEvent(QShowEvent* event) {
 void FrmChoixUtilisateur::activate() {
     if (m_activated) return;
     m_activated = true;
-    if (!m_session.openLoginWindow()) {
+    // The label says the last access as the settings record holds it now, as the warning beside
+    // it does, not as this copy last read it.
+    if (!m_session.openLoginWindow([this](const QString& lastAccess) { m_label->setText(lastAccess); })) {
         finish(Result::StopProgram);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "frame/Backup.h"
 #include "store/AppContext.h"
+#include "store/FileChoice.h"
 #include "store/ChurchRecord.h"
 
 #include <QCheckBox>
@@ -44,8 +45,9 @@ bool FrmSauvegarde::saveArchive(bool common, QString* archive) {
     const Backup::Kind kind = common ? Backup::Kind::Common : Backup::Kind::Personal;
     const QString title = common ? QStringLiteral("Enregistrer la sauvegarde sous...")
                                  : QStringLiteral("Répertoire PERSONNEL : Enregistrer sous...");
-    QString path = m_ctx.dialogs.saveFile(
-        title, m_ctx.outputFolder + Backup::defaultName(m_ctx, kind, m_ctx.clock.now()),
+    QString path = FileChoice::saveFile(
+        m_ctx, FileChoice::Kind::Backup, title,
+        m_ctx.outputFolder + Backup::defaultName(m_ctx, kind, m_ctx.clock.now()),
         QStringLiteral("Fichier au format zip (*.zip)"));
     if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zip");

@@ -1,6 +1,7 @@
 #include "frame/windows/MDIFrmLesMenus.h"
 
 #include "common/StoreError.h"
+#include "frame/ChurchDetails.h"
 #include "frame/FolderChoice.h"
 #include "frame/MainRules.h"
 #include "frame/Restore.h"
@@ -17,6 +18,7 @@
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
+#include "ui/ReturnToOpener.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
@@ -263,8 +265,9 @@ void MDIFrmLesMenus::trigger(const QString& itemName) {
     if (def && def->closesChildren) closeEveryChild();
     const auto action = m_actions.value(itemName);
     action();
-    // The church details may change the structure kind and the group designation.
+    // The church details may change the church's name, the structure kind and the group designation.
     if (itemName == QLatin1String("Mnu_coordonnees_eglise")) {
+        guarded(m_ctx, [this] { setWindowTitle(ChurchDetails::mainCaption(m_ctx)); });
         setStructureCaptions();
         ChargementDesMenus();
     }
@@ -343,8 +346,11 @@ QMdiSubWindow* MDIFrmLesMenus::findChildWindow(const QString& name) const {
 }
 
 QMdiSubWindow* MDIFrmLesMenus::openChild(const QString& name, const std::function<QWidget*()>& make) {
+    // Closed again, the window brings back the one it was asked from.
+    QMdiSubWindow* from = m_mdi->currentSubWindow();
     if (QMdiSubWindow* open = findChildWindow(name)) {
         if (open->isMinimized()) open->showNormal();
+        ReturnToOpener::track(open, from);
         m_mdi->setActiveSubWindow(open);
         return open;
     }
@@ -354,6 +360,7 @@ QMdiSubWindow* MDIFrmLesMenus::openChild(const QString& name, const std::functio
     const QSize given = widget->testAttribute(Qt::WA_Resized) ? widget->size() : QSize();
     QMdiSubWindow* sub = m_mdi->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    ReturnToOpener::track(sub, from);
     sub->adjustSize();
     if (given.isValid()) {
         const QSize frame = sub->size() - widget->size();
@@ -399,7 +406,7 @@ bool MDIFrmLesMenus::runLogin() {
     }
     if (!go) return false;
     m_session.loginWindowClosed();
-    m_startup.setSessionStarted(true);
+    m_startup.setSession(&m_session);
     updateMenus();
     return true;
 }
@@ -430,7 +437,8 @@ void MDIFrmLesMenus::openRestore() {
         m_ctx, [this](bool common) { reopenAfterRestore(common); }, this);
     Placement::centreOver(&window, this);
     window.exec();
-    if (m_ended) return;
+    // After a failed or cancelled restore nothing else opens: the folder is as it was.
+    if (m_ended || !window.restoredAny()) return;
     if (afterRestore) afterRestore();
     if (dayReminders && m_ctx.user.loggedIn()) dayReminders(true);
 }

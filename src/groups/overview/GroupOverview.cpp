@@ -1,5 +1,6 @@
 #include "groups/overview/GroupOverview.h"
 
+#include "directory/ListOrder.h"
 #include "directory/MemberCard.h"
 #include "directory/MemberFileView.h"
 #include "directory/MemberFiles.h"
@@ -114,7 +115,7 @@ std::vector<MemberRow> memberRows(AppContext& ctx, int group, const QString& lab
     const QString baptism = ChampTexte(ctx.TexteCatalogue(128), kind);
     const MemberMask mask(ctx);
     MemberFileView view(ctx);
-    for (const qint16 n : MemberFiles(ctx).readIndex()) {
+    for (const qint16 n : ListOrder::members(ctx)) {
         if (!inGroup(marks, n) || n > view.count()) continue;
         const char* bytes = view.record(n);
         if (bytes[0] == 0 && bytes[1] == 0) continue; // a free record
@@ -230,7 +231,7 @@ std::vector<MailRecipient> groupRecipients(AppContext& ctx, int group) {
     if (group <= 0 || marks.isEmpty()) return out;
     const MemberMask mask(ctx);
     MemberFileView view(ctx);
-    for (const qint16 n : MemberFiles(ctx).readIndex()) {
+    for (const qint16 n : ListOrder::members(ctx)) {
         if (!inGroup(marks, n) || n > view.count()) continue;
         const auto rec = decodeRecord<MemberRecord>(QByteArray(view.record(n), MemberRecord::Length));
         if (!rec.inUse()) continue;
@@ -265,7 +266,7 @@ std::vector<int> selection(AppContext& ctx, QChar category, int typeIndex) {
         marks[g] = Groups::readMembership(ctx, static_cast<int>(g) + 1);
     }
     std::vector<int> out;
-    for (const qint16 n : MemberFiles(ctx).readIndex()) {
+    for (const qint16 n : ListOrder::members(ctx)) {
         for (const QByteArray& m : marks) {
             if (!inGroup(m, n)) continue;
             if (!category.isNull() && QLatin1Char(m.at(n - 1)) != category) continue;

@@ -379,10 +379,12 @@ void FrmGestionGroupes::deleteClicked() {
 void FrmGestionGroupes::validateClicked() {
     pullFields();
     bool closeAfter = false;
-    if (m_editor.validate(&closeAfter) == GroupEditor::Refusal::EmptyLabel) {
+    const GroupEditor::Refusal refusal = m_editor.validate(&closeAfter);
+    if (refusal == GroupEditor::Refusal::EmptyLabel) {
         m_label->setFocus();
         return;
     }
+    if (refusal == GroupEditor::Refusal::OtherCopy) return; // the edit goes on
     pushFields();
     fillMembers();
     showState();

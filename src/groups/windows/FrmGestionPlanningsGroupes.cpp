@@ -12,6 +12,7 @@
 #include "ui/Navigator.h"
 #include "ui/Pictures.h"
 #include "ui/StoreErrors.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ FrmGestionPlanningsGroupes::FrmGestionPlanningsGroupes(AppContext& ctx, Navigato
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(width);
+        SelectOnFocus::install(e);
         return e;
     };
     m_responsible = new QLabel(this);
@@ -435,6 +437,11 @@ void FrmGestionPlanningsGroupes::validate(bool send) {
         return;
     case PlanningEditor::Refusal::TooManyLines:
         m_notes->setFocus();
+        return;
+    case PlanningEditor::Refusal::OtherCopy:
+        return;
+    case PlanningEditor::Refusal::TheirsKept:
+        reject(); // nothing written, nothing mailed
         return;
     case PlanningEditor::Refusal::None:
         break;

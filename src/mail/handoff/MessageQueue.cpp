@@ -58,14 +58,18 @@ bool MessageQueue::publish(const QString& temp, QString* error, QString* path) {
         // One listing, then the first free names in turn: a mass mailing does not look at every
         // earlier name again for each message.
         QStringList taken = QDir(m_folder).entryList(QDir::Files);
-        for (QString& name : taken)
+        for (QString& name : taken) {
             name = name.toLower();
+            // A message held in Maris Mails' window keeps its place: its name is not free.
+            if (name.endsWith(kHeldSuffix)) name.chop(kHeldSuffix.size());
+        }
         std::sort(taken.begin(), taken.end());
         while (std::binary_search(taken.begin(), taken.end(), fileName(m_next).toLower()))
             ++m_next;
     }
     for (; m_next < kLastNumber; ++m_next) {
         const QString target = m_folder + fileName(m_next);
+        if (target != temp.chopped(kHeldSuffix.size()) && QFileInfo::exists(target + kHeldSuffix)) continue;
         switch (FileOps::publishNew(temp, target, error)) {
         case FileOps::NewFile::Written:
             if (path) *path = target;
@@ -136,24 +140,28 @@ bool MessageQueue::discardLoaded() {
     return deleted;
 }
 
-bool MessageQueue::release() {
+bool MessageQueue::release(QString* name) {
     if (m_loaded.isEmpty()) return true;
-    const bool back = restoreHeld(m_loaded);
+    const bool back = restoreHeld(m_loaded, name);
     if (back) m_loaded.clear();
     return back;
 }
 
-bool MessageQueue::restoreHeld(const QString& heldPath) {
-    const QString original = heldPath.chopped(kHeldSuffix.size());
+bool MessageQueue::restoreHeld(const QString& heldPath, QString* name) {
+    QString path = heldPath.chopped(kHeldSuffix.size());
     // Its own name when still free, else the first free one.
-    FileOps::NewFile result = FileOps::publishNew(heldPath, original);
+    FileOps::NewFile result = FileOps::publishNew(heldPath, path);
     if (result == FileOps::NewFile::NameTaken)
-        result = publish(heldPath, nullptr, nullptr) ? FileOps::NewFile::Written : FileOps::NewFile::Failed;
-    return result == FileOps::NewFile::Written;
+        result = publish(heldPath, nullptr, &path) ? FileOps::NewFile::Written : FileOps::NewFile::Failed;
+    if (result != FileOps::NewFile::Written) return false;
+    if (name) *name = QFileInfo(path).fileName();
+    return true;
 }
 
-bool MessageQueue::putBack(const WaitingMessage& message, QString* error) {
-    if (!write(message, error)) return false;
+bool MessageQueue::putBack(const WaitingMessage& message, QString* error, QString* name) {
+    QString path;
+    if (!write(message, error, &path)) return false;
+    if (name) *name = QFileInfo(path).fileName();
     discardLoaded();
     return true;
 }

@@ -41,11 +41,11 @@ public:
     // deleted (it would wait again at the next start).
     bool discardLoaded();
     // The message taken, unchanged, waits again under its own name (the first free one when
-    // another file took it meanwhile).
-    bool release();
-    // RemettreEnFile: the message as it now stands goes back as a new waiting message (the first
-    // free name); the held file goes only once the new one is written.
-    bool putBack(const WaitingMessage& message, QString* error = nullptr);
+    // another file took it meanwhile); `name` tells which.
+    bool release(QString* name = nullptr);
+    // RemettreEnFile: the message as the user changed it goes back as a new waiting message (the
+    // first free name, given in `name`); the held file goes only once the new one is written.
+    bool putBack(const WaitingMessage& message, QString* error = nullptr, QString* name = nullptr);
 
     // Held files left by a copy that ended without sending or putting them back wait again.
     // Returns how many came back.
@@ -55,7 +55,7 @@ public:
     int deleteAll();
 
 private:
-    bool restoreHeld(const QString& heldPath);
+    bool restoreHeld(const QString& heldPath, QString* name = nullptr);
     bool publish(const QString& temp, QString* error, QString* path);
 
     QString m_folder;

@@ -116,6 +116,14 @@ QStringList MessageSender::recipientHeaders() {
     return {m_mailer.catalogue.MessageCatalogue(36), m_mailer.catalogue.MessageCatalogue(32)};
 }
 
+ComposedMessage MessageSender::testMessage(const QString& address) {
+    ComposedMessage m;
+    m.recipientAddress = address;
+    m.subject = m_mailer.catalogue.MessageCatalogue(19);
+    m.bodyText = m_mailer.catalogue.MessageCatalogue(20);
+    return m;
+}
+
 bool MessageSender::isTestBody(const QString& bodyText) {
     const QString test = m_mailer.catalogue.MessageCatalogue(20);
     return !test.isEmpty() && bodyText.trimmed() == test.trimmed();
@@ -173,7 +181,13 @@ bool MessageSender::compose(const SenderConfiguration& sender, const ComposedMes
     } else {
         mail.html = RemplacementsHTML(message.bodyHtml, m_mailer.catalogue.MessageCatalogue(38));
     }
-    mail.html += m_mailer.catalogue.MessageCatalogue(47, Mailer::caption());
+    // The footer goes inside the document's body: text after "</html>" is no HTML at all.
+    const QString footer = m_mailer.catalogue.MessageCatalogue(47, Mailer::caption());
+    const qsizetype end = mail.html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    if (end >= 0)
+        mail.html.insert(end, footer);
+    else
+        mail.html += footer;
     mail.attachments = message.attachments;
     mail.date = clock();
     return true;

@@ -44,7 +44,7 @@ QString toValue(const QString& name, const QString& address);
 // between entries, at most 100, an empty entry ends it) replaces every occurrence, in order.
 QString RemplacementsHTML(const QString& text, const QString& table);
 
-// AjouterDestinataire: names compare trimmed, in capitals, É, È, Ê as E, À as A, Ô as O. A known
+// AjouterDestinataire: names compare trimmed, in capitals, without accents (Cp1252). A known
 // name is replaced by its new form (false); a new one is appended (true); a blank one is ignored.
 bool AjouterDestinataire(const QString& name, QStringList& names);
 
@@ -87,6 +87,9 @@ public:
 
     // The test message's body, recognised by its text.
     bool isTestBody(const QString& bodyText);
+    // The test message to `address`: it carries the sender's settings and, once sent, confirms
+    // the sender.
+    ComposedMessage testMessage(const QString& address);
     // The settings of a connection for this sender.
     SmtpSettings settingsFor(const SenderConfiguration& sender) const;
     // The mail as it leaves (without sending it). False with the reason.

@@ -44,6 +44,11 @@ bool SenderCatalogue::ask(int number, bool defaultNo, const QString& p1, const Q
     return m_dialogs.question(Dialogs::Icon::Question, m_title, text, defaultNo) == Dialogs::Answer::Yes;
 }
 
+QString SenderCatalogue::counted(int number, int count) {
+    const QStringList forms = MessageCatalogue(number, QString::number(count)).split(QLatin1Char('\t'));
+    return forms.value(count > 1 && forms.size() > 1 ? 1 : 0);
+}
+
 QStringList SenderCatalogue::list(int number) {
     QStringList out;
     for (const QString& entry : MessageCatalogue(number).split(QLatin1Char('\t'))) {

@@ -19,6 +19,10 @@ public:
     void show(int number, Dialogs::Icon icon, const QString& p1 = {}, const QString& p2 = {});
     bool ask(int number, bool defaultNo, const QString& p1 = {}, const QString& p2 = {});
 
+    // A message about `count` things: its singular form, TAB, its plural form, the count as
+    // parameter 1. French takes the singular for 0 and 1.
+    QString counted(int number, int count);
+
     // The TAB-separated entries of a list message (servers, ports, presets...), up to the first empty one.
     QStringList list(int number);
 

@@ -42,6 +42,51 @@ bool transientError(CURLcode code) {
     }
 }
 
+// The library speaks English: the user reads what happened in French, with the server and port
+// tried, and the library's own words kept for whoever helps him.
+QString frenchError(CURLcode code, int reply, const QString& server, int port, const QString& detail) {
+    QString what;
+    switch (code) {
+    case CURLE_LOGIN_DENIED:
+        what = QStringLiteral("a refusé le compte ou le mot de passe");
+        break;
+    case CURLE_USE_SSL_FAILED:
+        what = QStringLiteral("ne propose pas de connexion chiffrée");
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        what = QStringLiteral("présente un certificat qui n'a pas pu être vérifié");
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        what = QStringLiteral("est introuvable : vérifiez son nom et la connexion à Internet");
+        break;
+    case CURLE_COULDNT_CONNECT:
+        what = QStringLiteral("ne répond pas : la connexion est impossible (vérifiez le serveur, le port et la "
+                              "connexion à Internet)");
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        what = QStringLiteral("n'a pas répondu à temps");
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+        what = QStringLiteral("n'a pas pu établir la connexion chiffrée (vérifiez le port et la case « Avec "
+                              "protocole SSL »)");
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+        what = reply >= 400 ? QStringLiteral("a refusé le message (code %1)").arg(reply)
+                            : QStringLiteral("a interrompu la connexion");
+        break;
+    default:
+        what = reply >= 400 ? QStringLiteral("a refusé le message (code %1)").arg(reply)
+                            : QStringLiteral("n'a pas pu recevoir le message");
+        break;
+    }
+    return QStringLiteral("Le serveur SMTP %1 (port %2) %3.\nDétail : %4").arg(server).arg(port).arg(what, detail);
+}
+
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -132,14 +177,7 @@ SmtpResult SmtpClient::send(const QString& from, const QStringList& recipients,
     if (code == CURLE_OK) return result;
     const QString detail =
         errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
-    if (code == CURLE_LOGIN_DENIED)
-        result.error = QStringLiteral("Le serveur a refusé le compte ou le mot de passe (%1).").arg(detail);
-    else if (code == CURLE_USE_SSL_FAILED)
-        result.error = QStringLiteral("Le serveur ne propose pas de connexion chiffrée (%1).").arg(detail);
-    else if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE)
-        result.error = QStringLiteral("Le certificat du serveur n'a pas pu être vérifié (%1).").arg(detail);
-    else
-        result.error = detail;
+    result.error = frenchError(code, static_cast<int>(reply), m_settings.server.trimmed(), m_settings.port, detail);
     if (reply >= 500 || code == CURLE_LOGIN_DENIED)
         result.kind = SmtpResult::Kind::Permanent;
     else if ((reply >= 400 && reply < 500) || (reply == 0 && transientError(code)))

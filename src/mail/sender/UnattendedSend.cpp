@@ -2,6 +2,7 @@
 
 #include "mail/sender/Mailer.h"
 #include "mail/sender/MessageSender.h"
+#include "mail/sender/SendRun.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -30,67 +31,19 @@ UnattendedSend::Status UnattendedSend::run() {
         return CouldNotStart;
     }
 
-    int failed = 0;
-    const QStringList names = m_mailer.queue.waitingFiles();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        QString why;
-        const auto waiting = m_mailer.queue.take(names.at(i), &why);
-        if (!waiting) {
-            // Gone meanwhile (another copy took it); a file that cannot be read is a failure.
-            if (!why.isEmpty()) {
-                out(names.at(i) + QLatin1Char(' ') + why);
-                ++failed;
-            }
-            continue;
-        }
-        ComposedMessage m;
-        m.recipientName = waiting->name;
-        m.recipientAddress = waiting->address;
-        m.subject = waiting->subject;
-        m.attachments = waiting->attachments;
-        m.bodyHtml = m_mailer.bodyHtml(waiting->body);
-        m.bodyText = waiting->body;
-        m.queuedWithName = !m.recipientName.trimmed().isEmpty() && !m.recipientAddress.trimmed().isEmpty();
-
-        QString refusal;
-        if (m.subject.trimmed().isEmpty() && waiting->body.trimmed().isEmpty())
-            // A message of an e-mailing takes its text from the window.
-            refusal = QStringLiteral("message sans objet ni texte, à rédiger dans la fenêtre de Maris Mails");
-        else if (const QStringList outside = m_mailer.untrustedAttachments(m.attachments); !outside.isEmpty())
-            refusal =
-                QStringLiteral("pièce jointe hors des dossiers des données et des documents, à confirmer "
-                               "dans la fenêtre de Maris Mails : ") +
-                outside.join(QStringLiteral(", "));
-        const QString address = m.recipientAddress.trimmed();
-        if (!refusal.isEmpty()) {
-            out(address + QLatin1Char(' ') + refusal);
-            ++failed;
-            m_mailer.queue.release();
-            continue;
-        }
-
-        pause(config->delay);
-        // The rank counts the messages this run has still to try, this one included.
-        const SendReport report = m_sender.EnvoyerMessage(*config, m, static_cast<int>(names.size() - i));
-        if (!report.sent) {
-            out(address + QLatin1Char(' ') +
-                QString(report.error).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-            ++failed;
-            if (!m_mailer.queue.release())
-                err(QStringLiteral(
-                        "Le message à %1 n'a pas pu être remis en attente ; il le sera au prochain "
-                        "démarrage.")
-                        .arg(address));
-            continue;
-        }
-        out(address + QStringLiteral(" OK"));
-        for (const QString& warning : report.warnings)
+    // The same run as the window's, with the sender's default copies and nobody to agree to files
+    // from elsewhere.
+    SendRun sendRun(m_mailer, m_sender, *config, RunExtras::defaultsOf(*config));
+    sendRun.pause = pause;
+    sendRun.finished = [this](const RunStep& step) {
+        if (step.result == RunStep::Result::Sent)
+            out(step.address + QStringLiteral(" OK"));
+        else
+            out(step.address + QLatin1Char(' ') + QString(step.why).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        for (const QString& warning : step.report.warnings)
             err(warning);
-        if (!m_mailer.queue.discardLoaded())
-            err(QStringLiteral(
-                    "Le message envoyé à %1 n'a pas pu être retiré de la file (%2) : supprimez-le, "
-                    "sinon il sera de nouveau proposé.")
-                    .arg(address, m_mailer.queue.folder()));
-    }
-    return failed > 0 ? SomeFailed : AllSent;
+        return true;
+    };
+    const SendRun::Result result = sendRun.run(std::nullopt);
+    return result.notSent.isEmpty() ? AllSent : SomeFailed;
 }

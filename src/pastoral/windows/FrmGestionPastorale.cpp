@@ -125,6 +125,8 @@ void FrmGestionPastorale::validateClicked() {
     case FollowUpEditor::Refusal::TooManyLines:
         m_form->notes->setFocus();
         return;
+    case FollowUpEditor::Refusal::OtherCopy:
+        return;
     case FollowUpEditor::Refusal::None:
         break;
     }

@@ -122,6 +122,8 @@ void FrmGestionPlanningVisite::validateClicked() {
     case SheetFields::Refusal::TooManyLines:
         m_form->notes->setFocus();
         return;
+    case SheetFields::Refusal::OtherCopy:
+        return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "pastoral/Pastoral.h"
 #include "pastoral/SheetFields.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/Twips.h"
 #include "ui/EditorKeys.h"
 
@@ -34,17 +35,6 @@ QToolButton* findButton(QWidget* parent, const char* name, const QString& tip) {
     return b;
 }
 
-// Text fields select their content when they take the focus.
-class SelectOnFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            if (auto* edit = qobject_cast<QLineEdit*>(watched))
-                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        return false;
-    }
-};
 } // namespace
 
 SheetForm::SheetForm(QWidget* parent, bool withTime) : QObject(parent) {
@@ -56,14 +46,13 @@ SheetForm::SheetForm(QWidget* parent, bool withTime) : QObject(parent) {
     motive->setObjectName(QStringLiteral("Type_Visite"));
     place = new QComboBox(parent);
     place->setObjectName(QStringLiteral("Lieu_Visite"));
-    auto* selectAll = new SelectOnFocus(this);
     auto line = [&](const char* name, int length, Qt::Alignment align, int twips) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(length);
         e->setAlignment(align);
         e->setFixedWidth(Twips::toPixelsX(twips, parent));
-        e->installEventFilter(selectAll);
+        SelectOnFocus::install(e);
         return e;
     };
     date = line("Date_Visite", 10, Qt::AlignCenter, 1400);

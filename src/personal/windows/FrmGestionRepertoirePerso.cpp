@@ -10,6 +10,7 @@
 #include "ui/ChildActivation.h"
 #include "ui/EditorButtonSet.h"
 #include "ui/Pictures.h"
+#include "ui/SelectOnFocus.h"
 #include "ui/StoreErrors.h"
 #include "ui/Twips.h"
 
@@ -145,8 +146,11 @@ FrmGestionRepertoirePerso::FrmGestionRepertoirePerso(AppContext& ctx, QWidget* p
     civility->addWidget(m_civiliteLongue, 1);
     grid->addLayout(civility, row++, 3);
     put(QStringLiteral("Nom"), m_nom);
-    grid->addWidget(new QLabel(QStringLiteral("Prénom"), this), row, 2);
-    grid->addWidget(m_prenom, row++, 3);
+    m_prenomLabel = new QLabel(QStringLiteral("Prénom"), this);
+    grid->addWidget(m_prenomLabel, row, 2);
+    grid->addWidget(m_prenom, row, 3);
+    m_grid = grid;
+    m_nameRow = row++;
     put(QStringLiteral("Né(e) le / Création le"), m_naissance);
     grid->addWidget(new QLabel(QStringLiteral("Profession / Fonction / Objet"), this), row, 2);
     grid->addWidget(m_profession, row++, 3);
@@ -181,9 +185,7 @@ FrmGestionRepertoirePerso::FrmGestionRepertoirePerso(AppContext& ctx, QWidget* p
     column->addStretch(1);
     column->addLayout(m_buttons->makeBottomRow());
 
-    // Each text box selects its text on focus.
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        e->installEventFilter(this);
+    SelectOnFocus::installInside(this);
     showState();
 }
 
@@ -231,6 +233,12 @@ void FrmGestionRepertoirePerso::sexChanged() {
     m_nom->setMaxLength(organisation ? 50 : 25);
     if (organisation) m_prenom->clear();
     m_prenom->setEnabled(m_editor.editing() && !organisation);
+    // An organisation's name of 50 characters takes the first name's place too.
+    if (!m_grid) return;
+    m_grid->removeWidget(m_nom);
+    m_grid->addWidget(m_nom, m_nameRow, 1, 1, organisation ? 3 : 1);
+    m_prenomLabel->setVisible(!organisation);
+    m_prenom->setVisible(!organisation);
 }
 
 void FrmGestionRepertoirePerso::civilityChanged() {
@@ -284,10 +292,7 @@ void FrmGestionRepertoirePerso::fromForm() {
     ContactRecord& c = m_editor.form;
     const int sex = m_sexe->currentIndex();
     c.Sexe = sex == 0 ? QStringLiteral("M") : sex == 1 ? QStringLiteral("F") : QStringLiteral(" ");
-    QString civility = m_civilite->currentText().trimmed();
-    // An empty civility takes the first item for a man, the second otherwise.
-    if (civility.isEmpty() && m_civilite->count() > 1) civility = m_civilite->itemText(sex == 0 ? 0 : 1);
-    c.Civilite = civility;
+    c.Civilite = m_civilite->currentText().trimmed();
     c.Nom = m_nom->text();
     c.Prenom = sex == 2 ? QString() : m_prenom->text().trimmed();
     c.Date_de_naissance = m_naissance->text();
@@ -409,8 +414,3 @@ void FrmGestionRepertoirePerso::changeEvent(QEvent* event) {
     EditorWindow::changeEvent(event);
 }
 
-bool FrmGestionRepertoirePerso::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn)
-        if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
-    return EditorWindow::eventFilter(watched, event);
-}

@@ -7,6 +7,7 @@
 class AppContext;
 class EditorButtonSet;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,7 +48,6 @@ protected:
     bool plusAdds() const override;
     void closing() override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showState();
@@ -70,6 +70,9 @@ private:
     QLabel* m_civiliteLongue;
     QLineEdit* m_nom;
     QLineEdit* m_prenom;
+    QLabel* m_prenomLabel = nullptr;
+    QGridLayout* m_grid = nullptr;
+    int m_nameRow = 0;
     QLineEdit* m_naissance;
     QLineEdit* m_profession;
     QLineEdit* m_adresse1;

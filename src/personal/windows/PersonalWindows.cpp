@@ -135,13 +135,17 @@ void transferMembers(AppContext& ctx, WindowHost& host, const std::vector<int>& 
     for (const int m : members)
         if (m > 0) chosen.push_back(m);
     if (chosen.empty() || !ctx.user.loggedIn()) return;
-    QString question;
-    if (!guarded(ctx, [&] { question = ContactTransfer::question(ctx, chosen); })) return;
-    if (ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, question, false) !=
-        Dialogs::Answer::Yes)
-        return;
+    // One question per person; "Oui pour tous" keeps a long selection quick.
+    const ContactTransfer::Ask ask = [&ctx, single = chosen.size() == 1](const QString& question) {
+        if (single)
+            return ctx.dialogs.question(Dialogs::Icon::Question, ctx.programTitle, question, false) ==
+                           Dialogs::Answer::Yes
+                       ? SeriesQuestions::Answer::Yes
+                       : SeriesQuestions::Answer::No;
+        return SeriesQuestions::ask(ctx.dialogs, Dialogs::Icon::Question, ctx.programTitle, question);
+    };
     ContactTransfer::Report report;
-    guarded(ctx, [&] { report = ContactTransfer::transfer(ctx, chosen); });
+    guarded(ctx, [&] { report = ContactTransfer::transfer(ctx, chosen, ask); });
     const QString text = ContactTransfer::reportText(ctx, report);
     if (!text.isEmpty())
         ctx.dialogs.message(report.duplicates.isEmpty() ? Dialogs::Icon::Information : Dialogs::Icon::Warning,

@@ -106,6 +106,8 @@ Voir_RepertoirePerso::Voir_RepertoirePerso(AppContext& ctx, Navigator& nav, QWid
     m_list->setPrintRange(5, 9);
     m_list->setPrintTitle(QStringLiteral("Répertoire personnel"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // "+" adds a contact: the list would take it as a letter to search for.
+    m_list->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(frame3);
@@ -192,6 +194,7 @@ void Voir_RepertoirePerso::refill() {
     });
     m_list->sortAscending(CKey);
     m_list->endUpdate();
+    sizeColumns();
     m_list->selectionModel()->clearSelection();
     for (int row = 0; row < m_list->rowCount(); ++row) {
         const int n = m_list->recordNumber(row);
@@ -238,6 +241,9 @@ void Voir_RepertoirePerso::selectionChanged() {
         m_frame2->setTitle(QString::number(count) + QStringLiteral(" personnes sélectionnées"));
     for (QPushButton* b : {m_print, m_labels, m_send})
         b->setEnabled(count > 0);
+    // Nothing to select in an empty directory.
+    for (QPushButton* b : {m_byCategory, m_selectAll, m_selectNone})
+        b->setEnabled(m_list->rowCount() > 0);
     m_send->setText(count == 1 ? QStringLiteral("Lui envoyer un mail")
                                : QStringLiteral("Leur envoyer un mail"));
     currentRowChanged();
@@ -258,7 +264,10 @@ void Voir_RepertoirePerso::currentRowChanged() {
         const std::vector<ContactRecord> all = files.readAll();
         auto headOf = [&](int h) { return h >= 1 && h <= int(all.size()) ? all[h - 1] : ContactRecord{}; };
         fillRow(row, ContactRows::viewRow(n, c, Contacts::CodeContact(c), headOf), files.categories());
-        m_modify->setText(QStringLiteral("&Modifier « ") + Contacts::NomListe(c) + QStringLiteral(" »"));
+        // A long organisation name is shortened: the button keeps the selection buttons beside it whole.
+        QString name = Contacts::NomListe(c);
+        if (name.size() > 28) name = name.left(27).trimmed() + QChar(0x2026);
+        m_modify->setText(QStringLiteral("&Modifier « ") + name + QStringLiteral(" »"));
         m_modify->setEnabled(true);
     });
 }
@@ -417,7 +426,9 @@ void Voir_RepertoirePerso::sizeColumns() {
     m_list->setColumnWidth(CAddress, px(2000 * f));
     m_list->setColumnWidth(CHome, px(2000 * f));
     m_list->setColumnWidth(CPersonal, px(w - 5500 * f - 950));
-    m_list->widenToTitles(); // a small screen cuts no title
+    // The room shared again by what the rows hold: a long organisation name is not cut beside
+    // empty columns.
+    m_list->shareWidthByContent({CName, CAddress, CHome, CPersonal});
 }
 
 void Voir_RepertoirePerso::resizeEvent(QResizeEvent* event) {
@@ -425,9 +436,18 @@ void Voir_RepertoirePerso::resizeEvent(QResizeEvent* event) {
     sizeColumns();
 }
 
+bool Voir_RepertoirePerso::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String("+")) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Voir_RepertoirePerso::keyPressEvent(QKeyEvent* event) {
-    if (event->text() == QLatin1String("+") && m_add->isEnabled()) {
-        actOn(QStringLiteral("<A>"));
+    if (event->text() == QLatin1String("+")) {
+        if (m_add->isEnabled()) actOn(QStringLiteral("<A>"));
         return;
     }
     if (event->key() == Qt::Key_Escape) {

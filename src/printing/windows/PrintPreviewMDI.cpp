@@ -1,11 +1,13 @@
 #include "printing/windows/PrintPreviewMDI.h"
 
 #include "printing/ListPrint.h"
+#include "printing/windows/PageView.h"
 #include "store/AppContext.h"
 #include "ui/Twips.h"
 
 #include <QContextMenuEvent>
-#include <QGraphicsView>
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -13,7 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -54,15 +56,30 @@ PrintPreviewMDI::PrintPreviewMDI(AppContext& ctx, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_preview = new QPrintPreviewWidget(&m_printer, this);
+    layout->setSpacing(0);
+    // Printing and the PDF file in sight, not only behind the right click.
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 4);
+    m_printButton = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("&Imprimer"), this);
+    m_printButton->setObjectName(QStringLiteral("Cmd_Imprimer"));
+    m_printButton->setToolTip(QStringLiteral("Imprimer le document (choix de l'imprimante)"));
+    m_pdfButton = new QPushButton(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("&PDF"), this);
+    m_pdfButton->setObjectName(QStringLiteral("Cmd_PDF"));
+    m_pdfButton->setToolTip(QStringLiteral("Exporter au format PDF"));
+    for (QPushButton* b : {m_printButton, m_pdfButton}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+        bar->addWidget(b);
+    }
+    bar->addStretch(1);
+    connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewMDI::imprimerAvecDialogue);
+    connect(m_pdfButton, &QPushButton::clicked, this, &PrintPreviewMDI::exporterPDF);
+    layout->addLayout(bar);
+    m_preview = new PageView(this);
     m_preview->setObjectName(QStringLiteral("Apercu"));
     m_preview->setToolTip(QStringLiteral("Clic droit pour exporter au format PDF."));
-    m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    layout->addWidget(m_preview);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        printer->setFullPage(true);
-        m_document.render(*printer);
-    });
+    m_preview->setDocument(&m_document);
+    layout->addWidget(m_preview, 1);
 
     // Esc closes the window through this button, which is never shown.
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
@@ -80,12 +97,9 @@ PrintPreviewMDI::PrintPreviewMDI(AppContext& ctx, QWidget* parent)
     print->setObjectName(QStringLiteral("Mnu_Imprimer"));
     connect(print, &QAction::triggered, this, [this] { imprimer(); });
 
-    // The preview's own view takes the right click without showing anything (it is not
-    // interactive), so the menu is offered from the view and its page area as well.
-    for (QGraphicsView* view : m_preview->findChildren<QGraphicsView*>()) {
-        view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-    }
+    // The right click on the pages as on the grey around them.
+    m_preview->installEventFilter(this);
+    m_preview->viewport()->installEventFilter(this);
 
     m_printerDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -93,11 +107,17 @@ PrintPreviewMDI::PrintPreviewMDI(AppContext& ctx, QWidget* parent)
     };
 }
 
+PrintPreviewMDI* PrintPreviewMDI::opened(QMdiArea* area) {
+    if (!area) return nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (auto* open = qobject_cast<PrintPreviewMDI*>(sub->widget())) return open;
+    }
+    return nullptr;
+}
+
 PrintPreviewMDI* PrintPreviewMDI::ouvrir(AppContext& ctx, QMdiArea* area) {
     if (area) {
-        for (QMdiSubWindow* sub : area->subWindowList()) {
-            if (auto* open = qobject_cast<PrintPreviewMDI*>(sub->widget())) return open;
-        }
+        if (PrintPreviewMDI* open = opened(area)) return open;
         auto* window = new PrintPreviewMDI(ctx);
         QMdiSubWindow* sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -125,6 +145,21 @@ bool PrintPreviewMDI::ImprimerListe(AppContext& ctx, QMdiArea* area, const ListS
     targets.preview = [&](const PrintDocument& document, const QString& caption) {
         ouvrir(ctx, area)->afficher(document, caption);
     };
+    // Pages come into the preview as they are laid out: the first shows at once.
+    QPointer<PrintPreviewMDI> streamed;
+    targets.begin = [&](const QString& caption) -> PrintDocument::PageSink {
+        streamed = ouvrir(ctx, area);
+        streamed->beginPages(caption);
+        return [&streamed](const PrintPage& page) {
+            if (streamed) streamed->addPage(page);
+        };
+    };
+    targets.end = [&] {
+        if (streamed) streamed->endPages();
+    };
+    targets.nothing = [&] {
+        if (PrintPreviewMDI* open = opened(area)) open->closeWindow();
+    };
     return ::ImprimerListe(ctx, list, first, last, title, targets);
 }
 
@@ -137,10 +172,42 @@ void PrintPreviewMDI::afficher(const PrintDocument& document, const QString& cap
     m_document = document;
     // Printing and PDF act on complete documents only.
     if (!m_document.isComplete()) m_document.FinDocument();
+    comeForward(caption);
+}
+
+void PrintPreviewMDI::beginPages(const QString& caption) {
+    m_document = PrintDocument(m_ctx.config.printFont);
+    m_document.setPackedPages(true);
+    m_preview->updatePreview();
+    setWindowTitle(caption);
+    frame()->setWindowTitle(caption);
+    m_sinceShown.start();
+}
+
+void PrintPreviewMDI::addPage(const PrintPage& page) {
+    m_document.addFinishedPage(page);
+    // The first page at once, then the count of pages now and then; only painting is let through
+    // meanwhile, so nothing the user does meets a document half made.
+    const bool first = m_document.pageCount() == 1;
+    if (!first && m_sinceShown.elapsed() < 250) return;
+    if (first)
+        comeForward(windowTitle());
+    else
+        m_preview->updatePreview();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceShown.start();
+}
+
+void PrintPreviewMDI::endPages() {
+    m_document.FinDocument();
+    m_preview->updatePreview();
+}
+
+void PrintPreviewMDI::comeForward(const QString& caption) {
     setWindowTitle(caption);
     QWidget* f = frame();
     f->setWindowTitle(caption);
-    m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    m_preview->setZoomMode(PageView::FitToWidth);
     m_preview->updatePreview();
     f->show();
     f->raise();
@@ -153,7 +220,6 @@ void PrintPreviewMDI::afficher(const PrintDocument& document, const QString& cap
 }
 
 void PrintPreviewMDI::setRealSize() {
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
     m_preview->setZoomFactor(1.0);
 }
 

@@ -3,6 +3,7 @@
 #include "printing/OutputFiles.h"
 #include "printing/PrintDocument.h"
 
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QWidget>
 #include <functional>
@@ -12,7 +13,7 @@ class QMdiArea;
 class QMenu;
 class QAction;
 class QPushButton;
-class QPrintPreviewWidget;
+class PageView;
 
 // The shared print preview: a child window of the main window showing the last complete
 // document, from which it is printed or saved as PDF. Opened on first use, then reused.
@@ -24,9 +25,11 @@ public:
     // The preview of this main window, opened when missing as a child window of `area` (a window
     // of its own when `area` is null).
     static PrintPreviewMDI* ouvrir(AppContext& ctx, QMdiArea* area);
+    // The preview of this main window when it is open.
+    static PrintPreviewMDI* opened(QMdiArea* area);
 
     // Prints columns first..last of a list into the preview of `area` (Ctrl+K of every list).
-    // A list without rows leaves everything as it was.
+    // A list without rows says so and closes the preview, whose document is not its answer.
     static bool ImprimerListe(AppContext& ctx, QMdiArea* area, const ListSnapshot& list, int first, int last,
                               const QString& title);
 
@@ -36,7 +39,13 @@ public:
     void setRealSize();
 
     const PrintDocument& document() const { return m_document; }
-    QPrintPreviewWidget* preview() const { return m_preview; }
+    PageView* preview() const { return m_preview; }
+
+    // A document given page by page as it is laid out: the preview shows the first page as soon
+    // as it comes, the others as they follow; printing and PDF wait for `endPages`.
+    void beginPages(const QString& caption);
+    void addPage(const PrintPage& page);
+    void endPages();
     QMenu* contextMenu() const { return m_menu; }
     // The printer "Imprimer" prints on.
     QPrinter& printer() { return m_printer; }
@@ -59,13 +68,17 @@ protected:
 
 private:
     void closeWindow();
+    void comeForward(const QString& caption);
     QWidget* frame() const; // the child window around this one, or this window
 
     AppContext& m_ctx;
     PrintDocument m_document;
     QPrinter m_printer;
-    QPrintPreviewWidget* m_preview = nullptr;
+    PageView* m_preview = nullptr;
+    QElapsedTimer m_sinceShown;
     QPushButton* m_cancel = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_pdfButton = nullptr;
     QMenu* m_menu = nullptr;
     std::function<bool(QPrinter&)> m_printerDialog;
     OutputFiles::OpenDocument m_open = OutputFiles::openWithSystem;

@@ -1,5 +1,6 @@
 #include "reports/editor/Participations.h"
 
+#include "directory/ListOrder.h"
 #include "directory/MemberFiles.h"
 #include "directory/SheetPeople.h"
 #include "groups/Groups.h"
@@ -33,7 +34,7 @@ LatestByMember::Lines latestParticipationLines(AppContext& ctx, int manager) {
     // The reports are read while the persons are scanned.
     FilesReadMeanwhile reports(ctx, Slot::ReportsOf, Reports::readableUsers(ctx));
     auto scan = std::make_shared<const PeopleScan>(ctx);
-    const std::vector<int> members = currentMembers(*scan, MemberFiles(ctx).readIndex(), manager);
+    const std::vector<int> members = currentMembers(*scan, ListOrder::members(ctx), manager);
     auto groups = std::make_shared<const std::vector<GroupRecord>>(Groups::readAll(ctx));
     auto found = std::make_shared<const Reports::Participations>(
         Reports::latest(ctx, members, static_cast<int>(groups->size()), reports.take()));

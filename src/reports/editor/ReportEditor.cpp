@@ -8,6 +8,7 @@
 #include "mail/MailHandOff.h"
 #include "reports/Reports.h"
 #include "store/AppContext.h"
+#include "store/RecordLayout.h"
 #include "store/Dates.h"
 #include "store/RecordNotes.h"
 
@@ -94,6 +95,7 @@ bool ReportEditor::load(int number) {
     const std::vector<GroupReportRecord> reports = Reports::own(m_ctx);
     if (number < 1 || number > static_cast<int>(reports.size())) return false;
     const GroupReportRecord& r = reports[number - 1];
+    m_session.remember(r.raw);
     m_number = number;
     // A deleted report, or one of a group deleted since, shows nothing.
     if (!Reports::isShown(r, Groups::count(m_ctx))) return true;
@@ -212,6 +214,12 @@ ReportEditor::Refusal ReportEditor::validate(Send send, const std::function<int(
         m_ctx.AfficherMessage(28);
         return Refusal::NoLeader;
     }
+    // Persons deleted on another computer since they were chosen are not written back.
+    if (!m_person(leader).exists) {
+        tellPersonDeleted(m_ctx, QStringLiteral("La personne qui a dirigé la rencontre"));
+        return Refusal::NoLeader;
+    }
+    std::erase_if(m_presents, [this](const Present& p) { return !m_person(p.member).exists; });
     if (!Dates::DateValide(date)) {
         m_ctx.AfficherMessage(200);
         return Refusal::BadDate;
@@ -255,6 +263,21 @@ ReportEditor::Refusal ReportEditor::validate(Send send, const std::function<int(
         if (activities[i]) flags[i] = QLatin1Char('O');
     }
     r.Activites = flags;
+    // The persons present were looked at above, person by person, rather than slot by slot.
+    const GroupReportRecord now = adding() ? GroupReportRecord{} : Reports::own(m_ctx).at(m_number - 1);
+    switch (m_session.beforeWriting(QStringLiteral("La fiche du rapport du %1").arg(date), layoutOf<GroupReportRecord>(),
+                                    now.raw, !adding() && !Reports::isShown(now, Groups::count(m_ctx)),
+                                    encodeRecord(r), {QStringLiteral("Presents"), QStringLiteral("NombrePresents")})) {
+    case EditSession::Stale::Write: break;
+    case EditSession::Stale::TakeTheirs: {
+        const bool fromElsewhere = m_session.requestedNumber() != 0;
+        abandon();
+        if (closeAfter) *closeAfter = fromElsewhere;
+        return Refusal::None;
+    }
+    case EditSession::Stale::BackToEditing:
+    case EditSession::Stale::Deleted: return Refusal::OtherCopy;
+    }
     m_number = Reports::saveOwn(m_ctx, adding() ? 0 : m_number, r);
     visitors = visitorCount == 0 ? QString() : QString::number(visitorCount);
 

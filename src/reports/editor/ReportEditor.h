@@ -90,7 +90,9 @@ public:
     // The three ways to validate: save only, save and send to one person, save and send to the
     // group's members.
     enum class Send { None, ToPerson, ToGroup };
-    enum class Refusal { None, NoGroup, NoLeader, BadDate, TooManyLines, BadVisitors };
+    // OtherCopy: another computer changed the report meanwhile (a person present deleted) and the
+    // user goes back to editing, or deleted it (its leader or its group deleted).
+    enum class Refusal { None, NoGroup, NoLeader, BadDate, TooManyLines, BadVisitors, OtherCopy };
     // Checks (27, 28, 200, 24, 200), writes, mails as asked and goes idle; on a refusal the
     // message was shown and the edit goes on. `pickRecipient` is the member picker of
     // `Send::ToPerson`; a recipient without an address gets message 68, the report being saved.

@@ -304,6 +304,8 @@ void FrmGestionRapports::validateWith(ReportEditor::Send send) {
     case ReportEditor::Refusal::BadVisitors:
         m_visitors->setFocus();
         return;
+    case ReportEditor::Refusal::OtherCopy:
+        return;
     case ReportEditor::Refusal::None:
         break;
     }

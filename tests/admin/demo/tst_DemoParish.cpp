@@ -2,6 +2,7 @@
 #include "directory/MemberFixture.h"
 #include "directory/Notes.h"
 #include "groups/Groups.h"
+#include "store/Dates.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -52,6 +53,20 @@ private Q_SLOTS:
                 if (m) QCOMPARE(all[m - 1].ChefDuFoyer, qint16(n));
             }
             QCOMPARE(r.Nom.startsWith('*'), EstAncien(r));
+            // The history holds together: everything in the past, every entry before its exit.
+            const QString today = Dates::CleDate(ctx.todayText);
+            for (int a = 0; a < 2; ++a) {
+                const QString entered = r.dateEntree(a), left = r.dateSortie(a);
+                if (!entered.isEmpty()) QVERIFY2(Dates::CleDate(entered) < today, qPrintable(entered));
+                if (!left.isEmpty()) {
+                    QVERIFY2(Dates::CleDate(left) < today, qPrintable(left));
+                    if (!entered.isEmpty()) QVERIFY2(Dates::CleDate(entered) < Dates::CleDate(left), qPrintable(entered + " " + left));
+                }
+            }
+            if (!r.Particip_Entree.isEmpty()) QVERIFY(Dates::CleDate(r.Particip_Entree) < today);
+            if (!r.Particip_Sortie.isEmpty())
+                QVERIFY2(Dates::CleDate(r.Particip_Entree) < Dates::CleDate(r.Particip_Sortie),
+                         qPrintable(r.Particip_Entree + " " + r.Particip_Sortie));
             // Addresses only on the reserved test domains, never cut short.
             if (!r.EMail.isEmpty())
                 QVERIFY2(r.EMail.endsWith("@example.org") || r.EMail.endsWith("@example.net"), qPrintable(r.EMail));

@@ -179,7 +179,18 @@ private Q_SLOTS:
         MessageQueue queue(folder());
         QVERIFY(queue.write(sample(QStringLiteral("a@example.org"))));
         QVERIFY(queue.takeNext());
-        QVERIFY(MessageQueue(folder()).write(sample(QStringLiteral("new@example.org")))); // reuses 0000
+        // A held message keeps its place: a new one does not take its name...
+        QString path;
+        QVERIFY(MessageQueue(folder()).write(sample(QStringLiteral("b@example.org")), nullptr, &path));
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Message0001.txt"));
+        QVERIFY(queue.release());
+        QCOMPARE(WaitingMessage::fromBytes(bytesOf(folder() + QStringLiteral("Message0000.txt"))).address,
+                 QStringLiteral("a@example.org"));
+        QVERIFY(QFile::remove(folder() + QStringLiteral("Message0001.txt")));
+        // ... but a writer that does not know held files (an older copy) may take it.
+        QVERIFY(queue.takeNext());
+        QVERIFY(writeBytes(folder() + QStringLiteral("Message0000.txt"),
+                           sample(QStringLiteral("new@example.org")).toBytes()));
         MessageQueue afterCrash(folder());
         QCOMPARE(afterCrash.recoverHeld(), 1);
         QCOMPARE(afterCrash.waitingFiles(),

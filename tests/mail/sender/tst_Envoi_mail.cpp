@@ -74,6 +74,25 @@ struct Fixture {
     void queue(const WaitingMessage& m) { QVERIFY(MessageQueue(task).write(m)); }
 };
 
+// A waiting message with its own subject and text, for the address's local part.
+WaitingMessage ownMessage(const QString& address) {
+    const QString who = address.section(QLatin1Char('@'), 0, 0);
+    return {who.toUpper(), address, QStringLiteral("Objet ") + who, {},
+            QStringLiteral("Bonjour ") + who + QStringLiteral(",\r\nà bientôt")};
+}
+
+QString header(const QJsonObject& m, const char* name) {
+    return m[QStringLiteral("headers")].toObject()[QString::fromLatin1(name)].toString();
+}
+
+// "Messager.cfg" for the local server with default copies (line 6) and blind copies (line 9).
+QByteArray withDefaultCopies(const MailServer& server) {
+    QList<QByteArray> lines = server.senderFile(0).split('\n');
+    lines[5] = "\"Conseil\" <conseil@example.org>\r";
+    lines[8] = "pasteur@example.org\r";
+    return lines.join('\n');
+}
+
 } // namespace
 
 class TestEnvoiMail : public QObject {
@@ -117,19 +136,23 @@ private Q_SLOTS:
         QCOMPARE(f.text("Label_CorpsMails"), QStringLiteral("2 messages en attente d'envoi"));
         QVERIFY(f.find<QPushButton>("Cmd_SuppressionEnvoi")->isEnabled());
 
-        // "Supprimer ce mail": the next one; with no subject of its own, the test message's stays
-        // until the user types one, as long as nothing has been sent in this run.
+        // "Supprimer ce mail": the next one, shown with its own empty subject and body, the
+        // information line saying it waits for a text.
         QTest::mouseClick(f.find<QPushButton>("Cmd_SuppressionEnvoi"), Qt::LeftButton);
         QCOMPARE(f.text("MailDestinataire"), QStringLiteral("marc@example.org"));
-        QCOMPARE(f.text("Sujet"), f.mailer.catalogue.MessageCatalogue(19));
+        QCOMPARE(f.text("Sujet"), QString());
+        QCOMPARE(f.find<QTextEdit>("CorpsMail")->toPlainText(), QString());
+        QCOMPARE(f.text("Label_Info"),
+                 f.mailer.catalogue.MessageCatalogue(69, QStringLiteral("\"Marc PETIT\" <marc@example.org>")));
         QCOMPARE(attachments->count(), 0);
         QCOMPARE(f.text("Label_CorpsMails"), QStringLiteral("Message à envoyer"));
         QCOMPARE(f.mailer.queue.count(), 0);
 
-        // Closing with a message in hand: asked, kept, and put back for the next start.
-        f.t.dialogs().expectQuestion(QStringLiteral("1 message(s) attendent"), Dialogs::Answer::Yes);
-        f.t.dialogs().expectQuestion(QStringLiteral("supprimer les 1 message(s)"), Dialogs::Answer::No);
-        f.find<QLineEdit>("Sujet")->setText(QStringLiteral("Changé"));
+        // Closing with a message in hand: asked, kept, and put back for the next start with what
+        // the user typed.
+        f.t.dialogs().expectQuestion(QStringLiteral("1 message attend encore"), Dialogs::Answer::Yes);
+        f.t.dialogs().expectQuestion(QStringLiteral("supprimer le message en attente"), Dialogs::Answer::No);
+        QTest::keyClicks(f.find<QLineEdit>("Sujet"), QStringLiteral("Revu"));
         QVERIFY(f.window->close());
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
         QVERIFY(f.t.dialogs().asked().at(0).defaultNo && f.t.dialogs().asked().at(1).defaultNo);
@@ -137,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(waiting.size(), 1);
         const WaitingMessage back = WaitingMessage::fromBytes(bytesOf(f.task + waiting.first()));
         QCOMPARE(back.address, QStringLiteral("marc@example.org"));
-        QCOMPARE(back.subject, QStringLiteral("Changé"));
+        QCOMPARE(back.subject, QStringLiteral("Revu"));
         QVERIFY(QDir(f.task).entryList({QStringLiteral("*.held")}).isEmpty());
         // The default recipients were written back as read while a message was in hand.
         QCOMPARE(bytesOf(f.task + QStringLiteral("Messager.cfg")), configuration("accueil@example.org"));
@@ -198,6 +221,11 @@ private Q_SLOTS:
         QCOMPARE(received, 0);
         QVERIFY(!sendEnabled && !closeEnabled);
         QCOMPARE(subjects(server), QStringList{QStringLiteral("Essai")});
+        // The editor's document: the footer inside its body, not after it.
+        const QString html = MailServer::html(server.messages().first());
+        QVERIFY2(html.trimmed().endsWith(QStringLiteral("</html>")) &&
+                     html.indexOf(Mailer::caption()) < html.indexOf(QStringLiteral("</body>")),
+                 qPrintable(html));
         QCOMPARE(bytesOf(f.task + QStringLiteral("Destinataires.txt")),
                  Cp1252::encode(f.mailer.catalogue.MessageCatalogue(36) +
                                 QStringLiteral("\r\n\"Zoé\" <zoe@example.org>\r\n")));
@@ -225,7 +253,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(f.task + QStringLiteral("paroisse@example.org.cfg")));
         QVERIFY(f.window->isVisible());
         QCOMPARE(f.text("Sujet"), QString());
-        QCOMPARE(f.find<QTextEdit>("CorpsMail")->toPlainText(), f.mailer.catalogue.MessageCatalogue(64));
+        QCOMPARE(f.find<QTextEdit>("CorpsMail")->toPlainText(), QString());
+        QCOMPARE(f.find<QTextEdit>("CorpsMail")->placeholderText(), f.mailer.catalogue.MessageCatalogue(64));
     }
 
     // A failure before any success says why and opens the sender for correction, the message
@@ -245,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(!f.find<QLineEdit>("MailExpediteur")->isEnabled());
         f.t.dialogs().expectMessage(QStringLiteral("550"));
         f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(55));
-        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(34, QStringLiteral("1")));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.counted(34, 1));
         QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
         QVERIFY(f.find<QLineEdit>("MailExpediteur")->isEnabled());
@@ -272,12 +301,18 @@ private Q_SLOTS:
                  {},
                  QStringLiteral("Bonjour")});
         f.window->ChargerMessageSuivant();
+        const QByteArray refusedBytes = bytesOf(f.task + QStringLiteral("Message0001.txt"));
         f.t.dialogs().expectQuestion(QStringLiteral("refused@example.org"), Dialogs::Answer::Yes);
         f.t.dialogs().expectMessage(QStringLiteral("refused@example.org"));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.counted(34, 1));
         QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
         QCOMPARE(subjects(server), (QStringList{QStringLiteral("B [3]"), QStringLiteral("B")}));
-        QVERIFY(!f.window->isVisible());
+        // Passed over, never deleted: it waits as it came, and is in the window again.
+        QCOMPARE(f.text("MailDestinataire"), QStringLiteral("refused@example.org"));
+        f.window->closeKeepingMessages();
+        QCOMPARE(MessageQueue(f.task).waitingFiles(), QStringList{QStringLiteral("Message0001.txt")});
+        QCOMPARE(bytesOf(f.task + QStringLiteral("Message0001.txt")), refusedBytes);
     }
 
     // An e-mailing as the first thing after the start sends the subject and body composed in the
@@ -291,10 +326,11 @@ private Q_SLOTS:
                            "ZOE@example.org\r\nDupont;paul@example.org;Lyon\r\nzoe@example.org\r\nrien\r\n"));
         f.open();
         f.noPause();
+        f.find<QLineEdit>("Sujet")->clear();
         QTest::keyClicks(f.find<QLineEdit>("Sujet"), QStringLiteral("Kermesse"));
         f.find<QTextEdit>("CorpsMail")->setPlainText(QStringLiteral("Venez nombreux"));
         f.t.dialogs().expectOpenFile(list);
-        f.t.dialogs().expectMessage(f.mailer.catalogue.MessageCatalogue(42, QStringLiteral("2")));
+        f.t.dialogs().expectMessage(f.mailer.catalogue.counted(42, 2));
         QTest::mouseClick(f.find<QPushButton>("Cmd_AjoutDestinataire"), Qt::LeftButton);
         QCOMPARE(bytesOf(f.t.root() + QStringLiteral("liste_new.txt")),
                  QByteArray("paul@example.org\r\nzoe@example.org\r\n"));
@@ -313,7 +349,8 @@ private Q_SLOTS:
         QVERIFY(!f.window->isVisible());
     }
 
-    // The test text never goes to a waiting message's recipient: the run waits for a real text.
+    // A waiting message without a text is not shown with the test text, and nothing goes until
+    // the user writes one.
     void theTestTextIsNotSentToAWaitingRecipient() {
         MailServer server({});
         Fixture f;
@@ -321,7 +358,8 @@ private Q_SLOTS:
         f.queue({QStringLiteral("Zoé"), QStringLiteral("zoe@example.org"), {}, {}, {}});
         f.open();
         f.noPause();
-        QCOMPARE(f.find<QTextEdit>("CorpsMail")->toPlainText(), f.mailer.catalogue.MessageCatalogue(20));
+        QCOMPARE(f.find<QTextEdit>("CorpsMail")->toPlainText(), QString());
+        QCOMPARE(f.text("Sujet"), QString());
         f.t.dialogs().expectMessage(QStringLiteral("zoe@example.org"));
         QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
@@ -395,7 +433,12 @@ private Q_SLOTS:
         QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), configuration("paroisse@example.org")));
         f.open();
         auto* body = f.find<QTextEdit>("CorpsMail");
+        // What the boxes show is what the text goes out in.
+        QCOMPARE(f.text("Combo_Polices"), QStringLiteral("Arial"));
+        QCOMPARE(f.text("Combo_TaillePolice"), QStringLiteral("10"));
         body->setPlainText(QStringLiteral("Bonjour"));
+        QVERIFY2(body->toHtml().contains(QStringLiteral("font-family:'Arial'; font-size:10pt")),
+                 qPrintable(body->toHtml()));
         body->selectAll();
         for (const char* button : {"Cmd_Gras", "Cmd_Italique", "Cmd_Souligne"})
             QTest::mouseClick(f.find<QPushButton>(button), Qt::LeftButton);
@@ -407,6 +450,8 @@ private Q_SLOTS:
         QTest::mouseClick(f.find<QPushButton>("Cmd_Couleur"), Qt::LeftButton);
         f.find<QComboBox>("Combo_TaillePolice")->textActivated(QStringLiteral("14"));
         f.find<QComboBox>("Combo_Polices")->textActivated(QStringLiteral("Georgia"));
+        QCOMPARE(f.text("Combo_Polices"), QStringLiteral("Georgia"));
+        QCOMPARE(f.text("Combo_TaillePolice"), QStringLiteral("14"));
         const QString html = body->toHtml();
         for (const char* css : {"font-weight:700", "font-style:italic", "text-decoration: underline",
                                 "color:#c00000", "font-size:14pt", "Georgia"})
@@ -506,10 +551,10 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             f.queue({{}, QStringLiteral("m%1@example.org").arg(i), {}, {}, {}});
         f.open();
-        f.t.dialogs().expectQuestion(QStringLiteral("3 message(s) attendent"), Dialogs::Answer::No);
+        f.t.dialogs().expectQuestion(QStringLiteral("3 messages attendent"), Dialogs::Answer::No);
         QVERIFY(!f.window->close());
         QVERIFY(f.window->isVisible());
-        f.t.dialogs().expectQuestion(QStringLiteral("3 message(s) attendent"), Dialogs::Answer::Yes);
+        f.t.dialogs().expectQuestion(QStringLiteral("3 messages attendent"), Dialogs::Answer::Yes);
         f.t.dialogs().expectQuestion(QStringLiteral("supprimer les 3"), Dialogs::Answer::Yes);
         QVERIFY(f.window->close());
         QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
@@ -522,6 +567,7 @@ private Q_SLOTS:
         f.open();
         QCOMPARE(f.text("Label_Info"), QStringLiteral("Aucun message en attente."));
         QCOMPARE(f.text("NomDestinataire"), QStringLiteral("Test de configuration"));
+        QCOMPARE(f.text("Sujet"), f.mailer.catalogue.MessageCatalogue(19));
         QVERIFY(!f.find<QPushButton>("Cmd_SuppressionEnvoi")->isEnabled());
         QCOMPARE(f.text("Text_delai"), QStringLiteral("3000"));
         QCOMPARE(f.text("Port_SMTP"), QStringLiteral("587")); // the last of the list
@@ -589,6 +635,228 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(g.task + QStringLiteral("accueil@example.org.cfg")));
         QVERIFY(bytesOf(g.task + QStringLiteral("Messager.cfg")).contains("|| <>"));
         QCOMPARE(g.started.size(), 1);
+    }
+
+    // Opening, closing, testing the sender, refreshing, hand-offs and sends in the orders a person
+    // tries them, against the local server. Whatever the order: each recipient gets only his own
+    // message, the test text goes only to the address typed for it, a message not sent waits
+    // byte for byte as it came, and a loaded recipient never becomes the default one.
+    // Actions: "open" again, "close", "send", "refresh", "test" (to the sender) or "test:ADDRESS",
+    // "handoff:ADDRESS", "count:N" (the count and the information line agree); "?TEXT=Yes|No"
+    // and "!TEXT" script the next boxes.
+    void everyOrderKeepsTheQueue_data() {
+        QTest::addColumn<QStringList>("waiting");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("sent"); // "address|subject", in order
+        QTest::addColumn<QStringList>("left"); // addresses still waiting, their files untouched
+        const QString anne = QStringLiteral("anne@example.org"), bruno = QStringLiteral("bruno@example.org"),
+                      chloe = QStringLiteral("chloe@example.org"), refused = QStringLiteral("refused@example.org");
+        const QString keep1 = QStringLiteral("?1 message attend=Yes"), keep2 = QStringLiteral("?2 messages=Yes"),
+                      noDelete = QStringLiteral("?supprimer=No"), confirmed = QStringLiteral("!confirmés");
+        const QString test = QStringLiteral("Test de configuration de MARIS Mails");
+        QTest::newRow("opened and closed") << QStringList{anne} << QStringList{keep1, noDelete, "close"}
+                                           << QStringList{} << QStringList{anne};
+        QTest::newRow("closed, opened again, sent")
+            << QStringList{anne} << QStringList{keep1, noDelete, "close", "open", "send"}
+            << QStringList{anne + "|Objet anne"} << QStringList{};
+        QTest::newRow("sender tested while three wait")
+            << QStringList{anne, bruno, chloe} << QStringList{confirmed, "test:moi@example.org", "count:3", "send"}
+            << QStringList{"moi@example.org|" + test, anne + "|Objet anne [3]", bruno + "|Objet bruno [2]",
+                           chloe + "|Objet chloe"}
+            << QStringList{};
+        QTest::newRow("sender tested with a message loaded, closed")
+            << QStringList{anne} << QStringList{confirmed, "test", keep1, noDelete, "close"}
+            << QStringList{"paroisse@example.org|" + test} << QStringList{anne};
+        QTest::newRow("refreshed with a message loaded")
+            << QStringList{anne, bruno} << QStringList{"refresh", "count:2", keep2, noDelete, "close"}
+            << QStringList{} << QStringList{anne, bruno};
+        QTest::newRow("hand-offs while open")
+            << QStringList{} << QStringList{"handoff:" + anne, "count:1", "handoff:" + bruno, "count:2", "send"}
+            << QStringList{anne + "|Objet anne [2]", bruno + "|Objet bruno"} << QStringList{};
+        QTest::newRow("hand-off, refresh, send")
+            << QStringList{anne} << QStringList{"handoff:" + bruno, "count:2", "refresh", "send"}
+            << QStringList{anne + "|Objet anne [2]", bruno + "|Objet bruno"} << QStringList{};
+        QTest::newRow("one recipient refused")
+            << QStringList{anne, refused, chloe}
+            << QStringList{"?" + refused + "=Yes", "!" + refused, QStringLiteral("!1 message attend"), "send"}
+            << QStringList{anne + "|Objet anne [3]", chloe + "|Objet chloe"} << QStringList{refused};
+    }
+    void everyOrderKeepsTheQueue() {
+        QFETCH(QStringList, waiting);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, left);
+        MailServer server({});
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), server.senderFile(0)));
+        QStringList loaded; // every recipient the window held
+        for (const QString& address : waiting)
+            f.queue(ownMessage(address));
+        f.open();
+        f.noPause();
+        QList<QUrl> opened;
+        f.window->openUrl = [&](const QUrl& url) { opened << url; };
+        auto note = [&] {
+            if (f.mailer.queue.hasLoaded()) loaded << f.text("MailDestinataire");
+        };
+        note();
+        for (const QString& action : actions) {
+            if (action.startsWith(QLatin1Char('?'))) {
+                const QString text = action.mid(1).section(QLatin1Char('='), 0, 0);
+                f.t.dialogs().expectQuestion(text, action.endsWith(QStringLiteral("=Yes")) ? Dialogs::Answer::Yes
+                                                                                         : Dialogs::Answer::No);
+            } else if (action.startsWith(QLatin1Char('!'))) {
+                f.t.dialogs().expectMessage(action.mid(1));
+            } else if (action == QStringLiteral("close")) {
+                QVERIFY(f.window->close());
+            } else if (action == QStringLiteral("open")) {
+                f.window.reset();
+                f.open();
+                f.noPause();
+            } else if (action == QStringLiteral("send")) {
+                QTest::mouseClick(f.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+            } else if (action == QStringLiteral("refresh")) {
+                f.window->findChild<QAction*>(QStringLiteral("Mnu_Actualiser_Liste_taches"))->trigger();
+            } else if (action.startsWith(QStringLiteral("test"))) {
+                f.find<QLineEdit>("Text_AdresseTest")->setText(action.section(QLatin1Char(':'), 1));
+                QTest::mouseClick(f.find<QPushButton>("Cmd_TesterExpediteur"), Qt::LeftButton);
+            } else if (action.startsWith(QStringLiteral("handoff:"))) {
+                f.queue(ownMessage(action.section(QLatin1Char(':'), 1)));
+                f.window->messagesHandedOff();
+            } else if (action.startsWith(QStringLiteral("count:"))) {
+                const int n = action.section(QLatin1Char(':'), 1).toInt();
+                QCOMPARE(f.mailer.CompterMessages(), n);
+                QCOMPARE(f.text("Label_CorpsMails"), n > 1 ? f.mailer.catalogue.MessageCatalogue(22, QString::number(n))
+                                                          : f.mailer.catalogue.MessageCatalogue(23));
+                QVERIFY2(!f.text("Label_Info").contains(f.mailer.catalogue.MessageCatalogue(14)),
+                         qPrintable(f.text("Label_Info")));
+                // What the window shows is a waiting message with its own text, never the test's.
+                QVERIFY(f.mailer.queue.hasLoaded());
+                QVERIFY(f.text("Sujet").startsWith(QStringLiteral("Objet ")));
+            } else {
+                QFAIL(qPrintable(action));
+            }
+            note();
+            QVERIFY2(f.t.dialogs().problems().isEmpty() || action.startsWith(QLatin1Char('?')) ||
+                         action.startsWith(QLatin1Char('!')),
+                     qPrintable(action + QStringLiteral(": ") + f.t.dialogs().problems().join('\n')));
+        }
+        if (f.window->isVisible()) f.window->closeKeepingMessages();
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+
+        QStringList received;
+        const QString testBody = f.mailer.catalogue.MessageCatalogue(20);
+        for (const QJsonObject& m : server.messages()) {
+            const QString to = m[QStringLiteral("rcpt")].toArray().first().toString();
+            received << to + QLatin1Char('|') + header(m, "Subject");
+            const QString html = MailServer::html(m);
+            if (waiting.contains(to) || actions.contains(QStringLiteral("handoff:") + to)) {
+                // His own text, and nothing of the test's.
+                QVERIFY2(html.contains(QStringLiteral("Bonjour ") + to.section(QLatin1Char('@'), 0, 0)),
+                         qPrintable(html));
+                QVERIFY(!header(m, "Subject").startsWith(QStringLiteral("Test de configuration")));
+            }
+            QVERIFY(!html.contains(testBody));
+        }
+        QCOMPARE(received, sent);
+        QStringList stillWaiting;
+        for (const QString& name : MessageQueue(f.task).waitingFiles()) {
+            const QByteArray bytes = bytesOf(f.task + name);
+            const WaitingMessage m = WaitingMessage::fromBytes(bytes);
+            QCOMPARE(bytes, ownMessage(m.address).toBytes());
+            stillWaiting << m.address;
+        }
+        QCOMPARE(stillWaiting, left);
+        QVERIFY(QDir(f.task).entryList({QStringLiteral("*.held")}).isEmpty());
+        // The default recipient of the sender file is never one the window loaded.
+        const QList<QByteArray> lines = bytesOf(f.task + QStringLiteral("Messager.cfg")).split('\n');
+        QCOMPARE(lines.value(7), QByteArray("\r"));
+        for (const QString& address : loaded)
+            QVERIFY(!bytesOf(f.task + QStringLiteral("Messager.cfg")).contains(address.toLatin1()));
+    }
+
+    // The window's run and `--send-waiting` send one waiting message the same way: headers, the
+    // sender's default copies and blind copies (envelope only), body, and the log line.
+    void theWindowAndTheUnattendedRunSendTheSame() {
+        MailServer server({});
+        const WaitingMessage message{QStringLiteral("Zoé Martin"), QStringLiteral("zoe@example.org"),
+                                     QStringLiteral("Réunion"), {}, QStringLiteral("Bonjour,\r\nà jeudi")};
+        Fixture window;
+        QVERIFY(writeBytes(window.task + QStringLiteral("Messager.cfg"), withDefaultCopies(server)));
+        window.queue(message);
+        window.open();
+        window.noPause();
+        QCOMPARE(window.text("NomDestinataireCopie"), QStringLiteral("\"Conseil\" <conseil@example.org>"));
+        QCOMPARE(window.text("NomDestinataireCopieCachee"), QStringLiteral("pasteur@example.org"));
+        QTest::mouseClick(window.find<QPushButton>("Cmd_Envoyer"), Qt::LeftButton);
+        QVERIFY2(window.t.dialogs().problems().isEmpty(), qPrintable(window.t.dialogs().problems().join('\n')));
+
+        Fixture alone;
+        QVERIFY(writeBytes(alone.task + QStringLiteral("Messager.cfg"), withDefaultCopies(server)));
+        alone.queue(message);
+        const ProgramRun r = runMarisMails(alone.t.root(), {QStringLiteral("--send-waiting"),
+                                                            QStringLiteral("Version 9.0.0|") + alone.task});
+        QVERIFY2(r.status == 0, qPrintable(r.out.join(' ') + r.err));
+
+        const QList<QJsonObject> received = server.messages();
+        QCOMPARE(received.size(), 2);
+        for (const QJsonObject& m : received) {
+            QCOMPARE(m[QStringLiteral("rcpt")].toArray().toVariantList(),
+                     (QVariantList{QStringLiteral("zoe@example.org"), QStringLiteral("conseil@example.org"),
+                                   QStringLiteral("pasteur@example.org")}));
+            QCOMPARE(header(m, "Cc"), QStringLiteral("Conseil <conseil@example.org>"));
+            for (const QJsonValue& name : m[QStringLiteral("header_names")].toArray())
+                QVERIFY(name.toString().compare(QLatin1String("Bcc"), Qt::CaseInsensitive) != 0);
+        }
+        for (const char* name : {"From", "To", "Cc", "Subject"})
+            QCOMPARE(header(received[0], name), header(received[1], name));
+        QCOMPARE(MailServer::html(received[0]), MailServer::html(received[1]));
+        // The log lines agree after their date and time.
+        auto logLine = [](const QString& task) {
+            return bytesOf(task + QStringLiteral("Reussies.csv")).split('\n').value(1).mid(16);
+        };
+        QCOMPARE(logLine(window.task), logLine(alone.task));
+        QCOMPARE(logLine(window.task),
+                 Cp1252::encode(QStringLiteral(";\"Zoé Martin\" <zoe@example.org>;\"Conseil\" <conseil@example.org>;"
+                                               "Réunion;;pasteur@example.org;paroisse@example.org\r")));
+    }
+
+    // Only what the user types with nothing loaded becomes the default recipient; a loaded
+    // message's recipient never does.
+    void theDefaultRecipientIsWhatTheUserTyped() {
+        Fixture f;
+        QVERIFY(writeBytes(f.task + QStringLiteral("Messager.cfg"), configuration("accueil@example.org")));
+        f.open();
+        QTest::mouseClick(f.find<QPushButton>("Cmd_EffacerCorpsMail"), Qt::LeftButton);
+        f.find<QComboBox>("NomDestinataire")->setEditText(QString());
+        f.find<QLineEdit>("MailDestinataire")->clear();
+        QTest::keyClicks(f.find<QComboBox>("NomDestinataire")->lineEdit(), QStringLiteral("Conseil"));
+        QTest::keyClicks(f.find<QLineEdit>("MailDestinataire"), QStringLiteral("conseil@example.org"));
+        // A hand-off meanwhile is counted, and what the user typed stays.
+        f.queue(ownMessage(QStringLiteral("anne@example.org")));
+        f.window->messagesHandedOff();
+        QCOMPARE(f.text("MailDestinataire"), QStringLiteral("conseil@example.org"));
+        QCOMPARE(f.text("Label_Info"), f.mailer.catalogue.MessageCatalogue(24, QStringLiteral("1")));
+        f.t.dialogs().expectQuestion(QStringLiteral("1 message attend"), Dialogs::Answer::Yes);
+        f.t.dialogs().expectQuestion(QStringLiteral("supprimer"), Dialogs::Answer::No);
+        QVERIFY(f.window->close());
+        const QByteArray typed = bytesOf(f.task + QStringLiteral("Messager.cfg"));
+        QVERIFY2(typed.contains("\r\nConseil\r\nconseil@example.org\r\n"), typed.constData());
+
+        f.window.reset();
+        f.open();
+        QCOMPARE(f.text("MailDestinataire"), QStringLiteral("anne@example.org"));
+        QTest::keyClicks(f.find<QLineEdit>("MailDestinataire"), QStringLiteral(".fr"));
+        f.t.dialogs().expectQuestion(QStringLiteral("1 message attend"), Dialogs::Answer::Yes);
+        f.t.dialogs().expectQuestion(QStringLiteral("supprimer"), Dialogs::Answer::No);
+        QVERIFY(f.window->close());
+        QVERIFY2(f.t.dialogs().problems().isEmpty(), qPrintable(f.t.dialogs().problems().join('\n')));
+        QCOMPARE(bytesOf(f.task + QStringLiteral("Messager.cfg")), typed);
+        // The changed address went back with the message.
+        const QStringList files = MessageQueue(f.task).waitingFiles();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(WaitingMessage::fromBytes(bytesOf(f.task + files.first())).address,
+                 QStringLiteral("anne@example.org.fr"));
     }
 
     void newSenderUnlocksAndEmpties() {

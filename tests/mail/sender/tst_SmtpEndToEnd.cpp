@@ -3,6 +3,7 @@
 #include "mail/sender/Mailer.h"
 #include "mail/sender/MessageSender.h"
 #include "mail/sender/PasswordStore.h"
+#include "mail/sender/SenderCatalogue.h"
 #include "mail/sender/SmtpClient.h"
 #include "support/MailServer.h"
 #include "support/TestFolder.h"
@@ -64,28 +65,8 @@ ComposedMessage simpleMessage(const QString& address = QStringLiteral("zoe@examp
     return m;
 }
 
-struct ProgramRun {
-    int status = -1;
-    QStringList out;
-    QString err;
-};
-
-// The built Maris Mails, unattended, on a test root, as a scheduled task runs it.
 ProgramRun sendWaiting(const QString& root, const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("OVILIA_ROOT"), root);
-    env.insert(QStringLiteral("HOME"), root);
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // no display is needed
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("OVILIA_BIN") + QStringLiteral("/MarisMails"),
-            QStringList{QStringLiteral("--send-waiting")} + arguments);
-    if (!p.waitForFinished(120000)) p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runMarisMails(root, QStringList{QStringLiteral("--send-waiting")} + arguments);
 }
 
 // A task folder of ovilia's data folder on a root of its own.
@@ -329,10 +310,16 @@ private Q_SLOTS:
             SmtpClient(s).send(QStringLiteral("a@example.org"), {QStringLiteral("b@example.org")}, "x");
         QCOMPARE(silentResult.kind, SmtpResult::Kind::Transient);
         QVERIFY(t.elapsed() < 10000);
+        const quint16 closedPort = silent.serverPort();
         silent.close();
         silentResult =
             SmtpClient(s).send(QStringLiteral("a@example.org"), {QStringLiteral("b@example.org")}, "x");
         QCOMPARE(silentResult.kind, SmtpResult::Kind::Transient);
+        // Said in French with the server and the port tried; the library's words follow.
+        QVERIFY2(silentResult.error.startsWith(
+                     QStringLiteral("Le serveur SMTP 127.0.0.1 (port %1) ne répond pas").arg(closedPort)),
+                 qPrintable(silentResult.error));
+        QVERIFY(silentResult.error.contains(QStringLiteral("\nDétail : ")));
     }
 
     // The message went: a log that cannot be written is a warning, never a failure that would
@@ -366,23 +353,27 @@ private Q_SLOTS:
         f.queue(QStringLiteral("refused@example.org"), QStringLiteral("Essai"), QStringLiteral("x"));
         f.queue(QStringLiteral("x@example.org"), QStringLiteral("Essai"), QStringLiteral("x"), {outside});
         f.queue(QStringLiteral("liste@example.org"), QString()); // an e-mailing's: no text of its own
+        // The test text never goes to a waiting message's recipient.
+        f.queue(QStringLiteral("essai@example.org"), QStringLiteral("Essai"),
+                SenderCatalogue(QStringLiteral(OVILIA_PROGRAM_DIR), f.t.dialogs()).MessageCatalogue(20));
         f.queue(QStringLiteral("marc@example.org"), QStringLiteral("Essai"), QStringLiteral("x"));
 
         ProgramRun r = f.run();
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.out.size(), 5);
+        QCOMPARE(r.out.size(), 6);
         QCOMPARE(r.out[0], QStringLiteral("zoe@example.org OK"));
         QVERIFY2(r.out[1].startsWith(QStringLiteral("refused@example.org ")) && r.out[1].contains("550"),
                  qPrintable(r.out[1]));
         QVERIFY2(r.out[2].startsWith(QStringLiteral("x@example.org ")) && r.out[2].contains(outside),
                  qPrintable(r.out[2]));
         QVERIFY(r.out[3].startsWith(QStringLiteral("liste@example.org ")));
-        QCOMPARE(r.out[4], QStringLiteral("marc@example.org OK"));
+        QVERIFY(r.out[4].startsWith(QStringLiteral("essai@example.org ")));
+        QCOMPARE(r.out[5], QStringLiteral("marc@example.org OK"));
 
         const QList<QJsonObject> received = server.messages();
         QCOMPARE(received.size(), 2);
         QCOMPARE(received[0][QStringLiteral("headers")].toObject()[QStringLiteral("Subject")].toString(),
-                 QStringLiteral("Essai [5]"));
+                 QStringLiteral("Essai [6]"));
         QCOMPARE(received[1][QStringLiteral("headers")].toObject()[QStringLiteral("Subject")].toString(),
                  QStringLiteral("Essai"));
         QVERIFY(MailServer::html(received[0]).contains(QStringLiteral("à jeudi")));
@@ -393,15 +384,26 @@ private Q_SLOTS:
                  QStringLiteral("Sauvegarde.zip"));
         QCOMPARE(MessageQueue(f.task).waitingFiles(),
                  (QStringList{QStringLiteral("Message0001.txt"), QStringLiteral("Message0002.txt"),
-                              QStringLiteral("Message0003.txt")}));
+                              QStringLiteral("Message0003.txt"), QStringLiteral("Message0004.txt")}));
         QVERIFY(QDir(f.task).entryList({QStringLiteral("*.held")}).isEmpty());
         QCOMPARE(readFile(f.task + QStringLiteral("Reussies.csv")).count("\r\n"), 3);
 
         r = f.run();
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.out.size(), 3);
+        QCOMPARE(r.out.size(), 4);
         QCOMPARE(server.messages().size(), 2);
-        QCOMPARE(MessageQueue(f.task).count(), 3);
+        QCOMPARE(MessageQueue(f.task).count(), 4);
+    }
+
+    // Asked by a script or a package tool: answered without any display.
+    void helpAndVersionWithoutADisplay() {
+        TestFolder t;
+        ProgramRun r = runMarisMails(t.root(), {QStringLiteral("--help")});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.join(QLatin1Char('\n')).contains(QStringLiteral("--send-waiting")), qPrintable(r.err));
+        r = runMarisMails(t.root(), {QStringLiteral("--version")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringList{Mailer::caption()});
     }
 
     // Runs that cannot start (2) leave the message waiting; one whose log cannot be written

@@ -1,9 +1,11 @@
 #include "mail/sender/windows/Envoi_mail.h"
 
 #include "common/FileOps.h"
+#include "common/RecentFolders.h"
 #include "common/TextFile.h"
 #include "mail/sender/AddressRules.h"
 #include "mail/sender/Mailer.h"
+#include "mail/sender/SendRun.h"
 #include "platform/Paths.h"
 #include "platform/Programs.h"
 
@@ -134,6 +136,8 @@ void Envoi_mail::buildMenus() {
         m_senders->setFocus();
     });
     m_new = add("Mnu_NouvelExpediteur", QStringLiteral("Nouvel expéditeur"), [this] { newSender(); });
+    menu->addSeparator();
+    add("Mnu_TesterExpediteur", QStringLiteral("Tester l'expéditeur"), [this] { TesterExpediteur(); });
 
     menu = menuBar()->addMenu(QStringLiteral("Destinataires"));
     menu->setObjectName(QStringLiteral("Mnu_Destinataires"));
@@ -189,6 +193,11 @@ QWidget* Envoi_mail::buildSenderFrame() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_delay));
     m_delay->setMaximumWidth(90);
     auto* help = named(new QPushButton(QStringLiteral("Aide")), "Cmd_Aide");
+    m_testAddress = named(new QLineEdit, "Text_AdresseTest");
+    m_test = named(new QPushButton(QStringLiteral("Tester l'expéditeur")), "Cmd_TesterExpediteur");
+    connect(m_test, &QPushButton::clicked, this, [this] { TesterExpediteur(); });
+    connect(m_address, &QLineEdit::textChanged, m_testAddress,
+            [this](const QString& text) { m_testAddress->setPlaceholderText(text.trimmed()); });
 
     grid->addWidget(new QLabel(QStringLiteral("Adresse exp.")), 0, 0);
     grid->addWidget(m_address, 0, 1);
@@ -209,6 +218,9 @@ QWidget* Envoi_mail::buildSenderFrame() {
     delayRow->addWidget(m_delay);
     delayRow->addWidget(new QLabel(QStringLiteral("millisecondes entre 2 e-mails")));
     delayRow->addStretch(1);
+    delayRow->addWidget(new QLabel(QStringLiteral("Essai à")));
+    delayRow->addWidget(m_testAddress, 1);
+    delayRow->addWidget(m_test);
     delayRow->addWidget(help);
     grid->addWidget(new QLabel(QStringLiteral("Délai")), 5, 0);
     grid->addLayout(delayRow, 5, 1, 1, 3);
@@ -246,11 +258,13 @@ QWidget* Envoi_mail::buildSenderFrame() {
     setHelp(m_port, 9);
     setHelp(m_account, 7);
     setHelp(m_delay, 48);
+    setHelp(m_testAddress, 70);
     return frame;
 }
 
 QWidget* Envoi_mail::buildMessageFrame() {
     auto* frame = named(new QGroupBox(QStringLiteral("Message")), "Frame_Message");
+    m_messageFrame = frame;
     auto* grid = new QGridLayout(frame);
     m_recipientName = editableCombo("NomDestinataire");
     m_recipientAddress = named(new QLineEdit, "MailDestinataire");
@@ -274,9 +288,13 @@ QWidget* Envoi_mail::buildMessageFrame() {
         named(new QPushButton(QStringLiteral("Destinataires dans un fichier")), "Cmd_AjoutDestinataire");
     connect(m_mailing, &QPushButton::clicked, this, &Envoi_mail::AjoutDestinataire);
     connect(m_addAttachment, &QPushButton::clicked, this, [this] {
-        const QString path =
-            m_mailer.dialogs.openFile(QStringLiteral("Choisir une autre pièce jointe"),
-                                      m_mailer.documentsFolder, QStringLiteral("Tout type de fichier (*)"));
+        // The attachments' folder of the last choice, kept beside the sender configurations.
+        const QString remembered = m_mailer.folders.configFolder + QLatin1String(RecentFolders::fileName());
+        const QString path = m_mailer.dialogs.openFile(
+            QStringLiteral("Choisir une autre pièce jointe"),
+            RecentFolders::folder(remembered, RecentFolders::Kind::Attachment, m_mailer.documentsFolder),
+            QStringLiteral("Tout type de fichier (*)"));
+        RecentFolders::remember(remembered, RecentFolders::Kind::Attachment, path);
         if (!path.isEmpty()) addUserAttachment(path);
     });
     connect(removeAttachment, &QPushButton::clicked, this,
@@ -286,8 +304,12 @@ QWidget* Envoi_mail::buildMessageFrame() {
     m_body = named(new QTextEdit, "CorpsMail");
     m_body->setAcceptRichText(true);
     m_body->installEventFilter(this);
+    // A body says where to type; the words are never sent.
+    m_body->setPlaceholderText(m_mailer.catalogue.MessageCatalogue(64));
     connect(m_body, &QTextEdit::textChanged, this, [this] {
-        if (!m_filling) m_composed = true;
+        if (m_filling) return;
+        m_composed = true;
+        if (m_mailer.queue.hasLoaded()) m_bodyTouched = true;
     });
     m_bodyCount = named(new QLabel, "Label_CorpsMails");
     m_drop = named(new QPushButton(QStringLiteral("Supprimer ce mail")), "Cmd_SuppressionEnvoi");
@@ -295,8 +317,11 @@ QWidget* Envoi_mail::buildMessageFrame() {
     m_send = named(new QPushButton(QStringLiteral("Envoyer")), "Cmd_Envoyer");
     m_send->setDefault(true);
     connect(m_send, &QPushButton::clicked, this, &Envoi_mail::sendRun);
+    // The one way, with a successful send, that a waiting message leaves the queue.
     connect(m_drop, &QPushButton::clicked, this, [this] {
+        if (m_running) return;
         m_mailer.queue.discardLoaded();
+        m_loadedMessage.reset();
         ChargerMessageSuivant();
     });
 
@@ -332,11 +357,22 @@ QWidget* Envoi_mail::buildMessageFrame() {
     grid->addWidget(buildEditorBar(), 5, 0, 1, 4);
     grid->addWidget(m_body, 6, 0, 1, 4);
     grid->setRowStretch(6, 1);
-    connect(m_subject, &QLineEdit::textEdited, this, [this] { m_composed = true; });
+    connect(m_subject, &QLineEdit::textEdited, this, [this] {
+        m_composed = true;
+        if (m_mailer.queue.hasLoaded()) m_subjectTouched = true;
+    });
     connect(m_recipientName, &QComboBox::activated, this, [this](int index) {
         if (const auto address = RecordedRecipients::addressOf(m_recorded, m_recipientName->itemText(index)))
             m_recipientAddress->setText(*address);
+        recipientTyped(m_recipientName);
+        recipientTyped(m_recipientAddress);
     });
+    connect(m_recipientAddress, &QLineEdit::textEdited, this, [this] { recipientTyped(m_recipientAddress); });
+    for (QComboBox* combo : {m_recipientName, m_copies, m_blindCopies}) {
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] { recipientTyped(combo); });
+        if (combo != m_recipientName)
+            connect(combo, &QComboBox::activated, this, [this, combo] { recipientTyped(combo); });
+    }
     setHelp(m_recipientName, 12);
     setHelp(m_recipientAddress, 13);
     setHelp(m_copies, 35);
@@ -383,6 +419,9 @@ void Envoi_mail::demarrer() {
     }
     // A sender read from a file is in use: its fields stay locked until the menu opens them.
     setSenderFieldsLocked(read && !m_read.address.isEmpty());
+    // The sender's default copies go with every message of a run, as they do unattended.
+    m_copies->setEditText(m_read.copies);
+    m_blindCopies->setEditText(m_read.blindCopies);
     ChargerMessageSuivant();
 }
 
@@ -413,18 +452,28 @@ SenderConfiguration Envoi_mail::configurationFromFields() const {
     c.password = m_password->text();
     // A sender stays confirmed only under the address that was confirmed.
     c.confirmed = m_read.confirmed && c.address == m_read.address.trimmed().toLower();
-    if (m_mailer.queue.hasLoaded()) {
-        c.copies = m_read.copies;
-        c.recipientName = m_read.recipientName;
-        c.recipientAddress = m_read.recipientAddress;
-        c.blindCopies = m_read.blindCopies;
-    } else {
-        c.copies = m_copies->currentText();
-        c.recipientName = m_recipientName->currentText();
-        c.recipientAddress = m_recipientAddress->text();
-        c.blindCopies = m_blindCopies->currentText();
-    }
+    // Only what the user typed as defaults: never a loaded message's recipient, nor the test's.
+    c.copies = m_read.copies;
+    c.recipientName = m_read.recipientName;
+    c.recipientAddress = m_read.recipientAddress;
+    c.blindCopies = m_read.blindCopies;
     return c;
+}
+
+void Envoi_mail::recipientTyped(QObject* field) {
+    if (m_filling) return;
+    if (m_mailer.queue.hasLoaded()) {
+        if (field == m_recipientName || field == m_recipientAddress) m_recipientTouched = true;
+        return;
+    }
+    if (field == m_copies) m_read.copies = m_copies->currentText();
+    if (field == m_blindCopies) m_read.blindCopies = m_blindCopies->currentText();
+    if (field != m_recipientName && field != m_recipientAddress) return;
+    m_recipientTyped = true;
+    // The address typed for the test message is no default recipient.
+    if (m_sender.isTestBody(m_body->toPlainText())) return;
+    m_read.recipientName = m_recipientName->currentText();
+    m_read.recipientAddress = m_recipientAddress->text();
 }
 
 bool Envoi_mail::EnregistrerConfiguration() {
@@ -475,38 +524,56 @@ void Envoi_mail::ChargerMessageSuivant() {
     m_recipientName->setEditText(QString());
     m_recipientAddress->clear();
     m_attachments->clear();
-    // The user's own subject and body stay: an e-mailing sends them to every address.
-    if (!m_mailer.sendingMode && !m_composed) {
-        m_recipientName->setEditText(m_mailer.catalogue.MessageCatalogue(17));
-        m_recipientAddress->setText(m_mailer.catalogue.MessageCatalogue(18));
-        m_subject->setText(m_mailer.catalogue.MessageCatalogue(19));
-        m_body->setHtml(m_mailer.catalogue.MessageCatalogue(20));
-    }
+    m_loadedMessage.reset();
+    m_recipientTouched = m_subjectTouched = m_bodyTouched = m_recipientTyped = false;
+    // What the user wrote stays (an e-mailing sends it to every address); the test message's
+    // words are never his.
+    const bool ownSubject = m_composed && m_subject->text() != m_mailer.catalogue.MessageCatalogue(19);
+    const bool ownBody = m_composed && !m_sender.isTestBody(m_body->toPlainText());
     QString why;
     const auto message = m_mailer.queue.takeNext(&why);
     if (!message) {
+        if (!m_composed && !m_mailer.sendingMode) {
+            m_recipientName->setEditText(m_mailer.catalogue.MessageCatalogue(17));
+            m_recipientAddress->setText(m_mailer.catalogue.MessageCatalogue(18));
+            m_subject->setText(m_mailer.catalogue.MessageCatalogue(19));
+            m_body->setHtml(m_mailer.catalogue.MessageCatalogue(20));
+        } else if (!m_composed) {
+            // A text that came with a message sent or dropped is not the user's to send again.
+            m_subject->clear();
+            m_body->clear();
+        }
         CompterMessages();
-        m_subject->clear();
-        if (m_mailer.sendingMode)
-            m_info->setText(m_mailer.catalogue.MessageCatalogue(15));
-        else
-            m_info->setText(m_mailer.catalogue.MessageCatalogue(14) +
-                            (previous.isEmpty() ? QString() : QStringLiteral(" - ") + previous));
-        if (!why.isEmpty()) m_info->setText(m_info->text() + QStringLiteral(" (") + why + QLatin1Char(')'));
+        QString info = m_mailer.catalogue.MessageCatalogue(m_mailer.sendingMode ? 15 : 14);
+        // The previous line is kept when it says what happened, never an old count.
+        const QString countText = m_mailer.catalogue.MessageCatalogue(24, QString());
+        if (!m_mailer.sendingMode && !previous.isEmpty() && previous != info &&
+            !previous.startsWith(countText) && !previous.startsWith(info))
+            info += QStringLiteral(" - ") + previous;
+        if (!why.isEmpty()) info += QStringLiteral(" (") + why + QLatin1Char(')');
+        m_info->setText(info);
         m_drop->setEnabled(false);
-        m_loadedWithName = false;
     } else {
-        m_loadedWithName = !message->name.trimmed().isEmpty() && !message->address.trimmed().isEmpty();
+        m_loadedMessage = *message;
         m_recipientName->setEditText(message->name);
         m_recipientAddress->setText(message->address);
-        if (!message->subject.isEmpty()) m_subject->setText(message->subject);
-        m_attachments->addItems(message->attachments);
-        if (m_attachments->count() > 0) m_attachments->setCurrentRow(m_attachments->count() - 1);
+        if (!message->subject.isEmpty())
+            m_subject->setText(message->subject);
+        else if (!ownSubject)
+            m_subject->clear();
         if (!message->body.isEmpty()) {
             m_body->setHtml(m_mailer.bodyHtml(message->body));
             m_composed = false;
+        } else if (!ownBody) {
+            m_body->clear();
         }
+        m_attachments->addItems(message->attachments);
+        if (m_attachments->count() > 0) m_attachments->setCurrentRow(m_attachments->count() - 1);
         CompterMessages();
+        // Shown as it is, empty, and said so: nothing goes until the user writes it.
+        if (m_subject->text().trimmed().isEmpty() && m_body->toPlainText().trimmed().isEmpty())
+            m_info->setText(m_mailer.catalogue.MessageCatalogue(
+                69, toValue(message->name, message->address.trimmed())));
         m_drop->setEnabled(true);
     }
     if (m_recipientName->currentText().isEmpty() && m_recipientAddress->text().isEmpty())
@@ -514,21 +581,44 @@ void Envoi_mail::ChargerMessageSuivant() {
     m_filling = false;
 }
 
+std::optional<WaitingMessage> Envoi_mail::changedVersion() {
+    if (!m_loadedMessage || !(m_recipientTouched || m_subjectTouched || m_bodyTouched)) return std::nullopt;
+    WaitingMessage m = *m_loadedMessage;
+    if (m_recipientTouched) {
+        m.name = m_recipientName->currentText();
+        m.address = m_recipientAddress->text();
+    }
+    if (m_subjectTouched) m.subject = m_subject->text();
+    if (m_bodyTouched && !m_sender.isTestBody(m_body->toPlainText())) m.body = m_body->toHtml();
+    return m;
+}
+
 void Envoi_mail::RemettreEnFile() {
     if (!m_mailer.queue.hasLoaded()) return;
-    QStringList attachments;
-    for (int i = 0; i < m_attachments->count(); ++i)
-        attachments << m_attachments->item(i)->text();
-    const WaitingMessage message{m_recipientName->currentText(), m_recipientAddress->text(),
-                                 m_subject->text(), attachments, m_body->toHtml()};
     QString why;
-    // When it cannot be written, the message stays held on disk and waits again at the next start.
-    if (!m_mailer.queue.putBack(message, &why))
+    const auto changed = changedVersion();
+    // When it cannot go back, the message stays held on disk and waits again at the next start.
+    if (changed ? !m_mailer.queue.putBack(*changed, &why) : !m_mailer.queue.release())
         m_mailer.dialogs.message(
             Dialogs::Icon::Error, m_mailer.catalogue.title(),
-            QStringLiteral("Le message en cours n'a pas pu être remis en attente :\r\n%1\r\n"
+            QStringLiteral("Le message en cours n'a pas pu être remis en attente%1.\r\n"
                            "Il sera de nouveau proposé au prochain démarrage.")
-                .arg(why));
+                .arg(why.isEmpty() ? QString() : QStringLiteral(" :\r\n") + why));
+    m_loadedMessage.reset();
+}
+
+void Envoi_mail::messagesHandedOff() {
+    // A run lists the folder before each message: what came goes in it.
+    if (m_running) return;
+    // Not under a question about the messages: it is asked again once answered.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(500, this, &Envoi_mail::messagesHandedOff);
+        return;
+    }
+    if (!m_mailer.queue.hasLoaded() && !m_composed && !m_recipientTyped)
+        ChargerMessageSuivant();
+    else
+        CompterMessages();
 }
 
 void Envoi_mail::closeKeepingMessages() {
@@ -544,15 +634,16 @@ void Envoi_mail::closeEvent(QCloseEvent* event) {
     if (!m_closingQuietly) {
         const int count = m_mailer.CompterMessages();
         if (count > 0) {
-            const QString n = QString::number(count);
-            if (!m_mailer.catalogue.ask(39, true, n)) {
+            if (!askText(m_mailer.catalogue.counted(39, count))) {
                 event->ignore();
                 return;
             }
-            if (m_mailer.catalogue.ask(40, true, n)) m_mailer.queue.deleteAll();
+            if (askText(m_mailer.catalogue.counted(40, count))) {
+                m_mailer.queue.deleteAll();
+                m_loadedMessage.reset();
+            }
         }
     }
-    // Saved first: while a message is in hand the default recipients are written back as read.
     if (!m_closingQuietly) EnregistrerConfiguration();
     saveTemplates();
     RemettreEnFile();
@@ -681,7 +772,8 @@ ComposedMessage Envoi_mail::composedMessage() const {
     for (const QListWidget* list : {m_attachments, m_userAttachments})
         for (int i = 0; i < list->count(); ++i)
             m.attachments << list->item(i)->text();
-    m.queuedWithName = m_mailer.queue.hasLoaded() && m_loadedWithName;
+    m.queuedWithName = m_loadedMessage && !m_loadedMessage->name.trimmed().isEmpty() &&
+                       !m_loadedMessage->address.trimmed().isEmpty();
     return m;
 }
 
@@ -692,130 +784,203 @@ void Envoi_mail::pause(int ms) {
     loop.exec();
 }
 
-bool Envoi_mail::EnvoyerMessage() {
+bool Envoi_mail::askText(const QString& text) {
+    return m_mailer.dialogs.question(Dialogs::Icon::Question, m_mailer.catalogue.title(), text, true) ==
+           Dialogs::Answer::Yes;
+}
+
+void Envoi_mail::senderConfirmed(const SenderConfiguration& config) {
+    // The sender is confirmed: its own file is written beside "Messager.cfg".
+    m_read.address = config.address;
+    m_read.confirmed = true;
+    EnregistrerConfiguration();
+    fillSavedSenders();
+    setSenderFieldsLocked(true);
+}
+
+void Envoi_mail::showFirstFailure(const QString& error, const SenderConfiguration& config) {
+    m_mailer.catalogue.show(2, Dialogs::Icon::Error, error);
+    setSenderFieldsLocked(false);
+    m_mailer.catalogue.show(55, Dialogs::Icon::Information);
+    // This provider asks for an application password before it takes mail from a program.
+    if (config.server.compare(QLatin1String("smtp.gmail.com"), Qt::CaseInsensitive) == 0) {
+        m_mailer.catalogue.show(54, Dialogs::Icon::Information);
+        const QUrl url(m_mailer.catalogue.MessageCatalogue(53));
+        if (url.scheme() == QLatin1String("https")) openUrl(url);
+    }
+}
+
+bool Envoi_mail::TesterExpediteur() {
+    if (m_running) return false;
+    QString address = m_testAddress->text().trimmed();
+    if (address.isEmpty()) address = m_address->text().trimmed();
     m_info->clear();
     EnregistrerConfiguration();
     const SenderConfiguration config = configurationFromFields();
-    QStringList queued;
-    for (int i = 0; i < m_attachments->count(); ++i)
-        queued << m_attachments->item(i)->text();
-    // A message that came in during the run, with files nobody has seen yet.
-    if (!confirmAttachments(queued)) {
-        m_info->setText(m_mailer.catalogue.MessageCatalogue(16));
-        return false;
-    }
-    // The pause comes before every message, the first of a run included.
-    pause(m_delay->text().toInt());
-
+    setRunning(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ComposedMessage message = composedMessage();
-    const SendReport report = m_sender.EnvoyerMessage(config, message, m_mailer.CompterMessages());
+    const SendReport report = m_sender.EnvoyerMessage(config, m_sender.testMessage(address), 1);
     QApplication::restoreOverrideCursor();
-
+    setRunning(false);
     if (!report.sent) {
         m_info->setText(m_mailer.catalogue.MessageCatalogue(16));
-        if (!m_mailer.sendingMode) {
-            m_mailer.catalogue.show(2, Dialogs::Icon::Error, report.error);
-            setSenderFieldsLocked(false);
-            m_mailer.catalogue.show(55, Dialogs::Icon::Information);
-            // This provider asks for an application password before it takes mail from a program.
-            if (config.server.compare(QLatin1String("smtp.gmail.com"), Qt::CaseInsensitive) == 0) {
-                m_mailer.catalogue.show(54, Dialogs::Icon::Information);
-                const QUrl url(m_mailer.catalogue.MessageCatalogue(53));
-                if (url.scheme() == QLatin1String("https")) openUrl(url);
-            }
-        } else if (m_mailer.catalogue.ask(60, false, report.toValue, report.error)) {
-            m_skipped << report.toValue + QStringLiteral(" : ") + report.error;
-            m_mailer.queue.discardLoaded();
-            ChargerMessageSuivant();
-        }
+        m_mailer.catalogue.show(71, Dialogs::Icon::Error, address, report.error);
+        setSenderFieldsLocked(false);
         return false;
     }
-
     m_info->setText(m_mailer.catalogue.MessageCatalogue(1, report.toValue));
-    if (report.recipientAdded) fillRecipientLists();
     if (!report.warnings.isEmpty())
         m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
                                  report.warnings.join(QStringLiteral("\r\n")));
-    if (report.test) {
-        m_mailer.catalogue.show(21, Dialogs::Icon::Information);
-        // The sender is confirmed: its own file is written beside "Messager.cfg".
-        m_read.address = config.address;
-        m_read.confirmed = true;
-        EnregistrerConfiguration();
-        fillSavedSenders();
-        setSenderFieldsLocked(true);
-    }
-    m_mailer.queue.discardLoaded();
-    const QString sentText = m_info->text();
-    ChargerMessageSuivant();
-    if (m_mailer.CompterMessages() == 0) m_info->setText(sentText);
+    senderConfirmed(config);
+    m_mailer.catalogue.show(21, Dialogs::Icon::Information);
     return true;
 }
 
 void Envoi_mail::setRunning(bool running) {
     m_running = running;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_close, m_send, m_drop, m_recipientName,
-                                                      m_recipientAddress, m_copies, m_blindCopies})
+    // While a run goes, what the window shows is what is being sent: nothing can be changed.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_close, m_messageFrame, m_test})
         w->setEnabled(!running);
     if (!running) m_drop->setEnabled(m_mailer.queue.hasLoaded());
 }
 
+void Envoi_mail::showSending(const ComposedMessage& message) {
+    m_filling = true;
+    m_recipientName->setEditText(message.recipientName);
+    m_recipientAddress->setText(message.recipientAddress);
+    m_subject->setText(message.subject);
+    if (m_body->toHtml() != message.bodyHtml) m_body->setHtml(message.bodyHtml);
+    m_attachments->clear();
+    for (const QString& file : message.attachments)
+        if (m_userAttachments->findItems(file, Qt::MatchExactly).isEmpty()) m_attachments->addItem(file);
+    m_filling = false;
+}
+
 void Envoi_mail::sendRun() {
     if (m_running) return;
-    // The test text goes only to the address typed for it, never to a waiting message's recipient.
-    if (m_mailer.queue.hasLoaded() && m_sender.isTestBody(m_body->toPlainText())) {
-        m_mailer.catalogue.show(
-            67, Dialogs::Icon::Warning,
-            toValue(m_recipientName->currentText(), m_recipientAddress->text().trimmed()));
+    const bool loaded = m_mailer.queue.hasLoaded();
+    const ComposedMessage hand = composedMessage();
+    const bool test = !loaded && m_sender.isTestBody(hand.bodyText);
+    // The test text goes only to the address typed for it, and nothing goes without a text.
+    if ((loaded && m_sender.isTestBody(hand.bodyText)) ||
+        (hand.subject.trimmed().isEmpty() && hand.bodyText.trimmed().isEmpty())) {
+        m_mailer.catalogue.show(67, Dialogs::Icon::Warning,
+                                toValue(hand.recipientName, hand.recipientAddress.trimmed()));
         return;
     }
     QStringList files;
     for (int i = 0; i < m_attachments->count(); ++i)
         files << m_attachments->item(i)->text();
-    if (!confirmAttachments(files + waitingAttachments())) return;
+    if (!test && !confirmAttachments(files + waitingAttachments())) return;
+
+    m_info->clear();
+    EnregistrerConfiguration();
+    const SenderConfiguration config = configurationFromFields();
+    RunExtras extras;
+    extras.copies = m_copies->currentText();
+    extras.blindCopies = m_blindCopies->currentText();
+    for (int i = 0; i < m_userAttachments->count(); ++i)
+        extras.userAttachments << m_userAttachments->item(i)->text();
+    // The user's own text goes to the waiting messages that have none; a loaded message's text
+    // stays its own.
+    const bool ownText = !m_loadedMessage || (m_loadedMessage->subject.isEmpty() && m_loadedMessage->body.isEmpty());
+    if (m_composed && ownText && !test) {
+        extras.subject = hand.subject;
+        extras.bodyHtml = hand.bodyHtml;
+        extras.bodyText = hand.bodyText;
+    }
+    SendRun run(m_mailer, m_sender, config, extras);
+    HandMessage handMessage{hand, loaded, std::nullopt};
+    if (loaded && m_loadedMessage) {
+        // A waiting message goes as it came, with what the user changed of it and nothing else:
+        // the same message the unattended run would send.
+        handMessage.changed = changedVersion();
+        handMessage.message = run.compose(handMessage.changed.value_or(*m_loadedMessage));
+        if (m_bodyTouched) handMessage.message.bodyText = hand.bodyText;
+    }
+    run.pauseMs = m_delay->text().toInt();
+    run.pause = [this](int ms) { pause(ms); };
+    run.allowFiles = [this](const QStringList& outside) { return confirmAttachments(outside); };
+    int done = 0;
+    bool busy = false;
+    run.starting = [&](const ComposedMessage& message, int rank) {
+        m_progress->setRange(0, std::max(done + rank, 1));
+        m_progress->setValue(done);
+        showSending(message);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy = true;
+    };
+    run.finished = [&](const RunStep& step) {
+        if (busy) QApplication::restoreOverrideCursor();
+        busy = false;
+        if (step.result == RunStep::Result::Sent) {
+            ++done;
+            m_info->setText(m_mailer.catalogue.MessageCatalogue(1, step.toValue));
+            if (step.report.recipientAdded) fillRecipientLists();
+            if (!step.report.warnings.isEmpty())
+                m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
+                                         step.report.warnings.join(QStringLiteral("\r\n")));
+            if (step.test) {
+                senderConfirmed(config);
+                m_mailer.catalogue.show(21, Dialogs::Icon::Information);
+            }
+            return true;
+        }
+        m_info->setText(m_mailer.catalogue.MessageCatalogue(16));
+        if (!step.fromQueue) {
+            // The message the user typed stays in the window for him to correct.
+            if (m_mailer.sendingMode)
+                m_mailer.catalogue.show(2, Dialogs::Icon::Error, step.why);
+            else
+                showFirstFailure(step.why, config);
+            return false;
+        }
+        if (step.result == RunStep::Result::Refused) {
+            m_skipped << step.toValue + QStringLiteral(" : ") + step.why;
+            return true;
+        }
+        if (!m_mailer.sendingMode) {
+            showFirstFailure(step.why, config);
+            return false;
+        }
+        if (!m_mailer.catalogue.ask(60, false, step.toValue, step.why)) return false;
+        m_skipped << step.toValue + QStringLiteral(" : ") + step.why;
+        return true;
+    };
+
     m_skipped.clear();
     setRunning(true);
     setSenderFieldsLocked(true);
-    const bool test = m_sender.isTestBody(m_body->toPlainText());
-    const int total = m_mailer.CompterMessages();
-    m_progress->setRange(0, std::max(total, 1));
-    bool sent = EnvoyerMessage();
-    int done = sent ? 1 : 0;
-    bool complete = false;
-    if (!test) {
-        // After a skipped failure the next message is in hand: the run goes on.
-        while ((sent || !m_skipped.isEmpty()) && m_mailer.CompterMessages() > 0 && m_mailer.sendingMode) {
-            const int before = m_skipped.size();
-            m_progress->setValue(std::min(done, m_progress->maximum()));
-            sent = EnvoyerMessage();
-            if (sent) ++done;
-            if (!sent && m_skipped.size() == before) break;
-        }
-        complete = m_mailer.CompterMessages() == 0 && m_mailer.sendingMode && done > 0;
-    } else if (sent) {
+    const SendRun::Result result = run.run(handMessage);
+    m_loadedMessage.reset();
+    setRunning(false);
+    m_progress->setValue(0);
+
+    const QString info = m_info->text();
+    if (test && result.sent > 0) {
         m_filling = true;
         m_subject->clear();
-        m_body->setHtml(m_mailer.catalogue.MessageCatalogue(64));
+        m_body->clear();
         m_filling = false;
         m_composed = false;
     }
-    m_progress->setValue(std::min(done, m_progress->maximum()));
-    setRunning(false);
-    if (!sent && m_mailer.queue.hasLoaded()) {
-        // The message stays as the user left it, back among the waiting ones.
-        const QString info = m_info->text();
-        RemettreEnFile();
+    // The first waiting message in the window again, unless the user's own message failed: it
+    // stays as he typed it. The line says how the run ended.
+    if (loaded || result.sent > 0)
         ChargerMessageSuivant();
-        m_info->setText(info);
-    }
+    else
+        CompterMessages();
+    if (!info.isEmpty()) m_info->setText(info);
     if (!m_skipped.isEmpty())
         m_mailer.dialogs.message(Dialogs::Icon::Warning, m_mailer.catalogue.title(),
                                  m_mailer.catalogue.MessageCatalogue(66) + QStringLiteral("\r\n") +
                                      m_skipped.join(QStringLiteral("\r\n")));
     const int waiting = m_mailer.CompterMessages();
-    if (waiting > 0 && !complete)
-        m_mailer.catalogue.show(34, Dialogs::Icon::Information, QString::number(waiting));
+    const bool complete = !test && result.sent > 0 && result.notSent.isEmpty() && waiting == 0;
+    if (waiting > 0)
+        m_mailer.dialogs.message(Dialogs::Icon::Information, m_mailer.catalogue.title(),
+                                 m_mailer.catalogue.counted(34, waiting));
     if (complete) close();
 }
 
@@ -866,6 +1031,23 @@ QWidget* Envoi_mail::buildEditorBar() {
         const double points = size.toDouble();
         if (points > 0) format([points](QTextCharFormat& f) { f.setFontPointSize(points); });
     });
+    // The boxes show the font the text under the cursor goes out in; a new text starts in the
+    // first font of the list at 10 points, as the waiting messages' bodies do.
+    QFont start(m_fonts->count() > 0 ? m_fonts->itemText(0) : QStringLiteral("Arial"));
+    start.setPointSize(10);
+    m_body->setFont(start);
+    m_body->document()->setDefaultFont(start);
+    auto showFormat = [this](const QTextCharFormat& f) {
+        const QFont base = m_body->document()->defaultFont();
+        const QStringList families = f.fontFamilies().toStringList();
+        const QString family = families.isEmpty() ? base.family() : families.first();
+        const double size = f.fontPointSize() > 0 ? f.fontPointSize() : base.pointSizeF();
+        const QSignalBlocker b1(m_fonts), b2(m_sizes);
+        m_fonts->setCurrentIndex(m_fonts->findText(family, Qt::MatchFixedString));
+        m_sizes->setCurrentIndex(m_sizes->findText(QString::number(size)));
+    };
+    connect(m_body, &QTextEdit::currentCharFormatChanged, this, showFormat);
+    showFormat(QTextCharFormat());
     row->addWidget(m_fonts);
     row->addWidget(m_sizes);
     row->addStretch(1);
@@ -1059,7 +1241,8 @@ void Envoi_mail::AjoutDestinataire() {
     m_progress->setValue(0);
     CompterMessages();
     ChargerMessageSuivant();
-    m_mailer.catalogue.show(42, Dialogs::Icon::Information, QString::number(written));
+    m_mailer.dialogs.message(Dialogs::Icon::Information, m_mailer.catalogue.title(),
+                             m_mailer.catalogue.counted(42, written));
 }
 
 void Envoi_mail::ListeTaches() {

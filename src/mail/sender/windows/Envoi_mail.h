@@ -1,4 +1,5 @@
 #pragma once
+#include "mail/handoff/WaitingMessage.h"
 #include "mail/sender/MessageSender.h"
 #include "mail/sender/SenderConfiguration.h"
 #include "mail/sender/SenderLists.h"
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Mailer;
 class QAction;
@@ -21,11 +23,13 @@ class QPushButton;
 class QTextEdit;
 class QUrl;
 
-// Maris Mails' window: the sender frame with its menu "Expéditeurs", and the message in hand,
-// the first waiting message of the task folder or the test message; "Envoyer" sends it and then
-// every waiting message, with the pause of `Text_delai` before each. Beside the body, the
-// templates; the menus "Destinataires" (e-mailing from a file of addresses, recorded recipients)
-// and "Tâches" (the waiting messages and the success log as text files).
+// Maris Mails' window: the sender frame with its menu "Expéditeurs" and its test ("Tester
+// l'expéditeur", which never touches the queue), and the message in hand, the first waiting
+// message of the task folder (its own texts, or the user's for an e-mailing) or, when nothing
+// waits, the test message; "Envoyer" hands it to the core's send run with what the user typed.
+// Beside the body, the templates; the menus "Destinataires" (e-mailing from a file of addresses,
+// recorded recipients) and "Tâches" (the waiting messages and the success log as text files).
+// A message taken from the queue goes back as it came unless the user changed it.
 class Envoi_mail : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,9 +46,14 @@ public:
     // (said in a box).
     bool EnregistrerConfiguration();
 
-    // EnvoyerMessage: the pause, then the message in hand sent, logged and the next one loaded.
-    // A failure is said in a box. True when the message went.
-    bool EnvoyerMessage();
+    // Cmd_TesterExpediteur: the test message to the address typed for it (the sender's own when
+    // none), through the sender's settings; a success confirms the sender. The message in hand
+    // and the queue stay as they are. True when it went.
+    bool TesterExpediteur();
+
+    // Ovilia handed more messages over (a second start): recounted, and the first one loaded
+    // when the window holds nothing the user typed.
+    void messagesHandedOff();
 
     // Cmd_AjoutDestinataire: one waiting message per address of a chosen file, each to receive
     // the message composed in the window; the cleaned list written beside the file ("_new").
@@ -104,11 +113,21 @@ private:
     void putDefaultRecipients();
     void leaveSenderAddress();
 
-    // RemettreEnFile: the message in hand, as the window shows it, back to the waiting messages.
+    // RemettreEnFile: the message in hand back to the waiting messages: as it came (its held
+    // file back under its name) unless the user changed it.
     void RemettreEnFile();
+    // The loaded message as the user changed it; nothing when he did not touch it.
+    std::optional<WaitingMessage> changedVersion();
+    // The user typed in a recipient field: with nothing loaded, that is the default recipient.
+    void recipientTyped(QObject* field);
+    void senderConfirmed(const SenderConfiguration& config);
+    void showFirstFailure(const QString& error, const SenderConfiguration& config);
+    bool askText(const QString& text);
+    // The message a run is sending, shown while it goes.
+    void showSending(const ComposedMessage& message);
     void restart();
 
-    // Cmd_Envoyer: the message in hand, then every waiting message while the sends succeed.
+    // Cmd_Envoyer: the message in hand, then every waiting message, through the core's run.
     void sendRun();
     // Waits, the window answering meanwhile.
     void pause(int ms);
@@ -122,9 +141,14 @@ private:
     Mailer& m_mailer;
     MessageSender m_sender;
     bool m_running = false;
-    bool m_loadedWithName = false; // the message in hand came from the task folder with name and address
-    QStringList m_skipped;         // messages of this run dropped after a failure: "address : error"
-    SenderConfiguration m_read;    // as read at start: the default recipients kept while messages pend
+    std::optional<WaitingMessage> m_loadedMessage; // the message in hand as it came from the queue
+    // What the user changed of the loaded message.
+    bool m_recipientTouched = false, m_subjectTouched = false, m_bodyTouched = false;
+    bool m_recipientTyped = false; // a recipient typed with nothing loaded
+    QStringList m_skipped;         // messages of this run that wait again: "To : why"
+    // As read at start, then the default recipients as the user types them with nothing loaded:
+    // what "Messager.cfg" keeps (never a loaded message's recipient).
+    SenderConfiguration m_read;
     bool m_passwordChanged = false;
     bool m_locked = false;
     bool m_leaving = false;
@@ -178,6 +202,9 @@ private:
     QPushButton* m_drop = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_send = nullptr;
+    QLineEdit* m_testAddress = nullptr;
+    QPushButton* m_test = nullptr;
+    QWidget* m_messageFrame = nullptr;
 
     QHash<QObject*, int> m_helpNumbers;
 };
