@@ -330,12 +330,15 @@ void ListControl::shareWidthByContent(const QList<int>& columns) {
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     QList<int> shown;
     QList<int> need;
+    QList<int> title; // what the column's title needs to be read whole
     int room = 0;
     for (const int c : columns) {
         if (c < 0 || c >= columnCount() || isColumnHidden(c)) continue;
-        int widest = horizontalHeader()->fontMetrics().horizontalAdvance(
-                         model()->headerData(c, Qt::Horizontal).toString()) +
-                     padding;
+        title << std::max({horizontalHeader()->fontMetrics().horizontalAdvance(
+                               model()->headerData(c, Qt::Horizontal).toString()) +
+                               padding,
+                           horizontalHeader()->sectionSizeHint(c), horizontalHeader()->minimumSectionSize()});
+        int widest = title.last();
         for (int r = 0; r < std::min(rowCount(), SampledRows); ++r) {
             const ListCellFormat f = format(r, c);
             const QFontMetrics& fm = f.bold ? bold : plain;
@@ -354,11 +357,18 @@ void ListControl::shareWidthByContent(const QList<int>& columns) {
     std::sort(order.begin(), order.end(), [&need](int a, int b) { return need[a] < need[b]; });
     QList<int> width(shown.size(), 0);
     int left = room;
+    // Every title whole first, when the room allows it; then the rows' needs beyond them.
+    const int titles = std::accumulate(title.begin(), title.end(), 0);
+    if (titles <= room) {
+        width = title;
+        left -= titles;
+    }
     for (int k = 0; k < order.size(); ++k) {
         const int i = order[k];
         const int share = left / static_cast<int>(order.size() - k);
-        width[i] = std::min(need[i], share);
-        left -= width[i];
+        const int more = std::max(0, std::min(need[i] - width[i], share));
+        width[i] += more;
+        left -= more;
     }
     // Room over: shared in proportion to the needs, the last column taking the remainder.
     int total = 0;

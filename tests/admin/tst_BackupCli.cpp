@@ -100,7 +100,11 @@ private Q_SLOTS:
 
         const CliOutput run = cli(t.root(), {"--user", "MAÎTRE", "restore", "commun.zip"});
         QCOMPARE(run.status, 0);
-        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        // The damaged member file reads as links to freed records, which the start-up mends and
+        // reports before the restore runs; beyond that note the restore says nothing on stderr.
+        QVERIFY2(run.err.isEmpty() || (run.err.startsWith(QStringLiteral("ovilia-cli: Des liens entre personnes")) &&
+                                       run.err.count(QLatin1Char('\n')) == 1),
+                 qPrintable(run.err));
         QVERIFY(run.out.contains("remplacé : Membre_5.OVL\n"));
         QVERIFY(run.out.contains("remplacé : Appartenance 002.OVL\n"));
         QVERIFY(run.out.contains("supprimé : Appartenance 003.OVL\n"));

@@ -71,14 +71,15 @@ private Q_SLOTS:
         QCOMPARE(column(list, 3), (QStringList{"", "46"})); // no birth date: no age
         QCOMPARE(column(list, 4), (QStringList{"3", "1"}));
 
-        // Former members and accented capitals stand under "*", not under their letter.
+        // Former members stand under "*"; in the French order, on by default, accented capitals
+        // stand under their letter.
         QTest::keyClick(list, '*');
         QCOMPARE(picker.currentTab(), 27);
-        QCOMPARE(column(list, 1), (QStringList{"*MOREAU", "ÉMERY"}));
+        QCOMPARE(column(list, 1), (QStringList{"*MOREAU"}));
         QTest::keyClick(list, Qt::Key_5);
         QCOMPARE(picker.currentTab(), 27);
         QTest::keyClick(list, Qt::Key_E);
-        QCOMPARE(list->rowCount(), 0);
+        QCOMPARE(column(list, 1), (QStringList{"ÉMERY"}));
     }
 
     void pickerChoiceAndMemory() {

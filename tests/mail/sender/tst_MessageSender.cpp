@@ -185,11 +185,12 @@ private Q_SLOTS:
         QVERIFY(!AjouterDestinataire(QStringLiteral("   "), names));
         QVERIFY(AjouterDestinataire(QStringLiteral("Jérôme"), names));
         QCOMPARE(names.size(), 3);
-        // Only É, È, Ê, À and Ô fold: "ô" and "o" meet, "ï" and "i" do not.
+        // Every accent and ligature folds, as in the directory's searches: "ô" and "o" meet, and so
+        // do "ï" and "i".
         QVERIFY(!AjouterDestinataire(QStringLiteral("JEROME"), names));
         QVERIFY(!AjouterDestinataire(QStringLiteral("Jérome"), names));
         QVERIFY(AjouterDestinataire(QStringLiteral("Loïc"), names));
-        QVERIFY(AjouterDestinataire(QStringLiteral("Loic"), names));
+        QVERIFY(!AjouterDestinataire(QStringLiteral("Loic"), names));
     }
 
     void successLog() {
