@@ -3,9 +3,9 @@
 # bodies. Measurements and reasons: docs/ARCHITECTURE.md, "Build speed". None of it changes what
 # the programs do.
 
-# ccache, when installed. Paths are hashed relative to the source folder and the working folder is
-# left out, so two clones of the project reuse each other's objects; the sloppiness lets it cache
-# sources compiled against a precompiled header.
+# ccache, when installed: a rebuild of the same build folder (after `make clean`, or a branch
+# switched back) comes from its cache. The sloppiness lets it cache sources compiled against a
+# precompiled header; another clone gets no hits, since its precompiled headers name its own paths.
 option(OVILIA_CCACHE "Compile through ccache when it is installed" ON)
 find_program(OVILIA_CCACHE_PROGRAM ccache)
 if(OVILIA_CCACHE AND OVILIA_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
